@@ -1,19 +1,64 @@
 #include "cli/cli.h"
 
-#include <CLI/CLI.hpp>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
 
 namespace tolv::cli {
+
+int fail(int code, const std::string& message) {
+    std::cerr << "tolv: " << message << "\n";
+    return code;
+}
+
+namespace {
+
+// Options whose values may be negative numbers: "--values -30,30" is joined
+// into "--values=-30,30" so that the value is not taken for an option.
+std::vector<std::string> joinNegativeValues(int argc, char** argv) {
+    static const char* const valueOptions[] = {"--values", "--set", "--current"};
+    std::vector<std::string> args(argv, argv + argc);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool takesValue = false;
+        for (const char* o : valueOptions) takesValue |= args[i] == o;
+        if (takesValue && i + 1 < args.size() && args[i + 1].size() > 1 && args[i + 1][0] == '-' &&
+            (std::isdigit(static_cast<unsigned char>(args[i + 1][1])) || args[i + 1][1] == '.')) {
+            out.push_back(args[i] + "=" + args[i + 1]);
+            ++i;
+        } else {
+            out.push_back(args[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 int runCommandLine(int argc, char** argv) {
     CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
     app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
+    app.require_subcommand(0, 1);
+    std::vector<Command> commands;
+    commands.push_back(addFactorsCommand(app));
+    commands.push_back(addSaveCommand(app));
+
+    std::vector<std::string> args = joinNegativeValues(argc, argv);
+    std::vector<char*> argvJoined;
+    for (auto& a : args) argvJoined.push_back(a.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        int code = app.exit(e);
+        return code == 0 ? kExitDone : kExitUsage;
     }
-    if (argc <= 1) std::cout << app.help();
-    return 0;
+    for (const Command& c : commands)
+        if (c.app->parsed()) return c.run();
+    std::cout << app.help();
+    return kExitDone;
 }
 
 } // namespace tolv::cli

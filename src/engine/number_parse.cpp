@@ -7,7 +7,9 @@
 namespace tolv::engine {
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 std::optional<double> parseReal(std::string_view s) {
@@ -47,8 +49,10 @@ std::optional<std::int16_t> parseWhole(std::string_view s) {
         ++i;
         for (; i < s.size(); ++i, ++digits) {
             char c = s[i];
-            int d = isDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = isDigit(c)               ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) break;
             value = value * 16 + d;
             if (value > 0xFFFF) return std::nullopt;

@@ -15,8 +15,8 @@ namespace tolv::engine {
 
 using text::PArray;
 
-enum : std::uint8_t { tcNul = 1, tcMost = 2 };  // TypeCirCuit
-enum : std::uint8_t { tvCos = 1, tvPila = 2 };  // TypeBasicVoltage
+enum : std::uint8_t { tcNul = 1, tcMost = 2 }; // TypeCirCuit
+enum : std::uint8_t { tvCos = 1, tvPila = 2 }; // TypeBasicVoltage
 
 // Graph selections (TGraphSelect).
 enum : std::uint8_t { gsOut = 1, gsEnerg = 2, gsAdjust = 3, gsRegul = 3 };
@@ -48,14 +48,14 @@ struct Factors {
 
 // Run settings kept between runs.
 struct RunSettings {
-    std::uint8_t WhatGiven = 0;  // 1 load voltages, 2 control angles, 3 a load current
-    std::uint8_t HowValues = 3;  // number of curves
-    std::uint8_t HowPoints = 25; // points per current range, 4 ... 25
-    PArray<double, 18, 23> zna;  // given values at 19 ... 18 + HowValues
+    std::uint8_t WhatGiven = 0;       // 1 load voltages, 2 control angles, 3 a load current
+    std::uint8_t HowValues = 3;       // number of curves
+    std::uint8_t HowPoints = 25;      // points per current range, 4 ... 25
+    PArray<double, 18, 23> zna;       // given values at 19 ... 18 + HowValues
     PArray<std::string, 1, 5> Znachs; // their texts as typed (code page 866)
-    double Idz = 100;            // the given load current
+    double Idz = 100;                 // the given load current
     TGraphSelect GraphSelect;
-    std::uint8_t Reverse = 0;    // 0 one-set, 1 two-set converter
+    std::uint8_t Reverse = 0; // 0 one-set, 1 two-set converter
 };
 
 // Result arrays; the last run owns their contents. Rows are curves, columns points.

@@ -4,7 +4,9 @@
 
 namespace tolv::text {
 
-char32_t cp866ToUnicode(unsigned char byte) { return kCp866ToUnicode[byte]; }
+char32_t cp866ToUnicode(unsigned char byte) {
+    return kCp866ToUnicode[byte];
+}
 
 unsigned char unicodeToCp866(char32_t cp, unsigned char fallback) {
     static const std::array<int, 0x2600> lowTable = [] {

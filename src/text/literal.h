@@ -51,9 +51,7 @@ template <std::size_t N> constexpr Cp866Bytes<N> toCp866(const Utf8Literal<N>& l
     return out;
 }
 
-template <Utf8Literal L> struct Cp866Constant {
-    static constexpr auto value = toCp866(L);
-};
+template <Utf8Literal L> struct Cp866Constant { static constexpr auto value = toCp866(L); };
 
 namespace literals {
 template <Utf8Literal L> constexpr std::string_view operator""_866() {

@@ -1,0 +1,40 @@
+// tolv factors: the derived circuit factors of a parameter set.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/json_output.h"
+#include "cli/parameter_options.h"
+
+namespace tolv::cli {
+
+Command addFactorsCommand(CLI::App& parent) {
+    struct Options {
+        ParameterOptions params;
+        std::string format = "table";
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* app = parent.add_subcommand("factors", "derived circuit factors");
+    addParameterOptions(*app, options->params);
+    app->add_option("--format", options->format, "table or json")
+        ->check(CLI::IsMember({"table", "json"}));
+    return {app, [options] {
+                engine::State state;
+                if (auto error = buildParameterSet(options->params, state))
+                    return fail(error->exitCode, error->message);
+                if (options->format == "json") {
+                    nlohmann::ordered_json j;
+                    j["params"] = parametersJson(state);
+                    j["TypeCirCuit"] = state.params.TypeCirCuit;
+                    j["TypeBasicVoltage"] = state.params.TypeBasicVoltage;
+                    j["factors"] = factorsJson(state);
+                    std::cout << j.dump(2) << "\n";
+                } else {
+                    for (const auto& [name, value] : factorList(state))
+                        std::printf("%-5s = %.11g\n", name, value);
+                }
+                return kExitDone;
+            }};
+}
+
+} // namespace tolv::cli

@@ -1,0 +1,28 @@
+#pragma once
+// A subcommand: its options live in the object that registered it; `run`
+// executes it after parsing and returns the exit code.
+#include <functional>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+namespace tolv::cli {
+
+struct Command {
+    CLI::App* app = nullptr;
+    std::function<int()> run;
+};
+
+// Exit codes of every command.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFile = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInvalidData = 3;
+
+Command addFactorsCommand(CLI::App& parent);
+Command addSaveCommand(CLI::App& parent);
+
+// Prints "tolv: MESSAGE" on stderr and returns `code`.
+int fail(int code, const std::string& message);
+
+} // namespace tolv::cli

@@ -1,0 +1,73 @@
+#include "cli/parameter_options.h"
+
+#include "engine/data_file.h"
+#include "engine/factors.h"
+#include "engine/number_parse.h"
+#include "engine/parameter_set.h"
+#include "engine/value_text.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+
+using namespace engine;
+
+void addParameterOptions(CLI::App& command, ParameterOptions& o) {
+    command.add_option("--data", o.dataFile, "read the parameter set from a data file");
+    command.add_option("--circuit", o.circuit, "three-phase zero or bridge circuit")
+        ->check(CLI::IsMember({"zero", "bridge"}));
+    command.add_option("--shape", o.shape, "cosine or sawtooth reference voltage")
+        ->check(CLI::IsMember({"cos", "saw"}));
+    command
+        .add_option("--set", o.sets,
+                    "NAME=VALUE, NAME one of U1 Pxx Xa Ktr Ra U0 Rt D2 Lp Rp L4 R4 Ip K2 Ucm Uon")
+        ->allow_extra_args(false);
+}
+
+std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& state) {
+    SetDefaultValues(state);
+    if (!o.dataFile.empty()) {
+        auto result = readDataFile(state, o.dataFile);
+        if (auto* fault = std::get_if<DataFileFault>(&result)) {
+            using Kind = DataFileFault::Kind;
+            bool unreadable = fault->kind == Kind::Unreadable || fault->kind == Kind::NotAFile;
+            return CommandError{unreadable ? 1 : 2, o.dataFile + ": " + describeFaultEn(*fault)};
+        }
+    }
+    if (o.circuit == "zero") state.params.TypeCirCuit = tcNul;
+    if (o.circuit == "bridge") state.params.TypeCirCuit = tcMost;
+    if (o.shape == "cos") state.params.TypeBasicVoltage = tvCos;
+    if (o.shape == "saw") state.params.TypeBasicVoltage = tvPila;
+
+    for (const std::string& assignment : o.sets) {
+        size_t eq = assignment.find('=');
+        if (eq == std::string::npos)
+            return CommandError{2, "--set " + assignment + ": expected NAME=VALUE"};
+        std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+        auto row = rowOfSymbol(name);
+        if (!row)
+            return CommandError{2, "--set " + name +
+                                       ": unknown parameter (U1 Pxx Xa Ktr Ra U0 Rt D2 Lp Rp L4 R4 "
+                                       "Ip K2 Ucm Uon)"};
+        auto range = rangeOfRow(*row);
+        std::string bounds = formatBound(range->MinVal) + " and " + formatBound(range->MaxVal);
+        auto number = parseReal(value);
+        if (!number) return CommandError{2, name + " = \"" + value + "\": not a number"};
+        // The value entry line of the parameter dialog holds 7 characters.
+        if (value.size() > 7)
+            return CommandError{2, name + " = \"" + value + "\": at most 7 characters"};
+        if (*number < range->MinVal || *number > range->MaxVal)
+            return CommandError{2, name + " = " + value + ": must lie between " + bounds};
+        state.MyColl.ChangeValue(*row, value);
+    }
+
+    loadParameterVariables(state);
+    setCircuitConstants(state.params);
+    if (!controlVoltagesAgree(state.params))
+        return CommandError{
+            2, "|Uon| + |Ucm| must not exceed 20 (Ucm = " + formatBound(state.params.Ucm) +
+                   ", Uon = " + formatBound(state.params.Uon) + ")"};
+    CalculateFactors(state);
+    return std::nullopt;
+}
+
+} // namespace tolv::cli
