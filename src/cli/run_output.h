@@ -1,0 +1,54 @@
+#pragma once
+// What a calculation command prints, in its three formats: the tables as the
+// program's viewer shows them (UTF-8), one CSV row per point, or one JSON object.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/state.h"
+
+namespace tolv::cli {
+
+enum class Outcome { ok, invalid, skipped };
+const char* outcomeName(Outcome outcome);
+
+struct CurveOutput {
+    int k = 0;
+    Outcome outcome = Outcome::ok;
+    // Single values of the curve, e.g. {"alpha", 30}, {"Egr", ...}, {"Igr", ...}.
+    std::vector<std::pair<std::string, double>> values;
+    int tmax = 0;
+    // Point arrays by their names ("It_", "Upr", ...), each tmax long.
+    std::vector<std::pair<std::string, std::vector<double>>> points;
+    // The curve's table lines in code page 866: caption, rulers, heading, rows.
+    std::vector<std::string> tableLines;
+};
+
+struct RunOutput {
+    std::string run;              // "out", "energy", "regul"
+    std::optional<int> mode;      // energy only
+    std::vector<double> given;    // the given values, where the run has them
+    std::optional<int> howPoints; // HowPoints, where it applies
+    Outcome outcome = Outcome::ok;
+    std::vector<std::string> before; // lines shown before the curves (angle table), cp866
+    std::vector<CurveOutput> curves;
+    std::vector<std::string> after; // lines shown after the curves (control-system tables), cp866
+};
+
+// Copies row `row` of a result array, points 1 ... tmax.
+template <typename Row> std::vector<double> pointsOf(const Row& row, int tmax) {
+    std::vector<double> v;
+    for (int j = 1; j <= tmax; ++j) v.push_back(row[j]);
+    return v;
+}
+
+// format: "table", "csv" or "json".
+void printRun(const RunOutput& run, const engine::State& state, const std::string& format,
+              std::ostream& out);
+
+// The exit code of a finished run: 3 when the outcome is invalid, else 0.
+int exitCodeOf(const RunOutput& run);
+
+} // namespace tolv::cli
