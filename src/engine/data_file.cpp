@@ -154,9 +154,45 @@ std::string backupFileName(const std::string& path) {
     return path.substr(0, baseEnd) + ".BAK";
 }
 
+namespace {
+
+// Writes all of `bytes` to an open descriptor; the errno of a failure, else 0.
+int writeAllBytes(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+// A target that exists but is no regular file (a device, a pipe) is written in
+// place: it cannot be renamed over, and must never be replaced by a file.
+std::optional<DataFileWriteFault> writeInPlace(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return DataFileWriteFault{"open", systemReason(errno)};
+    int err = writeAllBytes(fd, bytes);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return DataFileWriteFault{"write", systemReason(err)};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& chosen) {
     const std::string path = savedFileName(chosen);
     const std::string bytes = dataFileBytes(state);
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (S_ISDIR(target.st_mode)) return DataFileWriteFault{"create", systemReason(EISDIR)};
+        auto fault = writeInPlace(path, bytes);
+        if (!fault) state.DataChanged = false;
+        return fault;
+    }
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string tmpl = (slash == std::string::npos ? std::string("./") : dir) + ".tolv-XXXXXX";
@@ -170,15 +206,7 @@ std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string&
         ::unlink(tmp.c_str());
         return DataFileWriteFault{step, systemReason(err)};
     };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return fail("write", errno);
-        }
-        done += static_cast<size_t>(put);
-    }
+    if (int err = writeAllBytes(fd, bytes)) return fail("write", err);
     if (::fsync(fd) != 0 && errno != EINVAL) return fail("write", errno);
     if (::fchmod(fd, 0644) != 0) return fail("write", errno);
     if (::close(fd) != 0) {

@@ -16,6 +16,7 @@ unsigned char unicodeToCp866(char32_t cp, unsigned char fallback) {
             if (kCp866ToUnicode[b] < t.size()) t[kCp866ToUnicode[b]] = b;
         for (int c = 1; c < 0x20; ++c)
             if (t[c] < 0) t[c] = c;
+        t[0x7F] = 0x7F; // DEL stands for the delta it shows
         return t;
     }();
     if (cp < lowTable.size()) {

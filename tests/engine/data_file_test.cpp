@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/data_file.h"
+#include "engine/parameter_set.h"
+#include "text/cp866.h"
+
+using namespace tolv::engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// The default file, line by line, as UTF-8 for readability.
+const char* const kDefaultLines[24] = {"Data file from Tolv ( Grambeck )",
+                                       "───────",
+                                       "220    ",
+                                       "800    ",
+                                       "0.0121 ",
+                                       "1.85   ",
+                                       "0.0039 ",
+                                       "───────",
+                                       "1.0    ",
+                                       "0.00021",
+                                       "15     ",
+                                       "───────",
+                                       "0.0023 ",
+                                       "0.0047 ",
+                                       "───────",
+                                       "0.00181",
+                                       "0.0099 ",
+                                       "592    ",
+                                       "2.5    ",
+                                       "───────",
+                                       "-10    ",
+                                       "10     ",
+                                       "C",
+                                       "B"};
+
+std::string defaultFileBytes() {
+    std::string s;
+    for (const char* line : kDefaultLines) s += tolv::text::utf8ToCp866(line) + "\r\n";
+    return s;
+}
+
+// Replaces line `n` (1-based) of the default file.
+std::string withLine(int n, const std::string& line) {
+    std::string out;
+    for (int i = 1; i <= 24; ++i)
+        out += (i == n ? line : tolv::text::utf8ToCp866(kDefaultLines[i - 1])) + "\r\n";
+    return out;
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tolv-data-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SetDefaultValues(state);
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    State state;
+};
+
+} // namespace
+
+TEST_F(DataFileTest, DefaultsAreWrittenByteForByte) {
+    EXPECT_EQ(dataFileBytes(state), defaultFileBytes());
+    ASSERT_FALSE(writeDataFile(state, (dir / "X.DAT").string()));
+    EXPECT_EQ(readAll(dir / "X.DAT"), defaultFileBytes());
+}
+
+TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
+    // Values typed without filling stay without filling; group rows keep their text.
+    std::string custom = withLine(3, "230");
+    custom = custom.substr(0, custom.find("\r\n", custom.find("230"))) + "\r\n" +
+             custom.substr(custom.find("\r\n", custom.find("230")) + 2);
+    std::string typed = withLine(8, "anything at all");
+    writeAll(dir / "in.dat", typed);
+    auto result = readDataFile(state, (dir / "in.dat").string());
+    ASSERT_TRUE(std::holds_alternative<DataFileContent>(result));
+    ASSERT_FALSE(writeDataFile(state, (dir / "out.dat").string()));
+    EXPECT_EQ(readAll(dir / "out.dat"), typed);
+
+    writeAll(dir / "u.dat", withLine(3, "230"));
+    ASSERT_TRUE(
+        std::holds_alternative<DataFileContent>(readDataFile(state, (dir / "u.dat").string())));
+    EXPECT_EQ(state.MyColl.at(2).Value, "230");
+    EXPECT_DOUBLE_EQ(state.params.U1, 230) << "reading loads the variables too";
+    ASSERT_FALSE(writeDataFile(state, (dir / "u2.dat").string()));
+    EXPECT_EQ(readAll(dir / "u2.dat"), withLine(3, "230"));
+}
+
+TEST_F(DataFileTest, ReadingAcceptsLfAndLoadsCircuitSettings) {
+    std::string lf = withLine(23, "Bxyz");
+    for (size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.replace(p, 2, "\n");
+    writeAll(dir / "lf.dat", lf);
+    state.DataChanged = true;
+    ASSERT_TRUE(
+        std::holds_alternative<DataFileContent>(readDataFile(state, (dir / "lf.dat").string())));
+    EXPECT_EQ(state.params.TypeCirCuit, tcNul);
+    EXPECT_EQ(state.params.m, 3);
+    EXPECT_NEAR(state.factors.Ud, 139.135, 1e-3) << "factors follow the file";
+    EXPECT_FALSE(state.DataChanged);
+}
+
+TEST_F(DataFileTest, RefusedFilesChangeNothing) {
+    struct Case {
+        std::string bytes;
+        DataFileFault::Kind kind;
+        int line;
+    } cases[] = {
+        {withLine(1, "Data file from Tolv ( Grambeck ) "), DataFileFault::Kind::WrongHeader, 1},
+        {withLine(1, "data file from Tolv ( Grambeck )"), DataFileFault::Kind::WrongHeader, 1},
+        {defaultFileBytes().substr(0, defaultFileBytes().rfind("B\r\n")),
+         DataFileFault::Kind::TooFewLines, 23},
+        {withLine(19, "1,5"), DataFileFault::Kind::NotANumber, 19},
+        {withLine(3, "1000"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(22, "10.5"), DataFileFault::Kind::VoltageRule, 22},
+        {withLine(24, "D"), DataFileFault::Kind::BadTypeLetter, 24},
+        {withLine(23, ""), DataFileFault::Kind::BadTypeLetter, 23},
+        {withLine(5, std::string(300, '1')), DataFileFault::Kind::LineTooLong, 5},
+        {std::string("\x7f"
+                     "ELF\0\0\1\2",
+                     8),
+         DataFileFault::Kind::WrongHeader, 1},
+    };
+    const std::string before = dataFileBytes(state);
+    for (const Case& c : cases) {
+        writeAll(dir / "bad.dat", c.bytes);
+        auto result = readDataFile(state, (dir / "bad.dat").string());
+        ASSERT_TRUE(std::holds_alternative<DataFileFault>(result)) << c.line;
+        const auto& fault = std::get<DataFileFault>(result);
+        EXPECT_EQ(fault.kind, c.kind) << describeFaultEn(fault);
+        EXPECT_EQ(fault.line, c.line) << describeFaultEn(fault);
+        EXPECT_FALSE(describeFaultRu(fault).empty());
+        EXPECT_EQ(dataFileBytes(state), before);
+        EXPECT_DOUBLE_EQ(state.params.U1, 220);
+    }
+}
+
+TEST_F(DataFileTest, ReadingFaultsOfTheFileItself) {
+    auto kindOf = [&](const fs::path& p) {
+        auto r = readDataFile(state, p.string());
+        return std::get<DataFileFault>(r).kind;
+    };
+    EXPECT_EQ(kindOf(dir / "missing"), DataFileFault::Kind::Unreadable);
+    EXPECT_EQ(kindOf(dir), DataFileFault::Kind::NotAFile);
+    writeAll(dir / "big.dat", std::string(10 * 1024 * 1024, 'x'));
+    EXPECT_EQ(kindOf(dir / "big.dat"), DataFileFault::Kind::TooLarge);
+}
+
+TEST_F(DataFileTest, BackupRules) {
+    const std::string x = (dir / "X.DAT").string();
+    writeAll(dir / "X.DAT", "old data");
+    writeAll(dir / "X.BAK", "older back-up");
+    ASSERT_FALSE(writeDataFile(state, x));
+    EXPECT_EQ(readAll(dir / "X.BAK"), "old data");
+    EXPECT_EQ(readAll(dir / "X.DAT"), defaultFileBytes());
+
+    // A name with a final dot is written without it.
+    ASSERT_FALSE(writeDataFile(state, (dir / "DATA.").string()));
+    EXPECT_TRUE(fs::exists(dir / "DATA"));
+    EXPECT_FALSE(fs::exists(dir / "DATA."));
+
+    // Writing over a .BAK file replaces it without a back-up of its own.
+    writeAll(dir / "Y.BAK", "bak");
+    ASSERT_FALSE(writeDataFile(state, (dir / "Y.BAK").string()));
+    EXPECT_EQ(readAll(dir / "Y.BAK"), defaultFileBytes());
+
+    EXPECT_EQ(backupFileName("/a/b.c/name"), "/a/b.c/name.BAK");
+    EXPECT_EQ(backupFileName("/a/x.dat"), "/a/x.BAK");
+}
+
+TEST_F(DataFileTest, FailedWriteKeepsTheOldFile) {
+    writeAll(dir / "keep.dat", "precious");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0) {
+        fs::permissions(dir, fs::perms::owner_all);
+        // root ignores folder permissions; a full device shows the same path.
+        auto fault = writeDataFile(state, "/dev/full");
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_FALSE(fault->reason.empty());
+    } else {
+        state.DataChanged = true;
+        auto fault = writeDataFile(state, (dir / "keep.dat").string());
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_TRUE(state.DataChanged);
+        fs::permissions(dir, fs::perms::owner_all);
+    }
+    EXPECT_EQ(readAll(dir / "keep.dat"), "precious");
+}
