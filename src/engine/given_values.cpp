@@ -1,0 +1,158 @@
+#include "engine/given_values.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/number_parse.h"
+#include "engine/str2.h"
+#include "engine/value_text.h"
+#include "text/literal.h"
+
+namespace tolv::engine {
+
+using namespace text::literals;
+
+namespace {
+
+// Halves a default until it lies within the bound. A bound of 0 or less can
+// never be met by halving (the value only tends to 0), so the value becomes 0.
+double withinBound(double value, double bound) {
+    if (!(std::fabs(value) > bound)) return value;
+    if (bound <= 0) return 0;
+    while (std::fabs(value) > bound) value = value / 2;
+    return value;
+}
+
+int howValuesOf(const RunSettings& run) {
+    int n = run.HowValues;
+    return n < 1 ? 1 : (n > kMaxGivenValues ? kMaxGivenValues : n);
+}
+
+} // namespace
+
+void loadDefaultGivenValues(State& state, std::uint8_t kind) {
+    auto& zna = state.run.zna;
+    double bound;
+    if (kind == kGivenAngles) {
+        zna[19] = 30, zna[20] = 2, zna[21] = 12, zna[22] = 8, zna[23] = 23;
+        bound = state.factors.am;
+    } else {
+        zna[19] = 30, zna[20] = -30, zna[21] = 15, zna[22] = -15, zna[23] = 0;
+        bound = state.factors.Umax;
+    }
+    for (int k = 19; k <= 22; ++k) zna[k] = withinBound(zna[k], bound);
+}
+
+bool chooseGivenKind(State& state, std::uint8_t kind) {
+    std::uint8_t before = state.run.WhatGiven;
+    state.run.WhatGiven = kind;
+    if (kind == before) return false;
+    loadDefaultGivenValues(state, kind);
+    return true;
+}
+
+ValueRange givenValueRange(const State& state, std::uint8_t kind) {
+    const Factors& f = state.factors;
+    switch (kind) {
+    case kGivenAngles:
+        return {-f.am, f.am};
+    case kGivenCurrent:
+        return {state.work.Igr, f.Im};
+    default:
+        return {-f.Umax, f.Umax};
+    }
+}
+
+void offerGivenValues(RunSettings& run) {
+    for (int k = 1; k <= howValuesOf(run); ++k) run.Znachs[k] = fixedText(run.zna[18 + k], 6, 2);
+}
+
+std::optional<GivenValueFault> VerifyValues(const State& state, const GivenTexts& texts) {
+    const std::uint8_t kind = state.run.WhatGiven;
+    const ValueRange range = givenValueRange(state, kind);
+    for (int k = 1; k <= howValuesOf(state.run); ++k) {
+        auto value = parseReal(texts[k]);
+        if (!value) return GivenValueFault{GivenValueFault::Kind::InvalidCharacter, k};
+        // Voltages and angles are checked by magnitude, a current against both ends.
+        bool outside = kind == kGivenCurrent ? (*value < range.MinVal || *value > range.MaxVal)
+                                             : std::fabs(*value) > range.MaxVal;
+        // A bound that is not a number admits nothing.
+        if (outside || std::isnan(range.MinVal) || std::isnan(range.MaxVal))
+            return GivenValueFault{GivenValueFault::Kind::OutOfRange, k, range.MinVal,
+                                   range.MaxVal};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> faultLines(const GivenValueFault& fault) {
+    const std::string line = std::to_string(fault.line);
+    if (fault.kind == GivenValueFault::Kind::InvalidCharacter)
+        return {std::string("Недопустимый символ в строке "_866) + line};
+    return {std::string("Недопустимое значение в строке "_866) + line,
+            std::string("Значение должно быть"_866),
+            std::string("между "_866) + formatBound(fault.Min) + std::string(" и "_866) +
+                formatBound(fault.Max) + " !"};
+}
+
+std::string valueErrorTitle() {
+    return std::string("Ошибка"_866);
+}
+
+void sortGivenValues(RunSettings& run) {
+    const int last = 18 + howValuesOf(run);
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int k = 19; k < last; ++k)
+            if (run.zna[k + 1] > run.zna[k]) {
+                std::swap(run.zna[k], run.zna[k + 1]);
+                swapped = true;
+            }
+    }
+}
+
+std::string normalisedValueText(double value) {
+    std::string s = fixedText(value, 6, 3);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+void acceptGivenValues(State& state, const GivenTexts& texts) {
+    RunSettings& run = state.run;
+    for (int k = 1; k <= howValuesOf(run); ++k)
+        if (auto v = parseReal(texts[k])) run.zna[18 + k] = *v;
+    sortGivenValues(run);
+    for (int k = 1; k <= howValuesOf(run); ++k)
+        run.Znachs[k] = normalisedValueText(run.zna[18 + k]);
+}
+
+void takeGivenValues(RunSettings& run) {
+    for (int k = 1; k <= howValuesOf(run); ++k)
+        if (auto v = parseReal(run.Znachs[k])) run.zna[18 + k] = *v;
+}
+
+std::string givenValuesLine(const RunSettings& run) {
+    std::string line;
+    for (int k = 1; k <= howValuesOf(run); ++k) line += ", " + run.Znachs[k];
+    return line.substr(1) + ".";
+}
+
+std::string changeValuesTitle(std::uint8_t kind, int howValues) {
+    if (kind == kGivenCurrent) return std::string("Введите значение тока"_866);
+    const bool voltages = kind != kGivenAngles;
+    if (howValues > 1)
+        return std::string(voltages ? "Введите значения напряжений"_866
+                                    : "Введите значения углов"_866);
+    return std::string(voltages ? "Введите значение напряжения"_866 : "Введите значение угла"_866);
+}
+
+std::string changeValuesLabel(int k, int howValues) {
+    if (howValues <= 1) return std::string("Значение : "_866);
+    static constexpr std::string_view kOrdinals[] = {"~1~-ое"_866, "~2~-ое"_866, "~3~-е "_866,
+                                                     "~4~-ое"_866, "~5~-ое"_866};
+    const int index = k < 1 ? 0 : (k > 5 ? 4 : k - 1);
+    return std::string(kOrdinals[index]) + std::string(" значение :"_866);
+}
+
+} // namespace tolv::engine
