@@ -1,0 +1,178 @@
+#include "bgi/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tolv::bgi {
+
+namespace {
+
+// floor(a / b) for b > 0.
+__int128 floorDiv(__int128 a, __int128 b) {
+    __int128 q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+
+} // namespace
+
+Graphics::Graphics(Canvas& canvas, const FontRegistry& fonts) : canvas_(canvas), fonts_(fonts) {}
+
+void Graphics::clearDevice() {
+    canvas_.clear(0);
+    position_ = {0, 0};
+}
+
+void Graphics::setLineStyle(LineStyle style, std::uint16_t pattern) {
+    pattern_ = style == LineStyle::solid ? 0xFFFF : pattern;
+}
+
+void Graphics::setFillStyle(FillStyle style, std::uint8_t colour) {
+    fillColour_ = style == FillStyle::empty ? 0 : (colour & 0x0F);
+}
+
+void Graphics::line(int x1, int y1, int x2, int y2) {
+    drawLine(x1, y1, x2, y2, pattern_);
+}
+
+void Graphics::lineTo(int x, int y) {
+    drawLine(position_.x, position_.y, x, y, pattern_);
+    position_ = {x, y};
+}
+
+void Graphics::bar(int left, int top, int right, int bottom) {
+    canvas_.fillRect(left, top, right, bottom, fillColour_);
+}
+
+void Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
+    // Pixel k of n + 1 steps along the major axis; the minor coordinate is
+    // k * dMinor / n rounded, halves away from the start. Only the steps whose major
+    // coordinate lies on the canvas are visited, so far-away end points cost nothing.
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const long long dMinor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long major0 = xMajor ? x1 : y1;
+    const long long minor0 = xMajor ? y1 : x1;
+    const long long limit = (xMajor ? canvas_.width() : canvas_.height()) - 1;
+
+    // Steps k with 0 <= major0 + majorStep * k <= limit.
+    long long kLo = 0, kHi = n;
+    if (majorStep > 0) {
+        kLo = std::max(kLo, -major0);
+        kHi = std::min(kHi, limit - major0);
+    } else {
+        kLo = std::max(kLo, major0 - limit);
+        kHi = std::min(kHi, major0);
+    }
+    for (long long k = kLo; k <= kHi; ++k) {
+        if (((pattern >> (15 - (k & 15))) & 1) == 0) continue;
+        long long minor = minor0;
+        if (n > 0)
+            minor += minorStep *
+                     static_cast<long long>(floorDiv(static_cast<__int128>(2) * k * dMinor + n,
+                                                     2 * static_cast<__int128>(n)));
+        const long long major = major0 + majorStep * k;
+        const long long x = xMajor ? major : minor;
+        const long long y = xMajor ? minor : major;
+        if (x < 0 || y < 0 || x >= canvas_.width() || y >= canvas_.height()) continue;
+        canvas_.put(static_cast<int>(x), static_cast<int>(y), colour_);
+    }
+}
+
+bool Graphics::setTextStyle(int font, TextDirection /*direction*/, int size) {
+    if (fonts_.font(font) == nullptr) return false;
+    font_ = font;
+    charSize_ = std::clamp(size, 0, 10);
+    return true;
+}
+
+void Graphics::setUserCharSize(int multX, int divX, int multY, int divY) {
+    if (multX <= 0 || divX <= 0 || multY <= 0 || divY <= 0) return;
+    multX_ = multX;
+    divX_ = divX;
+    multY_ = multY;
+    divY_ = divY;
+}
+
+double Graphics::scaleX() const {
+    const StrokeFont* font = currentFont();
+    if (font == nullptr) return 0;
+    const double factor = charSize_ == 0 ? static_cast<double>(multX_) / divX_ : charSize_ / 4.0;
+    return font->unitPixels() * factor;
+}
+
+double Graphics::scaleY() const {
+    const StrokeFont* font = currentFont();
+    if (font == nullptr) return 0;
+    const double factor = charSize_ == 0 ? static_cast<double>(multY_) / divY_ : charSize_ / 4.0;
+    return font->unitPixels() * factor;
+}
+
+int Graphics::textWidth(std::string_view cp866) const {
+    const StrokeFont* font = currentFont();
+    if (font == nullptr) return 0;
+    long long units = 0;
+    for (unsigned char c : cp866) {
+        const StrokeFont::Glyph* g = font->glyph(c);
+        if (g == nullptr) g = font->glyph('?');
+        if (g != nullptr) units += g->advance;
+    }
+    // Rounded up: glyph ink stays left of the advance, so the ink ends inside.
+    return static_cast<int>(std::ceil(static_cast<double>(units) * scaleX() - 1e-9));
+}
+
+int Graphics::textHeight(std::string_view /*cp866*/) const {
+    const StrokeFont* font = currentFont();
+    if (font == nullptr) return 0;
+    return static_cast<int>(std::floor((font->ascent() + font->descent()) * scaleY())) + 1;
+}
+
+int Graphics::drawText(int x, int y, std::string_view cp866) {
+    const StrokeFont* font = currentFont();
+    if (font == nullptr) return 0;
+    const double sx = scaleX(), sy = scaleY();
+    // Point positions are rounded down, so that ink at the last unit of the box stays
+    // inside the box that textWidth and textHeight give.
+    auto toX = [&](long long units) { return x + static_cast<int>(std::floor(units * sx)); };
+    auto toY = [&](int units) {
+        return y + static_cast<int>(std::floor((font->ascent() + units) * sy));
+    };
+    long long pen = 0;
+    for (unsigned char c : cp866) {
+        const StrokeFont::Glyph* g = font->glyph(c);
+        if (g == nullptr) g = font->glyph('?');
+        if (g == nullptr) continue;
+        bool penDown = false;
+        Point last{};
+        for (const StrokeFont::Point& p : g->points) {
+            if (p.liftsPen()) {
+                penDown = false;
+                continue;
+            }
+            const Point here{toX(pen + p.x), toY(p.y)};
+            if (penDown)
+                drawLine(last.x, last.y, here.x, here.y, 0xFFFF);
+            else
+                canvas_.put(here.x, here.y, colour_); // a stroke of one point is a dot
+            last = here;
+            penDown = true;
+        }
+        pen += g->advance;
+    }
+    return textWidth(cp866);
+}
+
+void Graphics::outTextXY(int x, int y, std::string_view cp866) {
+    drawText(x, y, cp866);
+}
+
+void Graphics::outText(std::string_view cp866) {
+    position_.x += drawText(position_.x, position_.y, cp866);
+}
+
+} // namespace tolv::bgi

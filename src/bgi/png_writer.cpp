@@ -1,0 +1,101 @@
+#include "bgi/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace tolv::bgi {
+
+namespace {
+
+struct Sink {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    sink->bytes.insert(sink->bytes.end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+void onError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
+    sink->error = message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>>
+PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& error) {
+    Sink sink;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    if (png == nullptr) {
+        error = "PNG encoder could not start";
+        return std::nullopt;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "PNG encoding failed: " + sink.error;
+        return std::nullopt;
+    }
+    png_set_write_fn(png, &sink, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
+                 static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[Palette::kColours];
+    for (int i = 0; i < Palette::kColours; ++i)
+        colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    png_set_PLTE(png, info, colours, Palette::kColours);
+    // Few colours in long runs: fast settings compress these pictures well.
+    png_set_compression_level(png, 6);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    const auto& pixels = canvas.pixels();
+    for (int y = 0; y < canvas.height(); ++y)
+        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * canvas.width());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::move(sink.bytes);
+}
+
+bool PngWriter::write(const std::filesystem::path& path, const Canvas& canvas,
+                      const Palette& palette, std::string& error) {
+    auto bytes = encode(canvas, palette, error);
+    if (!bytes) return false;
+    auto temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + path.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes->data()),
+                  static_cast<std::streamsize>(bytes->size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + path.string() + ": " + std::strerror(errno);
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot write " + path.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tolv::bgi

@@ -1,0 +1,69 @@
+// PNG output: every colour number shows as its palette colour.
+#include "bgi/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "test_files.h"
+
+namespace tolv::bgi {
+namespace {
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    Rgb at(int x, int y) const {
+        const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+DecodedImage decode(const std::vector<std::uint8_t>& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    DecodedImage out;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) out.width = 0;
+    png_image_free(&image);
+    return out;
+}
+
+TEST(PngWriter, EveryPaletteEntryShowsItsColour) {
+    Canvas canvas;
+    for (int c = 0; c < 16; ++c)
+        canvas.fillRect(40 * c, 0, 40 * c + 39, 349, static_cast<std::uint8_t>(c));
+    std::string error;
+    auto bytes = PngWriter::encode(canvas, Palette::ega(), error);
+    ASSERT_TRUE(bytes) << error;
+    const auto image = decode(*bytes);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 350);
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(image.at(40 * c, 0), Palette::ega()[c]) << "colour " << c;
+        EXPECT_EQ(image.at(40 * c + 39, 349), Palette::ega()[c]) << "colour " << c;
+    }
+}
+
+TEST(PngWriter, WritesTheFileAndReportsAnUnwritablePlace) {
+    const auto dir = testing::freshTempDir("png");
+    Canvas canvas(4, 3);
+    canvas.put(1, 2, 14);
+    std::string error;
+    ASSERT_TRUE(PngWriter::write(dir / "p.png", canvas, Palette::ega(), error)) << error;
+    const auto image = decode(testing::readBytes(dir / "p.png"));
+    ASSERT_EQ(image.width, 4);
+    EXPECT_EQ(image.at(1, 2), Palette::ega()[14]);
+    EXPECT_EQ(image.at(0, 0), Palette::ega()[0]);
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.png.part"));
+
+    EXPECT_FALSE(PngWriter::write(dir / "no" / "such" / "p.png", canvas, Palette::ega(), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace tolv::bgi
