@@ -14,3 +14,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLV_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+
+# Bounded fuzzing of the parsers (clang's libFuzzer); TOLV_FUZZ_SECONDS=0 skips it.
+if [[ "${TOLV_FUZZ_SECONDS:-30}" != 0 ]]; then
+    TOLV_FUZZ=1 scripts/deps.sh
+    scripts/fuzz.sh
+fi

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     hershey-fonts-data tmux xvfb xauth
 )
-if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang libclang-rt-14-dev); fi
+if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "engine/str2.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tolv::engine {
@@ -30,6 +31,13 @@ std::string str2(double par1, int Width, int PointPos, bool DelSpace) {
     stripTrailingZeros(st);
     if (!st.empty() && st.back() == '.') st.pop_back();
     size_t position = pointIndex(st);
+    // An integer part (with its sign) as wide as the column or wider leaves no
+    // room for the point: the fraction is then dropped by rounding, so the text
+    // still shows the number instead of a cut-off piece of it.
+    if (position > width) {
+        st = fixedText(std::nearbyint(par1), Width, 0);
+        position = 0;
+    }
 
     if (position == 0) {
         while (st.size() + 1 < static_cast<size_t>(PointPos)) st.insert(st.begin(), ' ');

@@ -30,8 +30,11 @@ TEST(Str2, FormatsIntoFixedColumns) {
         {5, 2, 3, false, " 5"},
         {592, 6, 5, true, "592"},
         {-0.00000000001, 8, 5, false, "  -0    "},
-        // The unclear case the callers avoid: an integer part as wide as the column.
-        {12345.5, 4, 2, false, "   12"},
+        // An integer part as wide as the column: the fraction is rounded away
+        // rather than the number cut to a piece of itself.
+        {12345.5, 4, 2, false, "12346"},
+        {70092.00000572205, 5, 2, false, "70092"},
+        {-1234.5, 5, 3, false, "-1234"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(str2(c.value, c.width, c.point, c.delSpace), c.expected)
