@@ -1,0 +1,59 @@
+#include "tv/message_box.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tv/application.h"
+#include "tv/button.h"
+#include "tv/desktop.h"
+#include "tv/dialog.h"
+#include "tv/static_text.h"
+#include "tv/texts.h"
+
+namespace tolv::tv {
+
+Command messageBoxRect(Application& app, const Rect& bounds, std::string_view text,
+                       uint16_t options) {
+    static constexpr std::string_view titles[] = {texts::kWarning, texts::kError,
+                                                  texts::kInformation, texts::kConfirm};
+    Dialog dialog(bounds, std::string(titles[options & 0x03]));
+    const int w = bounds.width(), h = bounds.height();
+    dialog.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), std::string(text)));
+
+    struct Choice {
+        uint16_t flag;
+        std::string_view title;
+        Command command;
+    };
+    static constexpr Choice choices[] = {{mfYesButton, texts::kYes, cmYes},
+                                         {mfNoButton, texts::kNo, cmNo},
+                                         {mfOKButton, texts::kOK, cmOK},
+                                         {mfCancelButton, texts::kCancel, cmCancel}};
+    std::vector<const Choice*> shown;
+    for (const auto& c : choices)
+        if (options & c.flag) shown.push_back(&c);
+    // Buttons 10 wide with 2 columns between them, the row centred in the box.
+    const int bw = 10, gap = 2;
+    int total = static_cast<int>(shown.size()) * (bw + gap) - gap;
+    int x = (w - total) / 2;
+    Button* first = nullptr;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        uint8_t flags = i == 0 ? Button::bfDefault : Button::bfNormal;
+        auto* b = dialog.insert(std::make_unique<Button>(
+            Rect(x, h - 3, x + bw, h - 1), std::string(shown[i]->title), shown[i]->command, flags));
+        if (!first) first = b;
+        x += bw + gap;
+    }
+    if (first) first->focus();
+    return app.execView(dialog);
+}
+
+Command messageBox(Application& app, std::string_view text, uint16_t options) {
+    Rect d = app.desktop()->extent();
+    const int w = 40, h = 9;
+    int x = (d.width() - w) / 2, y = (d.height() - h) / 2;
+    return messageBoxRect(app, Rect(x, y, x + w, y + h), text, options);
+}
+
+} // namespace tolv::tv

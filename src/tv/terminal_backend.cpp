@@ -1,0 +1,386 @@
+// The only file that talks to curses.
+#include "tv/terminal_backend.h"
+
+#include <ncurses.h>
+
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "text/cp866.h"
+#include "tv/key_decoder.h"
+#include "tv/terminal_error.h"
+
+namespace tolv::tv {
+
+namespace {
+
+// The signal that arrived while the terminal was ours; handled at the next poll.
+volatile std::sig_atomic_t g_pendingSignal = 0;
+// Whether curses owns the terminal right now (not suspended, not ended).
+volatile std::sig_atomic_t g_cursesActive = 0;
+TerminalBackend::State* g_active = nullptr;
+
+constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+
+void restoreTerminal();
+
+void onSignal(int sig) {
+    if (g_cursesActive) {
+        // Polled within a few milliseconds by nextEvent, which restores the
+        // terminal outside the handler and then lets the signal act.
+        g_pendingSignal = sig;
+        return;
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// EGA colour number -> curses colour number.
+constexpr std::array<short, 16> kEgaToCurses = {0, 4,  2,  6,  1, 5,  3,  7,
+                                                8, 12, 10, 14, 9, 13, 11, 15};
+
+int elapsedMs(std::chrono::steady_clock::time_point since) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - since)
+                                .count());
+}
+
+} // namespace
+
+struct TerminalBackend::State {
+    SCREEN* screen = nullptr;
+    bool colors16 = false;
+    bool colors8 = false;
+    CellBuffer shown;     // what the terminal shows
+    bool forceAll = true; // the next write sends every cell
+    bool tooSmall = false;
+    Point offset;
+    Point cursor;
+    bool cursorVisible = false;
+    bool suspended = false;
+    std::array<struct sigaction, 3> oldActions{};
+    // Double clicks are recognised here: curses reports presses and releases.
+    std::chrono::steady_clock::time_point lastPress{};
+    Point lastPressAt{-1, -1};
+
+    void initColors() {
+        if (!has_colors()) return;
+        start_color();
+        if (COLORS >= 16 && COLOR_PAIRS > 256) {
+            colors16 = true;
+            for (int bg = 0; bg < 16; ++bg)
+                for (int fg = 0; fg < 16; ++fg)
+                    init_pair(static_cast<short>(1 + bg * 16 + fg), kEgaToCurses[fg],
+                              kEgaToCurses[bg]);
+        } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
+            colors8 = true;
+            for (int bg = 0; bg < 8; ++bg)
+                for (int fg = 0; fg < 8; ++fg)
+                    init_pair(static_cast<short>(1 + bg * 8 + fg), kEgaToCurses[fg],
+                              kEgaToCurses[bg]);
+        }
+    }
+
+    void attributes(uint8_t a, attr_t& attrs, short& pair) const {
+        int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
+        attrs = A_NORMAL;
+        pair = 0;
+        if (colors16) {
+            pair = static_cast<short>(1 + bg * 16 + fg);
+        } else if (colors8) {
+            pair = static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
+            if (fg & 8) attrs |= A_BOLD;
+        } else if (bg != 0) {
+            attrs |= A_REVERSE;
+        }
+    }
+
+    void updateGeometry() {
+        tooSmall = COLS < kScreenWidth || LINES < kScreenHeight;
+        offset = {std::max((COLS - kScreenWidth) / 2, 0), std::max((LINES - kScreenHeight) / 2, 0)};
+    }
+
+    void showSizeMessage() {
+        erase();
+        std::string msg = "Нужен терминал не меньше 80 × 25 знаков, сейчас " +
+                          std::to_string(COLS) + " × " + std::to_string(LINES) + ".";
+        mvaddstr(0, 0, msg.c_str());
+        refresh();
+    }
+
+    void putCell(int x, int y, Cell c) {
+        char32_t u = c.ch == 0 ? U' ' : text::cp866ToUnicode(c.ch);
+        wchar_t wc[2] = {static_cast<wchar_t>(u), 0};
+        attr_t attrs;
+        short pair;
+        attributes(c.attr, attrs, pair);
+        cchar_t cc;
+        setcchar(&cc, wc, attrs, pair, nullptr);
+        mvadd_wch(offset.y + y, offset.x + x, &cc);
+    }
+};
+
+namespace {
+void restoreTerminal() {
+    if (g_cursesActive) {
+        g_cursesActive = 0;
+        endwin();
+        std::fflush(stdout);
+    }
+}
+} // namespace
+
+TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+    if (g_active) throw TerminalError("Терминал уже занят другим экраном программы.");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw TerminalError("Программе нужен терминал: стандартный ввод и вывод не терминал.");
+    const char* term = std::getenv("TERM");
+    if (!term || !*term || std::strcmp(term, "dumb") == 0)
+        throw TerminalError("Терминал TERM=" + std::string(term ? term : "") +
+                            " не умеет полноэкранный режим; нужен, например, xterm.");
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+
+    // Our handlers first, so that curses does not install its own.
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &sa, &state_->oldActions[i]);
+
+    set_escdelay(25);
+    state_->screen = newterm(nullptr, stdout, stdin);
+    if (!state_->screen) {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &state_->oldActions[i], nullptr);
+        throw TerminalError("Терминал TERM=" + std::string(term) + " не поддерживается.");
+    }
+    set_term(state_->screen);
+    g_active = state_.get();
+    g_cursesActive = 1;
+    static bool atexitSet = false;
+    if (!atexitSet) {
+        std::atexit(restoreTerminal);
+        atexitSet = true;
+    }
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    curs_set(0);
+    state_->initColors();
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mouseinterval(0);
+    state_->updateGeometry();
+    erase();
+    if (state_->tooSmall) state_->showSizeMessage();
+}
+
+TerminalBackend::~TerminalBackend() {
+    restoreTerminal();
+    if (state_->screen) delscreen(state_->screen);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        sigaction(kSignals[i], &state_->oldActions[i], nullptr);
+    g_active = nullptr;
+}
+
+Point TerminalBackend::size() const {
+    return {COLS, LINES};
+}
+
+void TerminalBackend::write(const CellBuffer& screen) {
+    State& s = *state_;
+    if (s.suspended) return;
+    if (s.tooSmall) {
+        s.shown = screen;
+        return;
+    }
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            Cell c = screen.at(x, y);
+            if (s.forceAll || !(c == s.shown.at(x, y))) s.putCell(x, y, c);
+        }
+    s.shown = screen;
+    s.forceAll = false;
+}
+
+void TerminalBackend::setCursor(Point where, bool visible) {
+    state_->cursor = where;
+    state_->cursorVisible = visible;
+}
+
+void TerminalBackend::flush() {
+    State& s = *state_;
+    if (s.suspended || s.tooSmall) return;
+    if (s.cursorVisible) {
+        move(s.offset.y + s.cursor.y, s.offset.x + s.cursor.x);
+        curs_set(1);
+    } else {
+        curs_set(0);
+        move(s.offset.y + kScreenHeight - 1, s.offset.x + kScreenWidth - 1);
+    }
+    refresh();
+}
+
+namespace {
+
+std::optional<TermKey> namedCursesKey(wint_t k) {
+    switch (k) {
+    case KEY_UP:
+        return TermKey::Up;
+    case KEY_DOWN:
+        return TermKey::Down;
+    case KEY_LEFT:
+        return TermKey::Left;
+    case KEY_RIGHT:
+        return TermKey::Right;
+    case KEY_HOME:
+        return TermKey::Home;
+    case KEY_END:
+        return TermKey::End;
+    case KEY_PPAGE:
+        return TermKey::PageUp;
+    case KEY_NPAGE:
+        return TermKey::PageDown;
+    case KEY_IC:
+        return TermKey::Insert;
+    case KEY_DC:
+        return TermKey::Delete;
+    case KEY_BACKSPACE:
+        return TermKey::Backspace;
+    case KEY_ENTER:
+        return TermKey::Enter;
+    case KEY_BTAB:
+        return TermKey::BackTab;
+    default:
+        break;
+    }
+    if (k >= static_cast<wint_t>(KEY_F(1)) && k <= static_cast<wint_t>(KEY_F(12)))
+        return static_cast<TermKey>(static_cast<int>(TermKey::F1) + static_cast<int>(k - KEY_F(1)));
+    return std::nullopt;
+}
+
+// One read with a timeout in milliseconds; false when nothing came.
+bool readInput(int timeoutMs, wint_t& ch, bool& isKey) {
+    timeout(timeoutMs);
+    int r = get_wch(&ch);
+    if (r == ERR) return false;
+    isKey = r == KEY_CODE_YES;
+    return true;
+}
+
+} // namespace
+
+bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
+    State& s = *state_;
+    auto start = std::chrono::steady_clock::now();
+    // Short slices, so that a signal is noticed quickly.
+    constexpr int kSliceMs = 30;
+    for (;;) {
+        if (g_pendingSignal) {
+            int sig = g_pendingSignal;
+            restoreTerminal();
+            std::signal(sig, SIG_DFL);
+            std::raise(sig);
+            return false;
+        }
+        int left = timeoutMs < 0 ? kSliceMs : std::min(kSliceMs, timeoutMs - elapsedMs(start));
+        if (timeoutMs >= 0 && left <= 0) return false;
+        wint_t ch;
+        bool isKey = false;
+        if (!readInput(left, ch, isKey)) continue;
+
+        if (isKey && ch == KEY_RESIZE) {
+            s.updateGeometry();
+            erase();
+            s.forceAll = true;
+            if (s.tooSmall) s.showSizeMessage();
+            event = Event{};
+            event.what = EventType::Resize;
+            return true;
+        }
+        if (isKey && ch == KEY_MOUSE) {
+            MEVENT me;
+            if (getmouse(&me) != OK || s.tooSmall) continue;
+            Point p{me.x - s.offset.x, me.y - s.offset.y};
+            if (p.x < 0 || p.y < 0 || p.x >= kScreenWidth || p.y >= kScreenHeight) continue;
+            if (me.bstate & BUTTON4_PRESSED) {
+                event = Event::wheel(p, -1);
+            } else if (me.bstate & BUTTON5_PRESSED) {
+                event = Event::wheel(p, 1);
+            } else if (me.bstate & BUTTON1_PRESSED) {
+                bool dbl = p == s.lastPressAt && elapsedMs(s.lastPress) < 400;
+                s.lastPress = std::chrono::steady_clock::now();
+                s.lastPressAt = dbl ? Point{-1, -1} : p;
+                event = Event::mouseDown(p, dbl);
+            } else if (me.bstate & BUTTON1_RELEASED) {
+                event = Event::mouseUp(p);
+            } else {
+                continue;
+            }
+            return true;
+        }
+        std::vector<TermInput> keystroke;
+        if (isKey) {
+            auto named = namedCursesKey(ch);
+            if (!named) continue;
+            keystroke.push_back({*named, 0});
+        } else {
+            keystroke.push_back({TermKey::Char, static_cast<char32_t>(ch)});
+            if (ch == 0x1B) {
+                // Esc followed at once by another key is that key with Alt.
+                wint_t next;
+                bool nextIsKey = false;
+                if (readInput(10, next, nextIsKey)) {
+                    if (nextIsKey) {
+                        if (auto named = namedCursesKey(next)) keystroke.push_back({*named, 0});
+                    } else {
+                        keystroke.push_back({TermKey::Char, static_cast<char32_t>(next)});
+                    }
+                }
+            }
+        }
+        if (s.tooSmall) continue; // nothing to type into while the screen cannot be seen
+        auto key = KeyDecoder::decode(keystroke);
+        if (!key) continue;
+        event = Event::keyDown(key->code, key->ch);
+        return true;
+    }
+}
+
+void TerminalBackend::suspend() {
+    State& s = *state_;
+    if (s.suspended) return;
+    restoreTerminal();
+    s.suspended = true;
+}
+
+void TerminalBackend::resume() {
+    State& s = *state_;
+    if (!s.suspended) return;
+    s.suspended = false;
+    g_cursesActive = 1;
+    reset_prog_mode();
+    refresh();
+    s.updateGeometry();
+    clearok(curscr, TRUE);
+    erase();
+    s.forceAll = true;
+    if (s.tooSmall) s.showSizeMessage();
+}
+
+void TerminalBackend::beep() {
+    if (!state_->suspended) ::beep();
+}
+
+} // namespace tolv::tv
