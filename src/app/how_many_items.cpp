@@ -1,0 +1,50 @@
+#include "app/how_many_items.h"
+
+#include "app/my_input_line.h"
+#include "app/my_static_text.h"
+#include "engine/number_parse.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/button.h"
+#include "tv/message_box.h"
+
+namespace tolv::app {
+
+using namespace text::literals;
+
+THowManyItems::THowManyItems(const tv::Rect& Bounds, std::string StrComment, std::uint16_t Min,
+                             std::uint16_t Max)
+    : tv::Dialog(Bounds, std::string()), MinV(Min), MaxV(Max) {
+    const int W = width(), H = height();
+    insert(std::make_unique<TMyStaticText>(2, std::move(StrComment)));
+    auto* input = insert(std::make_unique<TMyInputLine>(tv::Rect(1, 3, 7, 4), 4));
+    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 13, H - 1), std::string("~В~вод"_866),
+                                        tv::cmOK, tv::Button::bfDefault));
+    insert(std::make_unique<tv::Button>(tv::Rect(W - 13, H - 3, W - 3, H - 1),
+                                        std::string("~О~тмена"_866), tv::cmCancel,
+                                        tv::Button::bfNormal));
+    input->focus();
+}
+
+void THowManyItems::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::Command && event.command == tv::cmOK) {
+        tv::DataRecord data = getDataRecord();
+        const std::string text = data.empty() ? std::string() : std::get<std::string>(data[0]);
+        std::optional<std::int16_t> v = engine::parseWhole(text);
+        std::string refusal;
+        if (!v)
+            refusal = std::string("\x03Недопустимый символ !"_866);
+        else if (*v < static_cast<int>(MinV) || *v > static_cast<int>(MaxV))
+            refusal = std::string("Значение должно быть от "_866) + std::to_string(MinV) +
+                      std::string(" до "_866) + std::to_string(MaxV) + " !";
+        if (!refusal.empty()) {
+            event.clear();
+            if (tv::Application* app = application())
+                tv::messageBox(*app, refusal, tv::mfWarning | tv::mfOKButton);
+            return;
+        }
+    }
+    tv::Dialog::handleEvent(event);
+}
+
+} // namespace tolv::app
