@@ -135,14 +135,18 @@ TEST_P(CountDialogTest, WholeNumberInItsRange) {
     bool messageSeen = false;
     backend.then([&] {
         messageSeen = screenContains(backend, "Предупреждение");
-        if (!c.accepted) EXPECT_TRUE(screenContains(backend, c.message));
+        if (!c.accepted) {
+            EXPECT_TRUE(screenContains(backend, c.message));
+        }
     });
     backend.key(tv::kbEsc);
     backend.key(tv::kbEsc);
     tv::Command result = app.execView(dlg, &data);
     EXPECT_EQ(result, c.accepted ? tv::cmOK : tv::cmCancel);
     EXPECT_EQ(messageSeen, !c.accepted);
-    if (c.accepted) EXPECT_EQ(std::get<std::string>(data[0]), c.typed);
+    if (c.accepted) {
+        EXPECT_EQ(std::get<std::string>(data[0]), c.typed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
