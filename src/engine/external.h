@@ -1,0 +1,39 @@
+#pragma once
+// The external and limiting characteristics: for each given load voltage or
+// control angle one curve of converter and motor voltage, limiting voltage and
+// largest control angle against the load current, from the smallest current
+// the converter conducts up to the overload current Im, through the
+// discontinuous and then the continuous current range.
+//
+// The run, with its dialogs in between, calls in this order:
+//   1. CalculateFactors(state)
+//   2. chooseGivenKind(state, kGivenVoltages or kGivenAngles), HowValues, the
+//      values dialog and HowPoints (given_values.h)
+//   3. at given voltages: givenVoltageAngles(state) and the angle table
+//      (control_system.h, angle_table.h)
+//   4. writeExternalTableFrame(state.table) (external_table.h)
+//   5. for k = 1 ... HowValues: computeExternalCurve(state, k), then the table
+//      store is shown; after an invalid curve the run ends.
+#include "engine/state.h"
+
+namespace tolv::engine {
+
+enum class ExternalOutcome {
+    ok,     // the curve is in the arrays and its rows in the table store
+    invalid // the converter does not work with these data: the store holds the
+            // invalid-data table, and no further curve is computed
+};
+
+// Most count-down passes of the minimum-current search (0.005 A each, so it
+// covers boundary currents up to 1000 A). A search that has not found the
+// smallest current by then keeps the last one it found.
+inline constexpr long kMaxMinimumCurrentPasses = 200000;
+
+// Curve k (1 ... HowValues) at the angle a_[18 + k] (given voltages) or zna[18 +
+// k] (given angles): writes a_[k], Ca_[k], It_, Upr, Udv, E1, am_ [k][1 ...],
+// Uogr, tmax[k], the working values (Egr, Igr, Imint, Amin, E1min ...), the
+// caption in slot 0 and the rows 1 ... tmax[k] of the table store. Data whose
+// factors or results are not finite numbers give the invalid outcome as well.
+ExternalOutcome computeExternalCurve(State& state, int k);
+
+} // namespace tolv::engine

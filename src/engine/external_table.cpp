@@ -1,0 +1,51 @@
+#include "engine/external_table.h"
+
+#include "engine/str2.h"
+#include "engine/table_store.h"
+#include "text/literal.h"
+
+namespace tolv::engine {
+
+using namespace text::literals;
+
+void writeExternalTableFrame(TableStore& store) {
+    storeLine(store, -5, "│   │        │            │           │           │               │"_866);
+    storeLine(store, -4, "┌───┬────────┬────────────┬───────────┬───────────┬───────────────┐"_866);
+    storeLine(store, -3, "│ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│"_866);
+    storeLine(store, -2, "├───┼────────┼────────────┼───────────┼───────────┼───────────────┤"_866);
+    storeLine(store, -1, "└───┴────────┴────────────┴───────────┴───────────┴───────────────┘"_866);
+}
+
+std::string externalRow(const ResultArrays& r, int a, int j, int n) {
+    return std::string("│"_866) + str2(n, 2, 3, false) + std::string(" │"_866) +
+           str2(r.It_[a][j], 8, 5, false) + std::string("│ "_866) + str2(r.Upr[a][j], 8, 5, false) +
+           std::string("   │ "_866) + str2(r.Udv[a][j], 8, 5, false) + std::string("  │"_866) +
+           str2(r.Uogr[j], 9, 6, false) + std::string("  │    "_866) +
+           str2(r.am_[a][j], 7, 4, false) + std::string("    │"_866);
+}
+
+std::string GetCharStr(const State& state) {
+    return externalRow(state.results, state.work.a, state.work.j,
+                       state.table.CountCharacterStrings);
+}
+
+std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg) {
+    if (whatGiven == 1)
+        return std::string("Внешние и ограничительная характеристики при Uз ="_866) +
+               fixedText(Uz, 7, 3) + std::string(" В ,A="_866) + fixedText(alphaDeg, 7, 3) +
+               std::string(" гр."_866);
+    return std::string("Внешние и ограничительная характеристики при A="_866) +
+           fixedText(alphaDeg, 7, 3) + std::string("град"_866);
+}
+
+void writeInvalidDataTable(TableStore& store) {
+    storeLine(store, 0, "Неверные исходные данные !!!"_866);
+    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_866);
+    storeLine(store, 2, "│                       Измените данные                           │"_866);
+    for (int k = 3; k <= 12; ++k)
+        storeLine(store, k,
+                  "│                                                                 │"_866);
+    store.CountCharacterStrings = 12;
+}
+
+} // namespace tolv::engine
