@@ -1,0 +1,47 @@
+#pragma once
+// The line printer. Lines (code page 866) go out as UTF-8 text, each ended by a line
+// break, with no page handling. Where they go:
+//   - TOLV_PRINTER=|command words  the command, started without a shell, reads them;
+//   - TOLV_PRINTER=path            appended to that file;
+//   - otherwise                    the print spooler `lp` (started without a shell);
+//                                  when it is missing or fails, appended to LPT1.TXT
+//                                  in the program's folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tolv::app {
+
+struct PrintResult {
+    enum class Outcome {
+        Printed,       // taken by the spooler or the TOLV_PRINTER command
+        WrittenToFile, // appended to a file (TOLV_PRINTER or LPT1.TXT)
+        Failed         // nothing (or not everything) reached its destination
+    };
+    Outcome outcome = Outcome::Failed;
+    bool spoolerFallback = false; // the file is LPT1.TXT because `lp` was not usable
+    std::string where;            // the file or the command (UTF-8)
+    std::string error;            // why it failed (UTF-8), for Failed
+};
+
+class Printer {
+public:
+    // `programDir`: the folder of LPT1.TXT.
+    explicit Printer(std::filesystem::path programDir);
+
+    PrintResult print(const std::vector<std::string>& cp866Lines) const;
+
+    // The folder of the running executable (the current folder when it is unknown).
+    static std::filesystem::path executableDir();
+
+    static constexpr const char* kFallbackFile = "LPT1.TXT";
+    static constexpr const char* kEnvironmentName = "TOLV_PRINTER";
+
+private:
+    std::filesystem::path programDir_;
+};
+
+// The words of a command line, split at blanks and tabs (no quoting).
+std::vector<std::string> splitCommandWords(const std::string& command);
+
+} // namespace tolv::app

@@ -1,0 +1,63 @@
+#include "app/table_characteristic.h"
+
+#include <memory>
+
+#include "app/characteristic_list.h"
+#include "app/my_button.h"
+#include "app/my_static_text.h"
+#include "app/print_characteristic.h"
+#include "engine/table_store.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/button.h"
+#include "tv/scroll_bar.h"
+#include "tv/static_text.h"
+
+namespace tolv::app {
+
+using namespace tolv::text::literals;
+
+TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store,
+                                           const Printer& printer)
+    : tv::Dialog(bounds, ""), store_(store), printer_(printer) {
+    const int W = width(), H = height();
+    const auto& s = store.StringsCharacter;
+    insert(std::make_unique<TMyStaticText>(1, s[0]));
+    insert(std::make_unique<TMyStaticText>(2, s[-4]));
+    insert(std::make_unique<TMyStaticText>(3, s[-3]));
+    insert(std::make_unique<TMyStaticText>(4, s[-2]));
+
+    auto bar = std::make_unique<tv::ScrollBar>(tv::Rect(W - 5, 5, W - 4, H - 5));
+    const tv::Rect listArea(4, 5, W - 5, H - 5);
+    store.CountPrintedStrings = store.CountCharacterStrings;
+    while (store.CountCharacterStrings < listArea.height()) engine::appendRow(store, s[-5]);
+    list_ = insert(std::make_unique<TCharacteristicList>(listArea, bar.get(), store));
+    insert(std::move(bar));
+
+    insert(std::make_unique<tv::StaticText>(tv::Rect(5, H - 5, W - 5, H - 4), s[-1]));
+    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_866),
+                                        tv::cmOK, tv::Button::bfDefault));
+    insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_866), cmPrintChar,
+                                       tv::Button::bfNormal));
+    insert(std::make_unique<tv::Button>(tv::Rect(W - 15, H - 3, W - 3, H - 1),
+                                        std::string("Отмена"_866), tv::cmCancel,
+                                        tv::Button::bfNormal));
+    list_->focus();
+}
+
+void TTableCharacteristic::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::KeyDown) {
+        if (event.key.code == tv::kbRight) selectNext(false);
+        if (event.key.code == tv::kbLeft) selectNext(true);
+    }
+    if (event.what == tv::EventType::Command && event.command == cmPrintChar) {
+        event.clear();
+        if (tv::Application* app = application()) {
+            if (PrintCharacteristic(*app, store_, printer_)) ++prints_;
+        }
+        return;
+    }
+    tv::Dialog::handleEvent(event);
+}
+
+} // namespace tolv::app

@@ -1,0 +1,37 @@
+#pragma once
+// The modal viewer of the table in the store: caption and headings above a scrolling
+// list of the rows, the bottom ruler under it, and "Дальше" (OK), "Печать" and
+// "Отмена" (Cancel). A table shorter than the list is padded in the store with empty
+// boxed rows; CountPrintedStrings keeps the genuine count for printing. Left and Right
+// move the focus between the list and the buttons.
+//
+//     TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, printer);
+//     tv::Command how = app.execView(viewer);
+#include "app/printer.h"
+#include "engine/state.h"
+#include "tv/dialog.h"
+
+namespace tolv::app {
+
+inline constexpr tv::Command cmPrintChar = 1050;
+
+class TCharacteristicList;
+
+class TTableCharacteristic : public tv::Dialog {
+public:
+    TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store, const Printer& printer);
+
+    void handleEvent(tv::Event& event) override;
+
+    TCharacteristicList* list() const { return list_; }
+    // How often "Печать" sent lines (answered Yes), for the run's records.
+    int printCount() const { return prints_; }
+
+private:
+    engine::TableStore& store_;
+    const Printer& printer_;
+    TCharacteristicList* list_ = nullptr;
+    int prints_ = 0;
+};
+
+} // namespace tolv::app

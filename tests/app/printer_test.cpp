@@ -1,0 +1,148 @@
+// The printer's destinations: TOLV_PRINTER as a file or a command, the spooler `lp`
+// looked up on PATH, and LPT1.TXT when the spooler is missing or fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/printer.h"
+#include "text/literal.h"
+
+namespace fs = std::filesystem;
+using namespace tolv::app;
+using namespace tolv::text::literals;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeScript(const fs::path& p, const std::string& body) {
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tolv_printer_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "bin");
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        ::unsetenv("TOLV_PRINTER");
+    }
+    void TearDown() override {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        ::unsetenv("TOLV_PRINTER");
+        fs::remove_all(dir_);
+    }
+    // Only our own bin folder on PATH (plus /bin for the scripts' shell).
+    void onlyOurBin() { ::setenv("PATH", (dir_ / "bin").c_str(), 1); }
+
+    fs::path dir_;
+    std::string oldPath_;
+};
+
+const std::vector<std::string> kLines{std::string("   Таблица"_866), std::string("     ┌─┐"_866),
+                                      std::string()};
+const std::string kUtf8 = "   Таблица\n     ┌─┐\n\n";
+
+TEST_F(PrinterTest, EnvironmentFileGetsUtf8LinesAppended) {
+    fs::path out = dir_ / "paper.txt";
+    ::setenv("TOLV_PRINTER", out.c_str(), 1);
+    Printer printer(dir_);
+    PrintResult r = printer.print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
+    EXPECT_FALSE(r.spoolerFallback);
+    printer.print(kLines);
+    EXPECT_EQ(readFile(out), kUtf8 + kUtf8);
+    EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
+}
+
+TEST_F(PrinterTest, EnvironmentCommandReadsLinesWithoutShell) {
+    fs::path out = dir_ / "piped.txt";
+    writeScript(dir_ / "bin" / "catto", "/bin/cat > \"$1\"");
+    onlyOurBin();
+    // Through a shell the ";" would start a second command.
+    fs::path marker = dir_ / "marker";
+    ::setenv("TOLV_PRINTER", ("|catto  " + out.string() + " ;touch " + marker.string()).c_str(), 1);
+    PrintResult r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::Printed) << r.error;
+    EXPECT_EQ(readFile(out), kUtf8);
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(PrinterTest, FailingCommandIsReportedNotRedirected) {
+    writeScript(dir_ / "bin" / "refuse", "exit 3");
+    onlyOurBin();
+    ::setenv("TOLV_PRINTER", "|refuse", 1);
+    PrintResult r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+    EXPECT_NE(r.error.find("3"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
+}
+
+TEST_F(PrinterTest, MissingCommandAndUnwritableFileFail) {
+    onlyOurBin();
+    ::setenv("TOLV_PRINTER", "|no-such-printer-command", 1);
+    EXPECT_EQ(Printer(dir_).print(kLines).outcome, PrintResult::Outcome::Failed);
+    ::setenv("TOLV_PRINTER", "|", 1);
+    EXPECT_EQ(Printer(dir_).print(kLines).outcome, PrintResult::Outcome::Failed);
+    ::setenv("TOLV_PRINTER", (dir_ / "no" / "such" / "dir.txt").c_str(), 1);
+    PrintResult r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(PrinterTest, CommandThatStopsReadingDoesNotEndTheProgram) {
+    // The reader quits at once; the many lines hit a closed pipe (SIGPIPE).
+    writeScript(dir_ / "bin" / "deaf", "exec 0<&-; exit 0");
+    onlyOurBin();
+    ::setenv("TOLV_PRINTER", "|deaf", 1);
+    std::vector<std::string> many(20000, std::string(79, 'x'));
+    PrintResult r = Printer(dir_).print(many);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+}
+
+TEST_F(PrinterTest, SpoolerTakesTheLines) {
+    fs::path out = dir_ / "spooled.txt";
+    writeScript(dir_ / "bin" / "lp", "/bin/cat > " + out.string());
+    onlyOurBin();
+    PrintResult r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::Printed) << r.error;
+    EXPECT_EQ(readFile(out), kUtf8);
+    EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
+}
+
+TEST_F(PrinterTest, MissingOrFailingSpoolerFallsBackToLpt1InProgramFolder) {
+    onlyOurBin(); // no lp at all
+    PrintResult r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
+    EXPECT_TRUE(r.spoolerFallback);
+    EXPECT_EQ(fs::path(r.where), dir_ / "LPT1.TXT");
+    EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8);
+
+    writeScript(dir_ / "bin" / "lp", "/bin/cat >/dev/null; exit 1"); // no default printer
+    r = Printer(dir_).print(kLines);
+    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
+    EXPECT_TRUE(r.spoolerFallback);
+    EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8 + kUtf8);
+}
+
+TEST(SplitCommandWords, BlanksAndTabsSeparateWordsWithoutQuoting) {
+    EXPECT_EQ(splitCommandWords("  lp -d\tdesk  'a b' "),
+              (std::vector<std::string>{"lp", "-d", "desk", "'a", "b'"}));
+    EXPECT_TRUE(splitCommandWords(" \t ").empty());
+}
+
+} // namespace

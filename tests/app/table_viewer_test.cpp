@@ -1,0 +1,221 @@
+// The table viewer: padding of short tables, scrolling, the focus keys, and printing
+// from it (the question, the lines sent, a failing printer).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/characteristic_list.h"
+#include "app/print_characteristic.h"
+#include "app/table_characteristic.h"
+#include "engine/table_store.h"
+#include "text/cp866.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/headless_backend.h"
+
+namespace fs = std::filesystem;
+using namespace tolv;
+using namespace tolv::text::literals;
+
+namespace {
+
+std::string u8(const std::string& cp866) {
+    return text::cp866ToUtf8(cp866);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A small external-characteristic table of `rows` rows.
+void fillStore(engine::TableStore& t, int rows) {
+    auto& s = t.StringsCharacter;
+    s[-4] = "┌───┬────────┬────────────┬───────────┬───────────┬───────────────┐"_866;
+    s[-3] = "│ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│"_866;
+    s[-2] = "├───┼────────┼────────────┼───────────┼───────────┼───────────────┤"_866;
+    s[-1] = "└───┴────────┴────────────┴───────────┴───────────┴───────────────┘"_866;
+    s[-5] = "│   │        │            │           │           │               │"_866;
+    s[0] = "Внешние и ограничительная характеристики при A= 30.000град"_866;
+    t.CountCharacterStrings = 0;
+    for (int k = 1; k <= rows; ++k) {
+        std::string n = k < 10 ? " " + std::to_string(k) : std::to_string(k);
+        engine::appendRow(
+            t, std::string("│"_866) + n +
+                   std::string(
+                       " │ row data                                                     │"_866));
+    }
+}
+
+class TableViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tolv_viewer_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        paper_ = dir_ / "paper.txt";
+        ::setenv("TOLV_PRINTER", paper_.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TOLV_PRINTER");
+        fs::remove_all(dir_);
+    }
+    // Screen row of the viewer at (1, 1)-(78, 22) on the desktop (desktop row 0 is
+    // screen row 1).
+    std::string screenRow(int dialogRow) const { return u8(backend_.row(2 + dialogRow)); }
+
+    fs::path dir_, paper_;
+    tv::HeadlessBackend backend_;
+    tv::Application app_{backend_};
+    app::Printer printer_{fs::temp_directory_path()};
+    engine::TableStore store_;
+};
+
+TEST_F(TableViewerTest, ShortTableIsPaddedWithEmptyRowsAndKeepsPrintedCount) {
+    fillStore(store_, 3);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    EXPECT_EQ(store_.CountPrintedStrings, 3);
+    EXPECT_EQ(store_.CountCharacterStrings, 11); // list height 21 - 10
+    for (int k = 4; k <= 11; ++k)
+        EXPECT_EQ(store_.StringsCharacter[k], store_.StringsCharacter[-5]);
+    backend_.then([&] {
+        // Caption centred on row 1, headings 2-4, rows from 5, bottom ruler on 16.
+        EXPECT_NE(screenRow(1).find("Внешние и ограничительная"), std::string::npos)
+            << backend_.dump();
+        EXPECT_NE(screenRow(3).find("│ № │  Ток,A │"), std::string::npos);
+        EXPECT_NE(screenRow(5).find("│ 1 │ row data"), std::string::npos) << backend_.dump();
+        EXPECT_NE(screenRow(7).find("│ 3 │ row data"), std::string::npos);
+        for (int r = 8; r <= 15; ++r)
+            EXPECT_NE(screenRow(r).find(u8(store_.StringsCharacter[-5])), std::string::npos) << r;
+        EXPECT_NE(screenRow(16).find("└───┴"), std::string::npos);
+        // The list draws its text from its second column; the ruler starts there too.
+        EXPECT_EQ(screenRow(5).find("│ 1"), screenRow(16).find("└───"));
+        EXPECT_NE(screenRow(18).find("Дальше"), std::string::npos);
+        EXPECT_NE(screenRow(18).find("Печать"), std::string::npos);
+        EXPECT_NE(screenRow(18).find("Отмена"), std::string::npos);
+    });
+    backend_.key(tv::kbEnter); // the focused list does not take Enter: the default button
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+}
+
+TEST_F(TableViewerTest, ThreeRowTablePrintsEightLinesByteForByte) {
+    fillStore(store_, 3);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    // Right, Right: from the list over "Дальше" to "Печать"; Enter presses it; Enter
+    // answers Yes; Esc leaves the viewer.
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbEnter);
+    backend_.then([&] { EXPECT_NE(backend_.dump().find("Вы уверены ?"), std::string::npos); });
+    backend_.key(tv::kbEnter);
+    backend_.then([&] {
+        // Back in the viewer with "Печать" still focused.
+        EXPECT_NE(screenRow(1).find("Внешние"), std::string::npos) << backend_.dump();
+    });
+    backend_.key(tv::kbEsc);
+    EXPECT_EQ(app_.execView(viewer), tv::cmCancel);
+    EXPECT_EQ(viewer.printCount(), 1);
+    EXPECT_EQ(backend_.beepCount(), 1);
+
+    const auto& s = store_.StringsCharacter;
+    std::string expected = "   " + u8(s[0]) + "\n";
+    for (int slot : {-4, -3, -2, 1, 2, 3, -1}) expected += "     " + u8(s[slot]) + "\n";
+    std::string got = readFile(paper_);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 8);
+    EXPECT_EQ(got.find('\f'), std::string::npos);
+}
+
+TEST_F(TableViewerTest, AnsweringNoSendsNothingAndTheViewerStaysOpen) {
+    fillStore(store_, 3);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbTab); // Yes -> No
+    backend_.key(tv::kbEnter);
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbEsc); // closing the question is not Yes either
+    backend_.then([&] { EXPECT_NE(screenRow(1).find("Внешние"), std::string::npos); });
+    backend_.key(tv::kbEnter);
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+    EXPECT_EQ(viewer.printCount(), 0);
+    EXPECT_FALSE(fs::exists(paper_));
+}
+
+TEST_F(TableViewerTest, LongTableScrollsAndPrintsEveryRow) {
+    fillStore(store_, 26);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    EXPECT_EQ(store_.CountCharacterStrings, 26); // nothing padded
+    backend_.key(tv::kbEnd);
+    backend_.then([&] {
+        EXPECT_NE(screenRow(15).find("│26 │"), std::string::npos) << backend_.dump();
+        EXPECT_EQ(backend_.dump().find("│ 1 │"), std::string::npos);
+    });
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbEnter);
+    backend_.key(tv::kbEsc);
+    app_.execView(viewer);
+    std::string got = readFile(paper_);
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 26 + 5);
+    EXPECT_NE(got.find("     " + u8(store_.StringsCharacter[1])), std::string::npos);
+}
+
+TEST_F(TableViewerTest, LeftAndRightMoveTheFocusBetweenListAndButtons) {
+    fillStore(store_, 3);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbRight); // "Отмена"
+    backend_.key(tv::kbLeft);
+    backend_.key(tv::kbLeft); // back to "Дальше"
+    backend_.key(tv::kbEnter);
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+    EXPECT_FALSE(fs::exists(paper_));
+
+    engine::TableStore other;
+    fillStore(other, 3);
+    app::TTableCharacteristic second(tv::Rect(1, 1, 78, 22), other, printer_);
+    backend_.key(tv::kbLeft); // from the list backwards, cyclically, to "Отмена"
+    backend_.key(tv::kbEnter);
+    EXPECT_EQ(app_.execView(second), tv::cmCancel);
+}
+
+TEST_F(TableViewerTest, FailingPrinterIsReportedAndViewerStaysUsable) {
+    fillStore(store_, 3);
+    ::setenv("TOLV_PRINTER", (dir_ / "missing" / "paper.txt").c_str(), 1);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbEnter); // Yes
+    backend_.then([&] {
+        std::string screen = backend_.dump();
+        EXPECT_NE(screen.find("Ошибка"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Печать не выполнена"), std::string::npos) << screen;
+    });
+    backend_.key(tv::kbEnter); // closes the error box
+    backend_.key(tv::kbDown);
+    backend_.then([&] { EXPECT_EQ(viewer.list()->focusedItem(), 1); });
+    backend_.key(tv::kbEnter);
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+}
+
+TEST(CharacteristicPrintLines, CaptionAndRowsAreCutAtEightyCharacters) {
+    engine::TableStore t;
+    fillStore(t, 2);
+    t.StringsCharacter[0] = std::string(75, 'c');
+    t.StringsCharacter[1] = std::string(75, 'r');
+    t.CountPrintedStrings = 2;
+    auto lines = app::characteristicPrintLines(t);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "   " + std::string(75, 'c'));   // 78: not cut
+    EXPECT_EQ(lines[4], "     " + std::string(75, 'r')); // exactly 80
+    t.StringsCharacter[1] = std::string(76, 'r');        // not through storeLine
+    EXPECT_EQ(app::characteristicPrintLines(t)[4].size(), 80u);
+}
+
+} // namespace
