@@ -64,9 +64,10 @@ void Button::handleEvent(Event& event) {
         }
         uint8_t hot = hotLetter(title_);
         bool alt = hot && event.key.ch == 0 && k == altKeyForLetter(hot);
-        // A plain letter counts only once the focused control has left it.
-        bool plain =
-            hot && event.key.ch && upperCp866(event.key.ch) == upperCp866(hot) && inPostProcess();
+        // A plain letter counts for the focused button itself, and for the others once
+        // the focused control has left it.
+        bool plain = hot && event.key.ch && upperCp866(event.key.ch) == upperCp866(hot) &&
+                     (inPostProcess() || (isCurrent() && focused()));
         if (alt || plain) {
             press();
             event.clear();
