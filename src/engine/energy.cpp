@@ -1,0 +1,317 @@
+#include "engine/energy.h"
+
+#include <cmath>
+
+#include "engine/conduction.h"
+#include "engine/energy_power_factors.h"
+#include "engine/factors.h"
+#include "engine/given_values.h"
+#include "engine/table_store.h"
+#include "engine/trig.h"
+
+namespace tolv::engine {
+
+namespace {
+
+EnergyOutcome refuse(State& state) {
+    writeEnergyInvalidData(state.table);
+    return EnergyOutcome::invalid;
+}
+
+// Bisection of the conduction angle between lmin and lmax for the target
+// current: while the last current ic is farther than Imine from the target, the
+// bracket is halved; e1 and ic receive each trial. False when the target is not
+// met within kMaxHalvings halvings or a trial is not a finite number.
+bool bisectForCurrent(State& state, double target, double& e1, double& ic) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    for (int halvings = 0; !(std::fabs(target - ic) <= w.Imine); ++halvings) {
+        if (halvings == kMaxHalvings || !std::isfinite(ic)) return false;
+        w.l = (w.lmax + w.lmin) / 2;
+        e1 = backEmf(f, w.B1, w.l);
+        ic = meanCurrent(f, w.B, w.l, e1);
+        if (ic > target)
+            w.lmax = w.l;
+        else
+            w.lmin = w.l;
+    }
+    return true;
+}
+
+// Phase angles of alpha and the boundary values Egr, Igr at full conduction.
+bool boundaryAt(State& state, double alphaDeg) {
+    WorkingValues& w = state.work;
+    const PhaseAngles ph = phaseAngles(state.params, state.factors, alphaDeg);
+    w.B = ph.B, w.B1 = ph.B1;
+    w.lmax = fullConduction(state.params);
+    w.Egr = backEmf(state.factors, w.B1, w.lmax);
+    w.Igr = meanCurrent(state.factors, w.B, w.lmax, w.Egr);
+    return std::isfinite(w.Egr) && std::isfinite(w.Igr);
+}
+
+// The count-down of the search's trial current to below `least` where no pass
+// bisects any more. Step by step as the search counts, unless that would take
+// more steps than a run can afford; then in one stride.
+void countDown(double& Imin, double least, double step) {
+    constexpr double kMostSteps = 1e7;
+    if ((Imin - least) / step > kMostSteps) Imin -= (std::floor((Imin - least) / step) + 1) * step;
+    while (Imin >= least) Imin -= step;
+}
+
+// The smallest current at which the converter conducts at alpha, found by
+// stepping the target down from Igr while alpha is not below the angle Amin
+// that the last bisection reached. False when a search cannot be finished.
+bool searchMinimumCurrent(State& state, double alpha) {
+    WorkingValues& w = state.work;
+    Factors& f = state.factors;
+    const double m = state.params.m;
+    w.Aminm = 180 / m;
+    f.Iyg = kEnergyLeastCurrent;
+    w.Imint = f.Iyg;
+    w.Amin = 0;
+    w.Imine = 0.5 * f.Iyg;
+    if (!(alpha < w.Aminm)) return true;
+    f.Imin = w.Igr;
+    long bisections = 0;
+    while (f.Imin >= f.Iyg) {
+        if (alpha >= w.Amin) {
+            if (++bisections > kMaxEnergySearchPasses) return false;
+            w.lmax = fullConduction(state.params);
+            w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
+            if (!bisectForCurrent(state, f.Imin, w.E1min, w.Imint)) return false;
+        }
+        w.Amin = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
+        const double next = f.Imin - w.Imine;
+        if (next == f.Imin) return false; // a step too small to count down
+        f.Imin = next;
+        // Without a bisection E1min stays, so Amin stays and no later pass
+        // bisects: only the count-down remains.
+        if (!(alpha >= w.Amin)) {
+            countDown(f.Imin, f.Iyg, w.Imine);
+            break;
+        }
+    }
+    return std::isfinite(w.Imint);
+}
+
+void writeCaption(State& state, EnergyMode mode, int a) {
+    const double alpha = state.results.a_[a];
+    const bool voltages = state.run.WhatGiven == kGivenVoltages;
+    std::string caption;
+    if (mode == EnergyMode::kpdFromCurrent)
+        caption = voltages ? kpdCaptionAtVoltage(state.work.Uz, alpha) : kpdCaptionAtAngle(alpha);
+    else
+        caption = voltages ? allFromCurrentCaptionAtVoltage(state.work.Uz, alpha)
+                           : allFromCurrentCaptionAtAngle(alpha);
+    storeLine(state.table, 0, caption);
+}
+
+void appendCurveRow(State& state, EnergyMode mode, int a, int j) {
+    TableStore& store = state.table;
+    state.work.a = a, state.work.j = j;
+    ++store.CountCharacterStrings;
+    std::string row;
+    switch (mode) {
+    case EnergyMode::kpdFromCurrent:
+        row = GetCharStrSel0(state, a, j);
+        break;
+    case EnergyMode::allFromCurrent:
+        row = GetCharStrSel1(state, a, j);
+        break;
+    case EnergyMode::allFromVoltage:
+        row = GetCharStrSel2(state, a, j);
+        break;
+    }
+    storeLine(store, store.CountCharacterStrings, row);
+}
+
+void storePowerFactors(ResultArrays& r, int a, int j, const PowerFactors& p) {
+    r.Gam[a][j] = p.Gam;
+    r.Fi[a][j] = p.Fi;
+    r.CosFi[a][j] = p.CosFi;
+    r.Vu[a][j] = p.Vu;
+    r.Xi[a][j] = p.Xi;
+}
+
+// Point 1: the voltages reached at the minimum current, shown at current 0.
+bool noLoadPoint(State& state, EnergyMode mode, int a) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    ResultArrays& r = state.results;
+    w.It = w.Imint;
+    w.lmax = fullConduction(state.params);
+    w.lmin = 0;
+    double current = 0, emf = 0;
+    if (!bisectForCurrent(state, w.It, emf, current)) return false;
+    const double Udv = emf - f.U2 + state.params.R4 * current;
+    const double Upr = emf - f.U2 + f.r3 * current;
+    if (!std::isfinite(Udv) || !std::isfinite(Upr)) return false;
+    r.E1[a][1] = emf;
+    r.Udv[a][1] = Udv;
+    r.Upr[a][1] = Upr;
+    r.KPD[a][1] = 0;
+    r.It_[a][1] = 0;
+    r.Gam[a][1] = 0;
+    if (mode == EnergyMode::allFromCurrent) {
+        r.CosFi[a][1] = std::fabs(r.Ca_[a]);
+        r.Vu[a][1] = idealDistortionFactor(state.params);
+        r.Xi[a][1] = r.Vu[a][1] * r.CosFi[a][1];
+    }
+    appendCurveRow(state, mode, a, 1);
+    return true;
+}
+
+// Points 2 ... of the continuous range, from Igr to Im in HowPoints steps.
+// Returns the next point index, or 0 when a point has no finite values.
+int continuousPoints(State& state, EnergyMode mode, int a, double alpha) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    ResultArrays& r = state.results;
+    int j = 2;
+    if (!(w.Igr < f.Im)) return j;
+    for (w.It = w.Igr; w.It < f.Im + w.vInep / 2; w.It += w.vInep) {
+        const double I = w.It;
+        const double Upr = f.Ud * r.Ca_[a] - f.U2 - f.c2 * I;
+        const double Udv = f.Ud * r.Ca_[a] - f.U2 - f.c1 * I;
+        auto KPD = efficiency(state.params, f, Udv, I);
+        if (!KPD || !std::isfinite(Upr) || !std::isfinite(Udv)) return 0;
+        std::optional<PowerFactors> p;
+        if (mode == EnergyMode::allFromCurrent) {
+            p = powerFactors(state.params, alpha, I);
+            if (!p) return 0;
+        }
+        r.It_[a][j] = I;
+        r.Upr[a][j] = Upr;
+        r.Udv[a][j] = Udv;
+        r.KPD[a][j] = *KPD;
+        if (p) storePowerFactors(r, a, j, *p);
+        appendCurveRow(state, mode, a, j);
+        ++j;
+    }
+    return j;
+}
+
+} // namespace
+
+void prepareEnergyRun(State& state) {
+    CalculateFactors(state);
+    state.table.CountCharacterStrings = 0;
+}
+
+void writeEnergyFrame(State& state, EnergyMode mode) {
+    writeEnergyTableFrame(state.table, mode);
+    if (mode != EnergyMode::kpdFromCurrent) state.run.HowValues = 1;
+}
+
+EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    ResultArrays& r = state.results;
+    state.table.CountCharacterStrings = 0;
+
+    if (state.run.WhatGiven == kGivenVoltages) {
+        r.a_[a] = r.a_[a + 18];
+        w.Uz = state.run.zna[a + 18];
+    } else {
+        r.a_[a] = state.run.zna[a + 18];
+    }
+    if (r.a_[a] <= 0.001) r.a_[a] = 0.001;
+    const double alpha = r.a_[a];
+
+    const bool boundaryFinite = boundaryAt(state, alpha);
+    r.Ca_[a] = std::cos(degToRad(alpha));
+    if (!boundaryFinite) return refuse(state);
+    if (!searchMinimumCurrent(state, alpha)) return refuse(state);
+    writeCaption(state, mode, a);
+    if (w.Imint >= f.Im) return refuse(state);
+
+    w.vInep = (f.Im - w.Igr) / (state.run.HowPoints - 1);
+    w.j = 1;
+    if (w.Igr <= f.Iyg) {
+        // No curve, and none of an earlier run left under its number.
+        r.tmax[a] = 0;
+        return EnergyOutcome::skipped;
+    }
+    if (!noLoadPoint(state, mode, a)) return refuse(state);
+    const int next = continuousPoints(state, mode, a, alpha);
+    if (next == 0) return refuse(state);
+    r.tmax[a] = static_cast<std::int16_t>(next - 1);
+    return EnergyOutcome::ok;
+}
+
+void prepareFixedCurrent(State& state) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    state.run.WhatGiven = kGivenCurrent;
+    state.run.zna[19] = state.run.Idz;
+    w.lmax = fullConduction(state.params);
+    w.B = kPi - kPi / state.params.m;
+    w.B1 = w.B - f.Q;
+    w.Egr = backEmf(f, w.B1, w.lmax);
+    w.Igr = meanCurrent(f, w.B, w.lmax, w.Egr);
+    state.run.HowValues = 1;
+}
+
+EnergyOutcome computeFixedCurrentSweep(State& state) {
+    WorkingValues& w = state.work;
+    const Factors& f = state.factors;
+    const Parameters& p = state.params;
+    ResultArrays& r = state.results;
+    state.table.CountCharacterStrings = 0;
+    state.run.Idz = state.run.zna[19];
+    const double I = state.run.Idz;
+
+    auto Un = inverterThreshold(p, f, I);
+    if (!Un) return refuse(state);
+    w.Un = *Un;
+    w.Um = 0;
+    w.CosAmt = (w.Um + f.U2 + f.c1 * I) / f.Ud;
+    w.Amt = arccosDeg(w.CosAmt);
+    w.CosAnt = (-w.Un + f.U2 + f.c1 * I) / f.Ud;
+    w.Ant = arccosDeg(w.CosAnt);
+    const double c = 2 * p.Xa * I / f.E - std::cos(degToRad(p.D2));
+    w.Amax = arccosDeg(c);
+    if (!std::isfinite(w.Amt) || !std::isfinite(w.Ant) || !std::isfinite(w.Amax))
+        return refuse(state);
+
+    int j = 1;
+    w.vA = 10;
+    w.j1 = 0, w.j2 = 0;
+    w.Alfa = 0;
+    while (w.Alfa <= w.Amax + w.vA) {
+        double alpha = w.Alfa > w.Amax ? w.Amax : w.Alfa;
+        w.Ca = std::cos(degToRad(alpha));
+        double U = f.Ud * w.Ca - f.U2 - f.c1 * I;
+        if (w.j2 == 0 && w.j1 == 1 && alpha > w.Ant) {
+            w.Alfa -= w.vA;
+            alpha = w.Ant;
+            U = -w.Un;
+            w.j2 = 1;
+        }
+        if (w.j1 == 0 && alpha > w.Amt) {
+            w.Alfa = r.Alfa_[1][j - 1];
+            alpha = w.Amt;
+            U = w.Um;
+            w.j1 = 1;
+        }
+        auto KPD = efficiency(p, f, U, I);
+        auto factors = powerFactors(p, alpha, I);
+        if (!KPD || !factors || !std::isfinite(U)) return refuse(state);
+        r.Alfa_[1][j] = alpha;
+        r.Udv[1][j] = U;
+        r.KPD[1][j] = *KPD;
+        storePowerFactors(r, 1, j, *factors);
+        appendCurveRow(state, EnergyMode::allFromVoltage, 1, j);
+        ++j;
+        w.Alfa += w.vA;
+    }
+    r.tmax[1] = static_cast<std::int16_t>(j - 1);
+    storeLine(state.table, 0, allFromVoltageCaption(state.run.Idz));
+    return EnergyOutcome::ok;
+}
+
+void finishEnergyRun(State& state, EnergyMode mode) {
+    state.run.GraphSelect = {gsEnerg, static_cast<std::uint8_t>(static_cast<int>(mode) + 1)};
+}
+
+} // namespace tolv::engine

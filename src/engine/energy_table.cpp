@@ -1,0 +1,170 @@
+#include "engine/energy_table.h"
+
+#include "engine/given_values.h"
+#include "engine/str2.h"
+#include "engine/table_store.h"
+#include "text/literal.h"
+
+namespace tolv::engine {
+
+using namespace text::literals;
+
+namespace {
+
+std::string s(std::string_view cp866) {
+    return std::string(cp866);
+}
+
+// A caption number: fixed point, 3 decimals, right-aligned in 7 characters.
+std::string F7(double x) {
+    return fixedText(x, 7, 3);
+}
+
+std::string givenKindLine(const RunSettings& run) {
+    return run.WhatGiven == kGivenVoltages ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"_866)
+                                           : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"_866);
+}
+
+HeaderCommand change(bool grow, std::vector<HeaderLine> lines) {
+    return {HeaderCommand::Action::change, grow, std::move(lines)};
+}
+
+// The columns that modes 1 and 2 share after the second one.
+std::string allFactorsRow(const State& state, const std::string& second, int a, int j) {
+    const ResultArrays& r = state.results;
+    return s("│"_866) + str2(state.table.CountCharacterStrings, 2, 3, false) + s(" │"_866) +
+           second + s("│ "_866) + str2(r.Udv[a][j], 8, 5, false) + s("   │"_866) +
+           str2(r.KPD[a][j], 5, 2, false) + s("│ "_866) + str2(r.CosFi[a][j], 5, 2, false) +
+           s(" │ "_866) + str2(r.Vu[a][j], 5, 2, false) + s(" │ "_866) +
+           str2(r.Xi[a][j], 5, 2, false) + s(" │ "_866) + str2(r.Gam[a][j], 5, 2, false) +
+           s(" │"_866);
+}
+
+} // namespace
+
+std::string energyModeDialogTitle() {
+    return s("Вид"_866);
+}
+
+std::array<std::string, 3> energyModeTexts() {
+    return {s("Расчет КПД = f(I) для ряда значений A или Uзад"_866),
+            s("Расчет КПД, cos F, Nu, X а также G = f(I) при заданном Aупр."_866),
+            s("Расчет КПД, cos F, Nu, X а также G = f(U) при заданном Iнагр."_866)};
+}
+
+std::string energyValueCountPrompt() {
+    return s("Сколько значений взять ?"_866);
+}
+
+std::string energyPointCountPrompt() {
+    return s("Сколько точек расчитывать ?"_866);
+}
+
+HeaderCommand energyHeaderCommand(int number, const RunSettings& run) {
+    using Action = HeaderCommand::Action;
+    switch (number) {
+    case shStart:
+        return {Action::create, false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"_866)}}};
+    case shKPDStart:
+        return change(false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД=f(I)"_866)}});
+    case shCharFromIStart:
+        return change(
+            false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД, cos F, Nu, X = f(I)"_866)}});
+    case shKPDNo2:
+    case shCharFromINo2:
+        return change(true, {{2, givenKindLine(run)}});
+    case shKPDNo3:
+        return change(
+            true, {{3, s("ДЛЯ "_866) + std::to_string(run.HowValues) +
+                           (run.HowValues == 1 ? s(" ЗНАЧЕНИЯ :"_866) : s(" ЗНАЧЕНИЙ :"_866))}});
+    case shKPDNo4:
+        return change(true, {{4, givenValuesLine(run)}});
+    case shCharFromINo3:
+        return change(false, {{2, run.WhatGiven == kGivenVoltages
+                                      ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ  Un = "_866) +
+                                            run.Znachs[1] + s(" В"_866)
+                                      : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ  A = "_866) +
+                                            run.Znachs[1] + s(" гр."_866)}});
+    case shCharFromUNo2:
+        return change(true,
+                      {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  G, cos F, Nu, X = f(U)"_866)},
+                       {2, s("ПРИ ЗАДАННОМ ТОКЕ НАГРУЗКИ"_866)}});
+    case shShow:
+        return {Action::show, false, {}};
+    case shHide:
+        return {Action::hide, false, {}};
+    case shDelete:
+        return {Action::destroy, false, {}};
+    default:
+        return {};
+    }
+}
+
+void writeEnergyTableFrame(TableStore& store, EnergyMode mode) {
+    if (mode == EnergyMode::kpdFromCurrent) {
+        storeLine(store, -4, "┌───┬──────────┬─────────────┬───────────┬───────┐"_866);
+        storeLine(store, -3, "│ № │   Ток,A  │ U преобр.,В │ U двиг.,В │  КПД  │"_866);
+        storeLine(store, -2, "├───┼──────────┼─────────────┼───────────┼───────┤"_866);
+        storeLine(store, -1, "└───┴──────────┴─────────────┴───────────┴───────┘"_866);
+        storeLine(store, -5, "│   │          │             │           │       │"_866);
+        return;
+    }
+    storeLine(store, -4, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐"_866);
+    storeLine(store, -3,
+              mode == EnergyMode::allFromCurrent
+                  ? "│ N │  Ток,A │Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр.│"_866
+                  : "│ N │ Угол,гр│Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр │"_866);
+    storeLine(store, -2, "├───┼────────┼────────────┼─────┼───────┼───────┼───────┼───────┤"_866);
+    storeLine(store, -1, "└───┴────────┴────────────┴─────┴───────┴───────┴───────┴───────┘"_866);
+    storeLine(store, -5, "│   │        │            │     │       │       │       │       │"_866);
+}
+
+std::string GetCharStrSel0(const State& state, int a, int j) {
+    const ResultArrays& r = state.results;
+    return s("│"_866) + str2(state.table.CountCharacterStrings, 2, 3, false) + s(" │ "_866) +
+           str2(r.It_[a][j], 8, 5, false) + s(" │  "_866) + str2(r.Upr[a][j], 8, 5, false) +
+           s("   │ "_866) + str2(r.Udv[a][j], 8, 5, false) + s("  │ "_866) +
+           str2(r.KPD[a][j], 5, 2, false) + s(" │"_866);
+}
+
+std::string GetCharStrSel1(const State& state, int a, int j) {
+    return allFactorsRow(state, str2(state.results.It_[a][j], 8, 5, false), a, j);
+}
+
+std::string GetCharStrSel2(const State& state, int a, int j) {
+    return allFactorsRow(state, str2(state.results.Alfa_[a][j], 8, 5, false), a, j);
+}
+
+std::string kpdCaptionAtVoltage(double Uz, double alpha) {
+    return s("КПД при U зад = "_866) + F7(Uz) + s(" В , A ="_866) + F7(alpha) + s("гр."_866);
+}
+
+std::string kpdCaptionAtAngle(double alpha) {
+    return s("КПД при A ="_866) + F7(alpha) + s("гр."_866);
+}
+
+std::string allFromCurrentCaptionAtVoltage(double Uz, double alpha) {
+    return s("КПД, cos F, Nu, X, G = f(I) при Uз ="_866) + F7(Uz) + s(" В , A ="_866) + F7(alpha) +
+           s(" гр."_866);
+}
+
+std::string allFromCurrentCaptionAtAngle(double alpha) {
+    return s("КПД, cos F, Nu, X, G = f(I) при A ="_866) + F7(alpha) + s(" град"_866);
+}
+
+std::string allFromVoltageCaption(double Idz) {
+    return s("КПД , cos F , Nu , X , G = f (U) при Iэ = "_866) + str2(Idz, 7, 3, false) +
+           s("А"_866);
+}
+
+void writeEnergyInvalidData(TableStore& store) {
+    storeLine(store, 0, "Неверные исходные данные !!!"_866);
+    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_866);
+    storeLine(store, 2, "│                       Измените данные                           │"_866);
+    for (int slot = 3; slot <= kEnergyInvalidRows; ++slot)
+        storeLine(store, slot,
+                  "│                                                                 │"_866);
+    store.CountCharacterStrings = kEnergyInvalidRows;
+}
+
+} // namespace tolv::engine
