@@ -95,3 +95,120 @@ TEST_F(ExternalRun, RowsByteForByte) {
     EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[-3]),
               "│ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│");
 }
+
+TEST_F(ExternalRun, GivenVoltageCaptionAndAngle) {
+    s.run.WhatGiven = kGivenVoltages;
+    s.run.HowValues = 1;
+    s.run.HowPoints = 25;
+    s.run.zna[19] = 100;
+    givenVoltageAngles(s);
+    writeExternalTableFrame(s.table);
+    ASSERT_EQ(computeExternalCurve(s, 1), ExternalOutcome::ok);
+    EXPECT_NEAR(s.results.a_[1], 65.253, 5e-4);
+    EXPECT_NEAR(s.results.Ca_[1], 0.41862, 5e-6);
+    EXPECT_EQ(s.work.Uz, 100);
+    EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[0]),
+              "Внешние и ограничительная характеристики при Uз =100.000 В ,A= 65.253 гр.");
+    // At Ip the continuous-current motor voltage is the given one.
+    EXPECT_NEAR(s.factors.Ud * s.results.Ca_[1] - s.factors.U2 - s.factors.c1 * s.params.Ip, 100,
+                1e-9);
+}
+
+TEST_F(ExternalRun, ZeroCircuitSearchesTheSmallestCurrent) {
+    useCircuit(tcNul);
+    ASSERT_EQ(runAngles({30}), ExternalOutcome::ok);
+    expectRel(s.work.Igr, 21.137, 5e-5, "Igr");
+    EXPECT_NEAR(s.work.Imint, 5.06, 0.005);
+    // The first point is the smallest current, reached by the search itself.
+    EXPECT_NEAR(s.results.It_[1][1], s.work.Imint, 0.005);
+    EXPECT_EQ(s.results.tmax[1], 50);
+    expectRel(s.results.It_[1][50], 1480, 1e-9, "last current");
+}
+
+TEST_F(ExternalRun, TinyBoundaryCurrentGivesOnlyContinuousPoints) {
+    // At 0.001 degrees the bridge's boundary current is below 0.01 A.
+    ASSERT_EQ(runAngles({0}, 10), ExternalOutcome::ok);
+    EXPECT_EQ(s.results.a_[1], 0.001);
+    EXPECT_EQ(s.work.Igr, 0);
+    ASSERT_EQ(s.results.tmax[1], 10);
+    EXPECT_EQ(s.results.It_[1][1], 0);
+    // The step was taken from the boundary current before it was set to 0, so
+    // the curve ends that much below Im.
+    EXPECT_LT(s.results.It_[1][10], 1480);
+    EXPECT_NEAR(s.results.It_[1][10], 1480, 0.01);
+}
+
+TEST_F(ExternalRun, BoundaryAboveOverloadGivesOnlyDiscontinuousPoints) {
+    s.params.Ip = 1; // Im = 1.5 A, below the boundary current of 9.85 A
+    CalculateFactors(s);
+    ASSERT_EQ(runAngles({30}, 6), ExternalOutcome::ok);
+    EXPECT_GT(s.work.Igr, s.factors.Im);
+    ASSERT_EQ(s.results.tmax[1], 6);
+    EXPECT_NEAR(s.results.It_[1][6], s.factors.Im, 0.005);
+    EXPECT_NEAR(s.results.am_[1][6], s.factors.am, 0.01);
+}
+
+TEST_F(ExternalRun, LargestAngleDependsOnlyOnTheCurrent) {
+    ASSERT_EQ(runAngles({60, 30}), ExternalOutcome::ok);
+    const auto& r = s.results;
+    ASSERT_EQ(r.tmax[1], 50);
+    // Both curves end at Im, where the largest angle is am.
+    EXPECT_NEAR(r.It_[1][50], r.It_[2][50], 1e-9);
+    EXPECT_NEAR(r.am_[1][50], r.am_[2][50], 1e-9);
+    EXPECT_NEAR(r.am_[2][50], s.factors.am, 1e-9);
+    // And it falls as the current rises.
+    for (int j = 27; j <= 50; ++j) EXPECT_LT(r.am_[1][j], r.am_[1][j - 1]) << j;
+    // Uogr belongs to the curve computed last.
+    EXPECT_DOUBLE_EQ(r.Uogr[1], s.factors.U3 - s.factors.U2 - s.factors.c3 * r.It_[2][1]);
+}
+
+TEST_F(ExternalRun, InvalidDataTable) {
+    s.params.Ip = 0; // Im = 0: the converter cannot carry even the smallest current
+    CalculateFactors(s);
+    s.results.tmax[2] = 7;
+    EXPECT_EQ(runAngles({30, 20}), ExternalOutcome::invalid);
+    EXPECT_FALSE(s.work.CorrectData);
+    EXPECT_EQ(s.table.CountCharacterStrings, 12);
+    EXPECT_EQ(s.results.tmax[2], 7); // no further curve was computed
+    EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[0]), "Неверные исходные данные !!!");
+    EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[1]),
+              "│         В данном режиме преобразователь не работает             │");
+    EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[2]),
+              "│                       Измените данные                           │");
+    for (int k = 3; k <= 12; ++k)
+        EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[k]), "│" + std::string(65, ' ') + "│");
+}
+
+TEST_F(ExternalRun, FactorsThatAreNotNumbersAreInvalidData) {
+    // With no resistance anywhere the circuit's factors divide by zero.
+    s.params.Ra = s.params.Rt = s.params.Rp = s.params.R4 = 0;
+    CalculateFactors(s);
+    EXPECT_EQ(runAngles({30}), ExternalOutcome::invalid);
+    EXPECT_EQ(s.table.CountCharacterStrings, 12);
+}
+
+TEST_F(ExternalRun, PointCountsPerRange) {
+    for (int points : {4, 13, 25}) {
+        ASSERT_EQ(runAngles({30}, points), ExternalOutcome::ok);
+        EXPECT_EQ(s.results.tmax[1], 2 * points) << points;
+        EXPECT_EQ(s.table.CountCharacterStrings, 2 * points);
+        expectRel(s.results.It_[1][points + 1], s.work.Igr, 1e-12, "boundary repeated");
+    }
+}
+
+TEST_F(ExternalRun, UnreachableTargetsEndAfterTheHalvingLimit) {
+    // A current gain so steep that neighbouring doubles of the conduction angle
+    // give currents far more than 0.005 A apart: the point bisections end at
+    // the halving limit and keep their last values.
+    s.factors.Vp = 1e22;
+    ASSERT_EQ(runAngles({140}, 4), ExternalOutcome::ok);
+    const auto& r = s.results;
+    ASSERT_EQ(r.tmax[1], 4); // the boundary current lies far above Im
+    int missed = 0;
+    for (int j = 1; j <= 4; ++j) {
+        missed += std::fabs(r.It_[1][j] - (s.work.Imint + (j - 1) * s.work.vIpr)) > 0.005;
+        for (double v : {r.It_[1][j], r.Upr[1][j], r.Udv[1][j], r.am_[1][j]})
+            EXPECT_TRUE(std::isfinite(v)) << j;
+    }
+    EXPECT_GT(missed, 0);
+}

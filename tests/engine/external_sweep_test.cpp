@@ -1,0 +1,94 @@
+// Random parameter sets inside the ranges of the parameter dialog, with random
+// given values inside their bounds: every external run must end, and every
+// number it leaves in its arrays and table texts must be finite.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "engine/control_system.h"
+#include "engine/external.h"
+#include "engine/external_table.h"
+#include "engine/factors.h"
+#include "engine/given_values.h"
+#include "engine/parameter_set.h"
+
+using namespace tolv::engine;
+
+namespace {
+
+// A parameter set drawn from the dialog's ranges; one value in eight is a
+// bound of its range (0 for most), which is where factors break down.
+void drawParameters(State& s, std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int row : kParameterRows) {
+        const ValueRange range = *rangeOfRow(row);
+        double v = range.MinVal + unit(rng) * (range.MaxVal - range.MinVal);
+        // Half of them spread evenly over four decades below the upper bound.
+        if (unit(rng) < 0.5) v = range.MaxVal * std::pow(10.0, -4 * unit(rng));
+        const double pick = unit(rng);
+        if (pick < 0.08) v = range.MinVal < 0 ? 0 : range.MinVal;
+        if (pick > 0.96) v = range.MaxVal;
+        s.MyColl.ChangeValue(row, std::to_string(v).substr(0, 7));
+    }
+    loadParameterVariables(s);
+    // |Uon| + |Ucm| <= 20 is required by the parameter dialog.
+    const double sum = std::fabs(s.params.Uon) + std::fabs(s.params.Ucm);
+    if (sum > 20) s.params.Uon *= (20 - std::fabs(s.params.Ucm)) / std::fabs(s.params.Uon);
+    s.params.TypeCirCuit = unit(rng) < 0.5 ? tcNul : tcMost;
+    s.params.TypeBasicVoltage = unit(rng) < 0.5 ? tvCos : tvPila;
+    setCircuitConstants(s.params);
+    CalculateFactors(s);
+}
+
+bool finiteText(const std::string& line) {
+    return line.find("nan") == std::string::npos && line.find("inf") == std::string::npos;
+}
+
+} // namespace
+
+TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int ok = 0, invalid = 0;
+    for (int run = 0; run < 1500; ++run) {
+        State s;
+        SetDefaultValues(s);
+        drawParameters(s, rng);
+        const std::uint8_t kind = unit(rng) < 0.5 ? kGivenVoltages : kGivenAngles;
+        chooseGivenKind(s, kind);
+        s.run.HowValues = static_cast<std::uint8_t>(1 + rng() % 5);
+        s.run.HowPoints = static_cast<std::uint8_t>(4 + rng() % 22);
+        const ValueRange range = givenValueRange(s, kind);
+        const double bound = std::isfinite(range.MaxVal) && range.MaxVal > 0 ? range.MaxVal : 0;
+        for (int k = 19; k < 19 + s.run.HowValues; ++k) s.run.zna[k] = (2 * unit(rng) - 1) * bound;
+        sortGivenValues(s.run);
+        if (kind == kGivenVoltages) givenVoltageAngles(s);
+        writeExternalTableFrame(s.table);
+
+        SCOPED_TRACE("run " + std::to_string(run));
+        for (int k = 1; k <= s.run.HowValues; ++k) {
+            const ExternalOutcome outcome = computeExternalCurve(s, k);
+            for (int line = -5; line <= s.table.CountCharacterStrings; ++line)
+                ASSERT_TRUE(finiteText(s.table.StringsCharacter[line])) << line;
+            if (outcome == ExternalOutcome::invalid) {
+                ++invalid;
+                break;
+            }
+            ++ok;
+            const auto& r = s.results;
+            ASSERT_GE(r.tmax[k], 1);
+            ASSERT_LE(r.tmax[k], 2 * s.run.HowPoints);
+            ASSERT_EQ(s.table.CountCharacterStrings, r.tmax[k]);
+            for (int j = 1; j <= r.tmax[k]; ++j) {
+                for (double v : {r.It_[k][j], r.Upr[k][j], r.Udv[k][j], r.am_[k][j], r.Uogr[j]})
+                    ASSERT_TRUE(std::isfinite(v)) << "curve " << k << " point " << j;
+            }
+            ASSERT_TRUE(std::isfinite(r.a_[k]) && std::isfinite(r.Ca_[k]));
+        }
+    }
+    // Both outcomes occur, or the sweep does not look where it should.
+    EXPECT_GT(ok, 100);
+    EXPECT_GT(invalid, 10);
+}
