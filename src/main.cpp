@@ -2,4 +2,13 @@
 // same engine from the command line.
 #include "cli/cli.h"
 
-int main(int argc, char** argv) { return tolv::cli::runCommandLine(argc, argv); }
+#ifdef TOLV_HAS_APP
+#include "app/program.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef TOLV_HAS_APP
+    if (argc <= 1) return tolv::app::runProgram();
+#endif
+    return tolv::cli::runCommandLine(argc, argv);
+}

@@ -1,0 +1,85 @@
+#include "app/memory_accounting.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace tolv::app::memory {
+
+namespace {
+
+std::atomic<std::int64_t> inUse{0};
+
+// Every block carries its size in front, kept at the largest fundamental
+// alignment so the caller's part stays aligned as malloc's would be.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* take(std::size_t size) noexcept {
+    if (size == 0) size = 1;
+    void* raw = std::malloc(size + kHeader);
+    if (!raw) return nullptr;
+    *static_cast<std::size_t*>(raw) = size;
+    inUse.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    return static_cast<unsigned char*>(raw) + kHeader;
+}
+
+void give(void* p) noexcept {
+    if (!p) return;
+    void* raw = static_cast<unsigned char*>(p) - kHeader;
+    inUse.fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
+                    std::memory_order_relaxed);
+    std::free(raw);
+}
+
+void* takeOrThrow(std::size_t size) {
+    for (;;) {
+        if (void* p = take(size)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+} // namespace
+
+std::int64_t bytesInUse() {
+    return inUse.load(std::memory_order_relaxed);
+}
+
+} // namespace tolv::app::memory
+
+using tolv::app::memory::give;
+using tolv::app::memory::take;
+using tolv::app::memory::takeOrThrow;
+
+void* operator new(std::size_t size) {
+    return takeOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return takeOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return take(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return take(size);
+}
+void operator delete(void* p) noexcept {
+    give(p);
+}
+void operator delete[](void* p) noexcept {
+    give(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    give(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    give(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    give(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    give(p);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The program's application object: menu bar, status line, the About dialog first,
+// the confirmation before leaving with unsaved data, and the dispatch of the menu
+// and status commands to their handlers. Every handler opens a chain of modal dialogs
+// and comes back to the idle desktop.
+//
+//     engine::State state;
+//     engine::SetDefaultValues(state);
+//     TProg prog(backend, state, {exeDir, graphicsFont, &fonts});  // shows About
+//     prog.run();
+//
+// The handlers live in their own source files: prog.cpp (dispatch, menus, reset,
+// leaving), prog_enter_data.cpp, prog_data_file.cpp, prog_calc_commands.cpp.
+#include <filesystem>
+
+#include "engine/state.h"
+#include "tv/application.h"
+
+namespace tolv::bgi {
+class FontRegistry;
+}
+
+namespace tolv::app {
+
+// What start-up hands the application besides the parameter set.
+struct ProgramEnvironment {
+    std::filesystem::path ExeDir;       // folder of the executable (also the current one)
+    int GraphicsFont = 0;               // font number of alem.chr
+    bgi::FontRegistry* fonts = nullptr; // where GraphicsFont is registered (none in tests)
+};
+
+class TProg : public tv::Application {
+public:
+    TProg(tv::Backend& backend, engine::State& state, ProgramEnvironment environment);
+    ~TProg() override;
+
+    void handleEvent(tv::Event& event) override;
+
+    void About();
+    bool AllowQuit();
+
+    // Command handlers.
+    void EnterData();
+    void SetDefaultValues(bool Request);
+    void SaveToDisk();
+    void ReadFromDisk();
+    void CalcOut();
+    void CalcPower();
+    void CalcAdjust();
+
+    engine::State& state() { return state_; }
+    const ProgramEnvironment& environment() const { return environment_; }
+
+private:
+    void InitMenuBar();
+    void InitStatusLine();
+
+    engine::State& state_;
+    ProgramEnvironment environment_;
+};
+
+} // namespace tolv::app

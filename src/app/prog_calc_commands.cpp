@@ -1,0 +1,31 @@
+// The three calculation commands. Their runs (given values, tables, graphs) are
+// built separately; until they are wired in here, each menu item says so.
+#include "app/prog.h"
+#include "text/literal.h"
+#include "tv/message_box.h"
+
+namespace tolv::app {
+
+using namespace text::literals;
+
+namespace {
+void notYetAvailable(TProg& prog, std::string_view what) {
+    std::string text = std::string("\x03"_866) + std::string(what) +
+                       std::string("\r\x03будут доступны в следующей версии."_866);
+    tv::messageBox(prog, text, tv::mfInformation | tv::mfOKButton);
+}
+} // namespace
+
+void TProg::CalcOut() {
+    notYetAvailable(*this, "Внешние характеристики"_866);
+}
+
+void TProg::CalcPower() {
+    notYetAvailable(*this, "Энергетические характеристики"_866);
+}
+
+void TProg::CalcAdjust() {
+    notYetAvailable(*this, "Регулировочные характеристики"_866);
+}
+
+} // namespace tolv::app

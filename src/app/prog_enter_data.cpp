@@ -1,0 +1,27 @@
+// F5: the parameter dialog. Cancel puts back every value text as it was.
+#include <array>
+
+#include "app/prog.h"
+#include "app/select_params.h"
+
+namespace tolv::app {
+
+void TProg::EnterData() {
+    engine::Parameters& p = state_.params;
+    tv::DataRecord Mar{static_cast<int>(p.TypeCirCuit) - 1,
+                       static_cast<int>(p.TypeBasicVoltage) - 1};
+    std::array<std::string, 22> OldValues; // [1 ... 21]
+    for (int k = 1; k <= 21; ++k) OldValues[static_cast<size_t>(k)] = state_.MyColl.at(k).Value;
+
+    TSelectParams dialog(tv::Rect(1, 0, 79, 22), state_);
+    if (execView(dialog, &Mar) == tv::cmCancel) {
+        for (int k = 1; k <= 21; ++k)
+            state_.MyColl.ChangeValue(k, OldValues[static_cast<size_t>(k)]);
+    } else {
+        state_.DataChanged = true;
+    }
+    p.TypeCirCuit = static_cast<std::uint8_t>(std::get<int>(Mar[0]) + 1);
+    p.TypeBasicVoltage = static_cast<std::uint8_t>(std::get<int>(Mar[1]) + 1);
+}
+
+} // namespace tolv::app

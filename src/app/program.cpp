@@ -1,0 +1,131 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/memory_accounting.h"
+#include "app/prog.h"
+#include "bgi/data_files.h"
+#include "bgi/font_registry.h"
+#include "engine/parameter_set.h"
+#include "tv/terminal_backend.h"
+#include "tv/terminal_error.h"
+
+namespace tolv::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDriverFile = "egavga.bgi";
+constexpr const char* kFontFile = "alem.chr";
+constexpr int kDefaultDelayMs = 1000;
+
+// One console line; the console takes UTF-8.
+void consoleLine(const std::string& utf8) {
+    std::fputs(utf8.c_str(), stdout);
+    std::fputs("\r\n", stdout);
+}
+
+void emergencyExit(const char* upperName) {
+    consoleLine(std::string("Недоступен файл ") + upperName + " !!!");
+    consoleLine("Аварийный выход.");
+    std::fflush(stdout);
+}
+
+// The file found in the current folder without regard to letter case, if it can be
+// opened for reading; its size is taken and not used.
+bool canOpen(const char* name) {
+    std::optional<fs::path> found = bgi::findFileIgnoringCase(".", name);
+    if (!found) return false;
+    std::ifstream file(*found, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    (void)file.tellg();
+    return static_cast<bool>(file);
+}
+
+int startupDelayMs() {
+    const char* text = std::getenv("TOLV_STARTUP_DELAY_MS");
+    if (!text || !*text) return kDefaultDelayMs;
+    char* end = nullptr;
+    long ms = std::strtol(text, &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 60000) return kDefaultDelayMs;
+    return static_cast<int>(ms);
+}
+
+} // namespace
+
+int runProgram() {
+    // The executable's folder, as the system knows it.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "tolv: cannot find the program's folder: %s\n", ec.message().c_str());
+        return ec.value() ? ec.value() : 1;
+    }
+    const fs::path ExeDir = exe.parent_path();
+    if (::chdir(ExeDir.c_str()) != 0) {
+        const int err = errno;
+        std::fprintf(stderr, "tolv: cannot change to %s: %s\n", ExeDir.c_str(), std::strerror(err));
+        return err;
+    }
+
+    if (!canOpen(kDriverFile)) {
+        emergencyExit("EGAVGA.BGI");
+        return 1;
+    }
+    consoleLine("Инициализация EGAVGA.BGI");
+    if (!canOpen(kFontFile)) {
+        emergencyExit("ALEM.CHR");
+        return 1;
+    }
+    consoleLine("Инициализация ALEM.CHR");
+
+    bgi::FontRegistry fonts;
+    const bgi::FontRegistry::Registration font =
+        fonts.registerFile(*bgi::findFileIgnoringCase(".", kFontFile));
+    if (!font.ok()) {
+        // A font file that opens but is no font cannot draw a single graph.
+        std::fprintf(stderr, "tolv: %s\n", font.error.c_str());
+        emergencyExit("ALEM.CHR");
+        return 1;
+    }
+    const int GraphicsFont = font.font;
+
+    consoleLine("Инициализация завершена.");
+    consoleLine("TOLV 2.1: расчёт характеристик тиристорного преобразователя\a");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(startupDelayMs()));
+
+    // Memory in use from here on must all be given back by the end.
+    const std::int64_t oldmem = memory::bytesInUse();
+    auto state = std::make_unique<engine::State>();
+    engine::SetDefaultValues(*state);
+    int exitCode = 0;
+    try {
+        tv::TerminalBackend terminal; // the alternate screen keeps the console as it was
+        TProg Prog(terminal, *state, ProgramEnvironment{ExeDir, GraphicsFont, &fonts});
+        Prog.run();
+    } catch (const tv::TerminalError& e) {
+        std::fprintf(stderr, "tolv: %s\n", e.what());
+        exitCode = 1;
+    }
+    state.reset();
+
+    const std::int64_t lost = memory::bytesInUse() - oldmem;
+    if (lost != 0) consoleLine("Потряно " + std::to_string(lost) + "\a" + "байт !!!");
+    std::fflush(stdout);
+    return exitCode;
+}
+
+} // namespace tolv::app

@@ -1,0 +1,106 @@
+#include "app/select_params.h"
+
+#include "app/change_value.h"
+#include "app/input_scroller.h"
+#include "app/my_button.h"
+#include "app/program_commands.h"
+#include "app/universal_static_text.h"
+#include "engine/parameter_set.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/button.h"
+#include "tv/label.h"
+#include "tv/radio_buttons.h"
+#include "tv/scroll_bar.h"
+
+namespace tolv::app {
+
+using namespace text::literals;
+
+namespace {
+
+std::string withoutTrailingSpaces(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string cp(std::string_view s) {
+    return std::string(s);
+}
+
+} // namespace
+
+TSelectParams::TSelectParams(const tv::Rect& Bounds, engine::State& state)
+    : tv::Dialog(Bounds, cp("Ввод параметров"_866)), state_(state) {
+    auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(75, 3, 76, 14)));
+    list_ = insert(std::make_unique<TInputScroller>(tv::Rect(2, 3, 75, 14), bar, state_.MyColl));
+    insert(std::make_unique<tv::Label>(tv::Rect(2, 2, 75, 3),
+                                       std::string(49, ' ') + cp("Обозн   Един Значение"_866)));
+    circuit_ = insert(std::make_unique<tv::RadioButtons>(
+        tv::Rect(3, 16, 30, 18),
+        std::vector<std::string>{cp("Трёхфазная ~н~улевая"_866), cp("Трёхфазная ~м~остовая"_866)}));
+    insert(std::make_unique<tv::Label>(tv::Rect(3, 15, 13, 16), cp("Тип схемы"_866)));
+    shape_ = insert(std::make_unique<tv::RadioButtons>(
+        tv::Rect(48, 16, 75, 18),
+        std::vector<std::string>{cp("~к~осинусоидальное"_866), cp("~п~илообразное"_866)}));
+    insert(std::make_unique<tv::Label>(tv::Rect(48, 15, 58, 16), cp("Форма Uon"_866)));
+    insert(std::make_unique<tv::Button>(tv::Rect(4, 19, 16, 21), "~O~k", tv::cmOK,
+                                        tv::Button::bfNormal));
+    insert(std::make_unique<TMyButton>(19, 12, cp("Изменить"_866), cmChangeValue,
+                                       tv::Button::bfDefault));
+    insert(std::make_unique<tv::Button>(tv::Rect(62, 19, 74, 21), cp("Отмена"_866), tv::cmCancel,
+                                        tv::Button::bfNormal));
+    list_->focus();
+}
+
+void TSelectParams::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::Command) {
+        if (event.command == cmChangeValue) {
+            ChangeParamValue();
+            event.clear();
+            return;
+        }
+        if (event.command == tv::cmOK && !GlobalVerifyParams()) {
+            event.clear();
+            return;
+        }
+    }
+    tv::Dialog::handleEvent(event);
+}
+
+void TSelectParams::ChangeParamValue() {
+    const int row = list_->FocusedString();
+    const std::optional<engine::ValueRange> range = engine::rangeOfRow(row);
+    if (!range) return; // the highlight never rests on another row
+    MinVal = range->MinVal;
+    MaxVal = range->MaxVal;
+    const engine::TParamStr& r = state_.MyColl.at(row);
+    const std::string description = withoutTrailingSpaces(r.Name);
+    std::string edit = withoutTrailingSpaces(r.Value);
+    if (tv::Application* app = application()) {
+        TChangeValue dialog(tv::Rect(10, 6, 65, 15), cp("Смена значения"_866), description, MinVal,
+                            MaxVal, 7);
+        tv::DataRecord data{edit};
+        if (app->execView(dialog, &data) == tv::cmOK) edit = std::get<std::string>(data[0]);
+    }
+    // Also after Cancel: the old text comes back without its trailing blanks.
+    state_.MyColl.ChangeValue(row, edit);
+}
+
+bool TSelectParams::GlobalVerifyParams() {
+    engine::Parameters& p = state_.params;
+    engine::loadParameterVariables(state_);
+    p.TypeCirCuit = static_cast<std::uint8_t>(circuit_->value() + 1);
+    p.TypeBasicVoltage = static_cast<std::uint8_t>(shape_->value() + 1);
+    engine::setCircuitConstants(p);
+    if (engine::controlVoltagesAgree(p)) return true;
+    if (tv::Application* app = application()) {
+        TStaticStrings s{cp("Внимание !!!"_866), cp("Сумма модулей напряжений смещения"_866),
+                         cp("и опорного максимального"_866), cp("не должна быть больше 20"_866)};
+        TUniversalStaticText message(s, 3);
+        app->execView(message);
+    }
+    return false;
+}
+
+} // namespace tolv::app
