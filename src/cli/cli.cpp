@@ -45,6 +45,7 @@ int runCommandLine(int argc, char** argv) {
     std::vector<Command> commands;
     commands.push_back(addFactorsCommand(app));
     commands.push_back(addSaveCommand(app));
+    commands.push_back(addOutCommand(app));
 
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;

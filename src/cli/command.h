@@ -21,6 +21,7 @@ inline constexpr int kExitInvalidData = 3;
 
 Command addFactorsCommand(CLI::App& parent);
 Command addSaveCommand(CLI::App& parent);
+Command addOutCommand(CLI::App& parent);
 
 // Prints "tolv: MESSAGE" on stderr and returns `code`.
 int fail(int code, const std::string& message);

@@ -1,0 +1,143 @@
+// tolv out: the external and limiting characteristics, the steps of the run
+// in the order the program's dialogs drive them.
+#include <iostream>
+#include <sstream>
+
+#include "cli/command.h"
+#include "cli/parameter_options.h"
+#include "cli/run_output.h"
+#include "engine/angle_table.h"
+#include "engine/control_system.h"
+#include "engine/external.h"
+#include "engine/external_table.h"
+#include "engine/factors.h"
+#include "engine/given_values.h"
+#include "engine/table_store.h"
+#include "engine/value_text.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+
+using namespace engine;
+
+namespace {
+
+struct OutOptions {
+    ParameterOptions params;
+    std::string given;
+    std::vector<std::string> values;
+    std::optional<int> points;
+    std::string format = "table";
+};
+
+// Input lines of the values dialog hold 8 characters.
+constexpr size_t kValueTextLength = 8;
+
+// The values as the values dialog takes them: typed texts (or, without any,
+// the texts it offers), checked, sorted and normalised; then zna from Znachs.
+std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) {
+    RunSettings& run = state.run;
+    GivenTexts texts;
+    if (o.values.empty()) {
+        offerGivenValues(run);
+        texts = run.Znachs;
+    } else {
+        if (o.values.size() > kMaxGivenValues)
+            return CommandError{kExitUsage, "--values: at most 5 values, got " +
+                                                std::to_string(o.values.size())};
+        run.HowValues = static_cast<std::uint8_t>(o.values.size());
+        for (size_t i = 0; i < o.values.size(); ++i) {
+            if (o.values[i].size() > kValueTextLength)
+                return CommandError{kExitUsage, "--values: value " + std::to_string(i + 1) + " \"" +
+                                                    o.values[i] + "\": at most 8 characters"};
+            texts[static_cast<int>(i) + 1] = text::utf8ToCp866(o.values[i]);
+        }
+    }
+    if (auto fault = VerifyValues(state, texts)) {
+        const std::string typed = text::cp866ToUtf8(texts[fault->line]);
+        std::string message =
+            "--values: value " + std::to_string(fault->line) + " \"" + typed + "\": ";
+        if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
+            message += "not a number";
+        else
+            message +=
+                "must lie between " + formatBound(fault->Min) + " and " + formatBound(fault->Max);
+        return CommandError{kExitUsage, message};
+    }
+    acceptGivenValues(state, texts);
+    takeGivenValues(run);
+    return std::nullopt;
+}
+
+CurveOutput curveOutput(const State& state, int k, ExternalOutcome outcome) {
+    const auto& r = state.results;
+    const auto& w = state.work;
+    CurveOutput c;
+    c.k = k;
+    c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
+    c.tableLines = tableLines(state.table);
+    if (outcome == ExternalOutcome::invalid) {
+        c.outcome = Outcome::invalid;
+        return c;
+    }
+    c.tmax = r.tmax[k];
+    c.points = {{"It_", pointsOf(r.It_[k], c.tmax)},
+                {"Upr", pointsOf(r.Upr[k], c.tmax)},
+                {"Udv", pointsOf(r.Udv[k], c.tmax)},
+                {"Uogr", pointsOf(r.Uogr, c.tmax)},
+                {"am_", pointsOf(r.am_[k], c.tmax)}};
+    return c;
+}
+
+int runOut(const OutOptions& o) {
+    State state;
+    if (auto error = buildParameterSet(o.params, state))
+        return fail(error->exitCode, error->message);
+    CalculateFactors(state);
+    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    chooseGivenKind(state, kind);
+    if (auto error = enterGivenValues(state, o)) return fail(error->exitCode, error->message);
+    if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
+
+    RunOutput out;
+    out.run = "out";
+    for (int k = 1; k <= state.run.HowValues; ++k) out.given.push_back(state.run.zna[18 + k]);
+    out.howPoints = state.run.HowPoints;
+    if (kind == kGivenVoltages) {
+        givenVoltageAngles(state);
+        out.before = angleTableLines(state);
+    }
+    writeExternalTableFrame(state.table);
+    for (int k = 1; k <= state.run.HowValues; ++k) {
+        const ExternalOutcome outcome = computeExternalCurve(state, k);
+        out.curves.push_back(curveOutput(state, k, outcome));
+        if (outcome == ExternalOutcome::invalid) {
+            out.outcome = Outcome::invalid;
+            break;
+        }
+    }
+    printRun(out, state, o.format, std::cout);
+    return exitCodeOf(out);
+}
+
+} // namespace
+
+Command addOutCommand(CLI::App& parent) {
+    auto options = std::make_shared<OutOptions>();
+    CLI::App* app = parent.add_subcommand("out", "external and limiting characteristics");
+    addParameterOptions(*app, options->params);
+    app->add_option("--given", options->given, "the given values are load voltages or angles")
+        ->required()
+        ->check(CLI::IsMember({"voltage", "angle"}));
+    app->add_option("--values", options->values,
+                    "given values V1,V2,.. (1 to 5; default: the values the run offers)")
+        ->delimiter(',')
+        ->allow_extra_args(false);
+    app->add_option("--points", options->points, "points per current range (4 to 25, default 25)")
+        ->check(CLI::Range(4, 25));
+    app->add_option("--format", options->format, "table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+    return {app, [options] { return runOut(*options); }};
+}
+
+} // namespace tolv::cli

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/run_tolv.h"
+
+using tolv::testing::runTolv;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+nlohmann::json outJson(std::vector<std::string> args) {
+    args.insert(args.begin(), "out");
+    args.push_back("--format=json");
+    auto r = runTolv(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+}
+
+} // namespace
+
+TEST(CliOut, AngleTableAsTheViewerShowsIt) {
+    auto r = runTolv({"out", "--given", "angle", "--values", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = linesOf(r.out);
+    // Caption, three heading lines, 50 rows, bottom ruler.
+    ASSERT_EQ(lines.size(), 55u);
+    EXPECT_EQ(lines[0], "Внешние и ограничительная характеристики при A= 30.000град");
+    EXPECT_EQ(lines[1], "┌───┬────────┬────────────┬───────────┬───────────┬───────────────┐");
+    EXPECT_EQ(lines[53], "│50 │1480    │  209.722   │  202.766  │ -272.809  │    147.455    │");
+    EXPECT_EQ(lines[54], "└───┴────────┴────────────┴───────────┴───────────┴───────────────┘");
+}
+
+TEST(CliOut, GivenVoltagesShowTheAngleTableFirst) {
+    auto r = runTolv({"out", "--given", "voltage", "--values", "15,-30,30", "--points", "4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = linesOf(r.out);
+    // Angle table (title, 3 heading lines, 3 rows, ruler), then 3 tables of 4 + 8 + 1 lines.
+    ASSERT_EQ(lines.size(), 8u + 3 * 13);
+    EXPECT_EQ(lines[0], "  Таблица соответствия угла заданному напряжению  ");
+    // Sorted into descending order.
+    EXPECT_EQ(lines[4], "│         30             │         80.382        │");
+    EXPECT_EQ(lines[6], "│        -30             │         92.783        │");
+    EXPECT_EQ(lines[8],
+              "Внешние и ограничительная характеристики при Uз = 30.000 В ,A= 80.383 гр.");
+    EXPECT_EQ(lines[8 + 26],
+              "Внешние и ограничительная характеристики при Uз =-30.000 В ,A= 92.783 гр.");
+}
+
+TEST(CliOut, AnglesOfGivenVoltages) {
+    auto j = outJson({"--given", "voltage", "--values=30,15,0,-15,-30", "--points=4"});
+    const double expected[] = {80.383, 83.503, 86.603, 89.693, 92.783};
+    ASSERT_EQ(j["curves"].size(), 5u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(j["curves"][k]["alpha"].get<double>(), expected[k], 5e-4) << k;
+    auto hundred = outJson({"--given", "voltage", "--values", "100"});
+    EXPECT_NEAR(hundred["curves"][0]["alpha"].get<double>(), 65.253, 5e-4);
+}
+
+TEST(CliOut, JsonOfOneAngle) {
+    auto j = outJson({"--given", "angle", "--values", "30"});
+    EXPECT_EQ(j["run"], "out");
+    EXPECT_EQ(j["outcome"], "ok");
+    EXPECT_EQ(j["HowPoints"], 25);
+    EXPECT_EQ(j["given"], nlohmann::json::array({30.0}));
+    const auto& c = j["curves"][0];
+    EXPECT_NEAR(c["Egr"].get<double>(), 240.67, 0.005);
+    EXPECT_NEAR(c["Igr"].get<double>(), 9.8492, 5e-5);
+    EXPECT_EQ(c["Imint"].get<double>(), 0.01);
+    ASSERT_EQ(c["tmax"], 50);
+    for (const char* name : {"It_", "Upr", "Udv", "Uogr", "am_"})
+        EXPECT_EQ(c["points"][name].size(), 50u) << name;
+    EXPECT_NEAR(c["points"]["It_"][49].get<double>(), 1480, 1e-9);
+    EXPECT_NEAR(c["points"]["Upr"][49].get<double>(), 209.72, 0.005);
+    EXPECT_NEAR(c["points"]["Udv"][49].get<double>(), 202.77, 0.005);
+    EXPECT_NEAR(c["points"]["Uogr"][49].get<double>(), -272.81, 0.005);
+    EXPECT_NEAR(c["points"]["am_"][49].get<double>(), 147.46, 0.005);
+    EXPECT_NEAR(c["points"]["Udv"][25].get<double>(), 238.75, 0.005);
+    EXPECT_EQ(c["caption"], "Внешние и ограничительная характеристики при A= 30.000град");
+    EXPECT_EQ(c["rows"].size(), 54u);
+}
+
+TEST(CliOut, DefaultValuesAreThoseTheRunOffers) {
+    // Three values at start-up, of the kind chosen, sorted as the dialog sorts them.
+    EXPECT_EQ(outJson({"--given", "voltage", "--points", "4"})["given"],
+              nlohmann::json::array({30.0, 15.0, -30.0}));
+    EXPECT_EQ(outJson({"--given", "angle", "--points", "4"})["given"],
+              nlohmann::json::array({30.0, 12.0, 2.0}));
+    // The dialog writes values back with three decimals, and the run reads those.
+    EXPECT_EQ(outJson({"--given", "angle", "--values", "1.23456"})["given"],
+              nlohmann::json::array({1.235}));
+}
+
+TEST(CliOut, CsvHasOneRowPerPoint) {
+    auto r = runTolv(
+        {"out", "--given", "angle", "--values", "-30,30", "--points", "4", "--format", "csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = linesOf(r.out);
+    // -30 degrees is computed at 0.001, where the bridge conducts continuously
+    // from no load: only the four continuous points.
+    ASSERT_EQ(lines.size(), 1u + 8 + 4);
+    EXPECT_EQ(lines[0], "k,It_,Upr,Udv,Uogr,am_");
+    EXPECT_EQ(lines[1].substr(0, 2), "1,");
+    EXPECT_EQ(lines[8].substr(0, 7), "1,1480,");
+    EXPECT_EQ(lines[9].substr(0, 4), "2,0,");
+}
+
+TEST(CliOut, RefusedValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--given", "voltage", "--values", "300"},
+         "value 1 \"300\": must lie between -261.781278 and 261.781278"},
+        {{"--given", "angle", "--values", "30,2,5x"}, "value 3 \"5x\": not a number"},
+        {{"--given", "angle", "--values", "30,2,5,-148"}, "value 4 \"-148\": must lie between"},
+        {{"--given", "angle", "--values", "1,2,3,4,5,6"}, "at most 5 values"},
+        {{"--given", "angle", "--values", "30.000001"}, "at most 8 characters"},
+        {{"--given", "angle", "--values", "30", "--points", "3"}, "--points"},
+        {{"--given", "current", "--values", "30"}, "--given"},
+        {{"--values", "30"}, "--given"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"out"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runTolv(args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.message;
+    }
+}
+
+TEST(CliOut, InvalidDataPrintsItsTableAndExitsThree) {
+    auto r = runTolv({"out", "--given", "angle", "--values", "30,20", "--set", "Ip=0"});
+    EXPECT_EQ(r.exitCode, 3);
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 17u); // caption, 3 heading lines, 12 rows, ruler
+    EXPECT_EQ(lines[0], "Неверные исходные данные !!!");
+    EXPECT_EQ(lines[4], "│         В данном режиме преобразователь не работает             │");
+    auto j =
+        runTolv({"out", "--given", "angle", "--values", "30", "--set", "Ip=0", "--format", "json"});
+    EXPECT_EQ(j.exitCode, 3);
+    auto json = nlohmann::json::parse(j.out);
+    EXPECT_EQ(json["outcome"], "invalid");
+    EXPECT_EQ(json["curves"][0]["outcome"], "invalid");
+    EXPECT_EQ(json["curves"][0]["tmax"], 0);
+}
