@@ -36,9 +36,10 @@ enum class EnergyOutcome {
 inline constexpr double kEnergyLeastCurrent = 0.01;
 
 // Most count-down passes of the minimum-current search that make a bisection
-// (0.005 A each, so boundary currents up to 10000 A are searched in full). A
-// search that would need more cannot be finished: the data are refused.
-inline constexpr long kMaxEnergySearchPasses = 2000000;
+// (0.005 A each, so boundary currents up to 2000 A are searched in full, in
+// about a third of a second). A search that would need more is not finished:
+// the data are refused.
+inline constexpr long kMaxEnergySearchPasses = 400000;
 
 // CalculateFactors and CountCharacterStrings = 0.
 void prepareEnergyRun(State& state);
