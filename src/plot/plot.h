@@ -1,0 +1,46 @@
+#pragma once
+// A plot on the graph screen: prepared once per showing (axis bounds and the changes
+// it makes to the shared result arrays), then drawn from a cleared screen for the
+// current mode and scale as often as the keys ask.
+#include "bgi/graphics.h"
+#include "engine/state.h"
+#include "plot/graph_painter.h"
+#include "plot/graph_unit.h"
+
+namespace tolv::plot {
+
+// Key codes of the graph screen: extended keys arrive as 0 followed by these.
+inline constexpr int kKeyF5 = 63;
+inline constexpr int kKeyF6 = 64;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyPlus = 43;
+inline constexpr int kKeyMinus = 45;
+
+enum class KeyEffect { ignored, redraw, leave };
+
+class Plot {
+public:
+    Plot(engine::State& state, GraphUnit& unit) : state_(state), unit_(unit) {}
+    virtual ~Plot() = default;
+    Plot(const Plot&) = delete;
+    Plot& operator=(const Plot&) = delete;
+
+    // Everything computed before the graph screen opens; done once per showing.
+    virtual void prepare() = 0;
+    // The whole picture from a cleared screen, in the current mode and scale.
+    void draw(bgi::Graphics& graphics);
+    // F5 black-and-white, F6 colour (both redraw), Enter leaves; any other code is
+    // ignored. Only the character code counts, so a plain key giving 63 acts as F5.
+    virtual KeyEffect handleKey(int code);
+
+    // Colour mode (true) or black-and-white mode; every showing starts in colour.
+    bool ColorsOn = true;
+
+protected:
+    virtual void drawPicture(GraphPainter& screen) = 0;
+
+    engine::State& state_;
+    GraphUnit& unit_;
+};
+
+} // namespace tolv::plot

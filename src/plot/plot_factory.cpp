@@ -1,0 +1,25 @@
+#include "plot/plot_factory.h"
+
+#include "plot/energy_plot.h"
+#include "plot/external_plot.h"
+#include "plot/regulation_plot.h"
+
+namespace tolv::plot {
+
+std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TGraphSelect select) {
+    using namespace engine;
+    switch (select.main) {
+    case gsOut:
+        return std::make_unique<ExternalPlot>(state, unit);
+    case gsEnerg:
+        if (select.sub < gsEnergKPD || select.sub > gsEnergFromU) return nullptr;
+        return std::make_unique<EnergyPlot>(state, unit, select.sub);
+    case gsAdjust:
+        if (select.sub != gsAdjustFromAngle && select.sub != gsAdjustFromVoltage) return nullptr;
+        return std::make_unique<RegulationPlot>(state, unit, select.sub);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace tolv::plot
