@@ -1,0 +1,27 @@
+#pragma once
+// Where the graph screen's canvas is shown and its keys come from. Backends: SDL2
+// window (SdlDisplay), terminal sixel or half-block picture (TerminalDisplay), PNG
+// file (PngDisplay); DisplayChooser picks one.
+#include <string>
+
+#include "bgi/canvas.h"
+#include "bgi/palette.h"
+
+namespace tolv::bgi {
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // "sdl", "sixel", "blocks" or "png".
+    virtual std::string name() const = 0;
+    // Shows the canvas in the palette's colours, replacing what was shown.
+    virtual void show(const Canvas& canvas, const Palette& palette) = 0;
+    // Waits for the next key code (see key_codes.h). A display that can give no more
+    // keys (window closed, input ended) reads as Enter, so key loops always end.
+    virtual int readKey() = 0;
+    // Forgets the keys typed and not read yet.
+    virtual void discardKeys() = 0;
+};
+
+} // namespace tolv::bgi

@@ -1,0 +1,24 @@
+#include "bgi/png_display.h"
+
+#include "bgi/png_writer.h"
+
+namespace tolv::bgi {
+
+PngDisplay::PngDisplay(std::filesystem::path path, std::vector<int> keys) : path_(std::move(path)) {
+    for (int code : keys) keys_.push(code);
+}
+
+void PngDisplay::show(const Canvas& canvas, const Palette& palette) {
+    ++pictures_;
+    std::string error;
+    if (PngWriter::write(path_, canvas, palette, error))
+        error_.clear();
+    else
+        error_ = error;
+}
+
+int PngDisplay::readKey() {
+    return keys_.empty() ? key::enter : keys_.pop();
+}
+
+} // namespace tolv::bgi

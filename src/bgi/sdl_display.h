@@ -1,0 +1,54 @@
+#pragma once
+// The graph screen in an SDL2 window titled "Tolv": the canvas scaled by the largest
+// whole factor that fits the display. Keys: F5, F6 (and the other function keys and
+// arrows) as extended keys, Enter and the keypad's Enter, "+" and "-" of the main
+// keys and the keypad, other characters as their code page 866 byte. Closing the
+// window reads as Enter. The only file of the project that includes SDL.h is
+// sdl_display.cpp.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bgi/display.h"
+
+namespace tolv::bgi {
+
+class SdlDisplay : public Display {
+public:
+    // Opens the window; nothing when SDL cannot start or make it, with the reason.
+    static std::unique_ptr<SdlDisplay> open(std::string& error);
+    ~SdlDisplay() override;
+
+    std::string name() const override { return "sdl"; }
+    void show(const Canvas& canvas, const Palette& palette) override;
+    int readKey() override;
+    void discardKeys() override;
+
+    std::string windowTitle() const;
+    int scale() const;
+
+    // For tests: puts into SDL's event queue what the window would receive when the
+    // user presses the key or closes the window.
+    enum class SimulatedInput {
+        enter,
+        keypadEnter,
+        f5,
+        f6,
+        plus,
+        keypadPlus,
+        minus,
+        keypadMinus,
+        close
+    };
+    void simulate(SimulatedInput input);
+    // For tests: the colour the window shows at canvas pixel (x, y), read back from
+    // the renderer; nothing before the first show().
+    std::optional<Rgb> shownPixel(int x, int y);
+
+private:
+    struct Impl;
+    explicit SdlDisplay(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tolv::bgi

@@ -1,0 +1,192 @@
+#include "bgi/terminal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tolv::bgi {
+
+namespace {
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1h\x1b=\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[2J\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
+
+// What a signal handler needs to put the terminal back; only async-signal-safe calls
+// use it.
+std::atomic<int> activeFd{-1};
+termios activeSaved{};
+struct sigaction previousActions[3];
+constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void restoreFrom(int fd, const termios& saved) {
+    ssize_t ignored = ::write(fd, kLeave, sizeof kLeave - 1);
+    (void)ignored;
+    ::tcsetattr(fd, TCSAFLUSH, &saved);
+}
+
+void onSignal(int signal) {
+    const int fd = activeFd.exchange(-1);
+    if (fd >= 0) restoreFrom(fd, activeSaved);
+    for (int i = 0; i < 3; ++i)
+        if (kSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+    ::raise(signal);
+}
+
+} // namespace
+
+std::optional<Terminal> Terminal::open(std::string& error) {
+    if (activeFd.load() >= 0) {
+        error = "the terminal is already in use by the graph screen";
+        return std::nullopt;
+    }
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("no terminal: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    termios saved{};
+    if (::tcgetattr(fd, &saved) != 0) {
+        error = std::string("terminal settings unreadable: ") + std::strerror(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    termios raw = saved;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
+        error = std::string("terminal cannot be put in raw mode: ") + std::strerror(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    activeSaved = saved;
+    activeFd = fd;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &action, &previousActions[i]);
+    Terminal terminal(fd, saved);
+    terminal.write(kEnter);
+    return terminal;
+}
+
+Terminal::Terminal(Terminal&& other) noexcept
+    : fd_(other.fd_), saved_(other.saved_), unread_(std::move(other.unread_)) {
+    other.fd_ = -1;
+}
+
+Terminal::~Terminal() {
+    close();
+}
+
+void Terminal::close() {
+    if (fd_ < 0) return;
+    if (activeFd.exchange(-1) == fd_) {
+        for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previousActions[i], nullptr);
+    }
+    restoreFrom(fd_, saved_);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool Terminal::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string Terminal::read(int timeoutMs, bool& closed) {
+    closed = false;
+    if (!unread_.empty()) return std::exchange(unread_, {});
+    pollfd p{fd_, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+        closed = ready < 0;
+        return {};
+    }
+    char buffer[256];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n <= 0) {
+        closed = true;
+        return {};
+    }
+    return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+Terminal::Size Terminal::size() const {
+    winsize ws{};
+    if (::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+    return {};
+}
+
+std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs) {
+    if (!write("\x1b[c")) return std::nullopt;
+    std::string received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (auto answer = parseDeviceAttributes(received)) {
+            unread_ += answer->rest;
+            return answer->parameters;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) break;
+        bool closed = false;
+        received += read(static_cast<int>(left), closed);
+        if (closed) break;
+    }
+    unread_ += received;
+    return std::nullopt;
+}
+
+std::optional<Terminal::Answer> Terminal::parseDeviceAttributes(std::string_view bytes) {
+    const auto start = bytes.find("\x1b[?");
+    if (start == std::string_view::npos) return std::nullopt;
+    Answer answer;
+    int value = 0;
+    bool digits = false;
+    for (std::size_t i = start + 3; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            digits = true;
+        } else if (c == ';' || c == 'c') {
+            if (digits) answer.parameters.push_back(value);
+            value = 0;
+            digits = false;
+            if (c == 'c') {
+                answer.rest =
+                    std::string(bytes.substr(0, start)) + std::string(bytes.substr(i + 1));
+                return answer;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tolv::bgi

@@ -1,0 +1,62 @@
+#pragma once
+// The controlling terminal while a terminal backend shows the graph screen: raw input,
+// the alternate screen, a hidden cursor. Everything is put back by close(), by the
+// destructor, and on SIGINT, SIGTERM and SIGHUP (the signal then takes its usual
+// course). One terminal may be taken over at a time.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <termios.h>
+
+namespace tolv::bgi {
+
+class Terminal {
+public:
+    struct Size {
+        int columns = 80;
+        int rows = 24;
+        int pixelWidth = 0; // 0 when the terminal does not say
+        int pixelHeight = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    // Takes over the terminal on /dev/tty; nothing when there is none (or another
+    // Terminal holds it), with the reason in `error`.
+    static std::optional<Terminal> open(std::string& error);
+
+    Terminal(Terminal&& other) noexcept;
+    Terminal& operator=(Terminal&&) = delete;
+    Terminal(const Terminal&) = delete;
+    ~Terminal();
+
+    void close();
+    bool write(std::string_view bytes);
+    // Bytes that arrive within `timeoutMs` (negative: wait as long as it takes);
+    // empty on timeout. `closed` turns true when the input has ended.
+    std::string read(int timeoutMs, bool& closed);
+    Size size() const;
+
+    // Sends the primary device attributes query and returns the parameters of the
+    // answer, or nothing when no answer came within `timeoutMs`. Bytes that are not
+    // part of the answer (keys typed meanwhile) are kept for `read`.
+    std::optional<std::vector<int>> primaryDeviceAttributes(int timeoutMs);
+
+    // The parameters of an answer "ESC [ ? 62 ; 4 ; 22 c" inside `bytes`, and the
+    // bytes around it; nothing when `bytes` holds no complete answer.
+    struct Answer {
+        std::vector<int> parameters;
+        std::string rest;
+    };
+    static std::optional<Answer> parseDeviceAttributes(std::string_view bytes);
+
+private:
+    explicit Terminal(int fd, const termios& saved) : fd_(fd), saved_(saved) {}
+
+    int fd_ = -1;
+    termios saved_{};
+    std::string unread_;
+};
+
+} // namespace tolv::bgi

@@ -1,0 +1,89 @@
+// Which display the graph screen gets, and what happens when none opens.
+#include "bgi/display_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tolv::bgi {
+namespace {
+
+using Backend = DisplayChooser::Backend;
+
+struct PlanCase {
+    const char* name;
+    std::string forced;
+    bool windowSystem;
+    std::vector<std::pair<Backend, bool>> attempts; // backend, ask for sixel
+    bool note;
+};
+
+class PlansBackends : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlansBackends, InTheOrderOfTheRules) {
+    const auto& c = GetParam();
+    const auto plan = DisplayChooser::plan({c.forced, c.windowSystem});
+    std::vector<std::pair<Backend, bool>> got;
+    for (const auto& a : plan.attempts) got.emplace_back(a.backend, a.checkSixel);
+    EXPECT_EQ(got, c.attempts);
+    EXPECT_EQ(!plan.note.empty(), c.note) << plan.note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, PlansBackends,
+    ::testing::Values(
+        PlanCase{"WindowSystem",
+                 "",
+                 true,
+                 {{Backend::sdl, false}, {Backend::sixel, true}, {Backend::blocks, false}},
+                 false},
+        PlanCase{
+            "TerminalOnly", "", false, {{Backend::sixel, true}, {Backend::blocks, false}}, false},
+        PlanCase{"ForcedBlocks",
+                 "blocks",
+                 true,
+                 {{Backend::blocks, false}, {Backend::sdl, false}, {Backend::sixel, true}},
+                 false},
+        PlanCase{"ForcedSixelSkipsTheQuery",
+                 "sixel",
+                 false,
+                 {{Backend::sixel, false}, {Backend::blocks, false}},
+                 false},
+        PlanCase{"ForcedSdlWithoutDisplay",
+                 "sdl",
+                 false,
+                 {{Backend::sdl, false}, {Backend::sixel, true}, {Backend::blocks, false}},
+                 false},
+        PlanCase{"UnknownValue",
+                 "vga",
+                 false,
+                 {{Backend::sixel, true}, {Backend::blocks, false}},
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a terminal and without a working SDL, opening reports every reason and
+// gives no display; nothing crashes.
+TEST(DisplayChooser, NoBackendOpeningIsAnErrorNotACrash) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setsid(); // no controlling terminal any more
+        ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        auto result = DisplayChooser::open({"sdl", false});
+        if (result.display) ::_exit(1);
+        const bool all = result.error.find("sdl:") != std::string::npos &&
+                         result.error.find("sixel:") != std::string::npos &&
+                         result.error.find("blocks:") != std::string::npos;
+        ::_exit(all ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace tolv::bgi

@@ -1,0 +1,96 @@
+// The SDL2 window, opened on a virtual X server (xvfb-run): the test runs itself
+// again under xvfb-run, and that inner run opens the window.
+#include "bgi/sdl_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bgi/display_chooser.h"
+#include "bgi/key_codes.h"
+
+namespace tolv::bgi {
+namespace {
+
+constexpr const char* kInside = "TOLV_SDL_TEST_INSIDE_XVFB";
+
+bool insideXvfb() {
+    return std::getenv(kInside) != nullptr;
+}
+
+bool haveXvfbRun() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+std::string logPath() {
+    return "/tmp/tolv-sdl-test-" + std::to_string(::getpid()) + ".log";
+}
+
+// Runs this test binary's SdlDisplay tests under xvfb-run; its exit status.
+int runUnderXvfb() {
+    const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "xvfb-run -a -s '-screen 0 1400x1000x24' env " +
+                                std::string(kInside) + "=1 '" + self +
+                                "' --gtest_filter='SdlDisplay.*' >" + logPath() + " 2>&1";
+    return std::system(command.c_str());
+}
+
+void checkWindow() {
+    std::string error;
+    auto display = SdlDisplay::open(error);
+    ASSERT_TRUE(display) << error;
+    EXPECT_EQ(display->windowTitle(), "Tolv");
+    EXPECT_EQ(display->scale(), 2); // 1400 x 1000: twice 640 x 350 fits, three times not
+    EXPECT_FALSE(display->shownPixel(0, 0));
+
+    Canvas canvas;
+    canvas.fillRect(53, 35, 550, 277, 8);
+    canvas.put(100, 100, 14);
+    canvas.put(639, 349, 12);
+    display->show(canvas, Palette::ega());
+    EXPECT_EQ(display->shownPixel(100, 100), Palette::ega()[14]);
+    EXPECT_EQ(display->shownPixel(200, 200), Palette::ega()[8]);
+    EXPECT_EQ(display->shownPixel(639, 349), Palette::ega()[12]);
+    EXPECT_EQ(display->shownPixel(10, 10), Palette::ega()[0]);
+
+    using In = SdlDisplay::SimulatedInput;
+    for (In in :
+         {In::f5, In::f6, In::plus, In::keypadPlus, In::minus, In::keypadMinus, In::keypadEnter})
+        display->simulate(in);
+    const std::vector<int> expected{0, 63, 0, 64, '+', '+', '-', '-', 13};
+    for (int code : expected) EXPECT_EQ(display->readKey(), code);
+
+    // Keys typed before the discard are gone; the next one is read.
+    display->simulate(In::f5);
+    display->discardKeys();
+    display->simulate(In::enter);
+    EXPECT_EQ(display->readKey(), key::enter);
+
+    // Closing the window reads as Enter, then and afterwards.
+    display->simulate(In::close);
+    EXPECT_EQ(display->readKey(), key::enter);
+    EXPECT_EQ(display->readKey(), key::enter);
+}
+
+TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
+    if (insideXvfb()) {
+        checkWindow();
+        // With a display set, the automatic choice is the window.
+        auto chosen = DisplayChooser::open();
+        ASSERT_TRUE(chosen.display) << chosen.error;
+        EXPECT_EQ(chosen.display->name(), "sdl");
+        return;
+    }
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    const int status = runUnderXvfb();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << logPath();
+    if (WEXITSTATUS(status) == 0) std::filesystem::remove(logPath());
+}
+
+} // namespace
+} // namespace tolv::bgi
