@@ -2,9 +2,12 @@
 // curves with legends and dashed leaders, title, labels and the bottom line) and
 // writes it as a PNG, to look at the graphics layer's output without the program.
 //   bgi_demo [--bw | --glyphs] OUT.png [DATA_DIR]
+//   bgi_demo --show [DATA_DIR]
 // DATA_DIR holds egavga.bgi and alem.chr; by default the folder above this program's.
 // --bw draws the black-and-white variant, with source-data lines at the bottom;
-// --glyphs the font's whole glyph table at character size 10.
+// --glyphs the font's whole glyph table at character size 10. --show puts the picture
+// on the display the graph screen would use (TOLV_GRAPHICS chooses), with the plots'
+// keys: F5 black and white, F6 colour, Enter ends.
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -12,7 +15,9 @@
 
 #include "bgi/driver_file.h"
 #include "bgi/font_registry.h"
+#include "bgi/graph_screen.h"
 #include "bgi/graphics.h"
+#include "bgi/key_codes.h"
 #include "bgi/png_writer.h"
 #include "text/cp866.h"
 #include "text/literal.h"
@@ -111,20 +116,44 @@ void drawGlyphTable(Graphics& g, int font) {
     }
 }
 
+// The plots' key loop on the chosen display: F5 black and white, F6 colour, Enter ends.
+int showInteractively(const std::filesystem::path& dataDir, const FontRegistry& fonts, int font) {
+    auto opened = GraphScreen::open(dataDir, fonts);
+    if (!opened.screen) {
+        std::cerr << "bgi_demo: " << opened.error << "\n";
+        return 1;
+    }
+    GraphScreen& screen = *opened.screen;
+    bool colour = true;
+    for (;;) {
+        drawPicture(screen.graphics(), font, colour);
+        screen.show();
+        screen.discardKeys();
+        int code;
+        do {
+            code = screen.readKey();
+            if (code == key::extended) code = screen.readKey();
+        } while (code != key::f5 && code != key::f6 && code != key::enter);
+        if (code == key::enter) return 0;
+        colour = code == key::f6;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool colour = true, glyphTable = false;
+    bool colour = true, glyphTable = false, interactive = false;
     int arg = 1;
+    if (arg < argc && std::string(argv[arg]) == "--show") interactive = true, ++arg;
     if (arg < argc && std::string(argv[arg]) == "--bw")
         colour = false, ++arg;
     else if (arg < argc && std::string(argv[arg]) == "--glyphs")
         glyphTable = true, ++arg;
-    if (arg >= argc) {
-        std::cerr << "usage: bgi_demo [--bw | --glyphs] OUT.png [DATA_DIR]\n";
+    if (arg >= argc && !interactive) {
+        std::cerr << "usage: bgi_demo [--bw | --glyphs] OUT.png [DATA_DIR] | --show [DATA_DIR]\n";
         return 2;
     }
-    const std::filesystem::path out = argv[arg++];
+    const std::filesystem::path out = interactive ? "" : argv[arg++];
     std::filesystem::path dataDir =
         arg < argc ? std::filesystem::path(argv[arg])
                    : std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
@@ -140,6 +169,7 @@ int main(int argc, char** argv) {
         std::cerr << "bgi_demo: " << registration.error << "\n";
         return 1;
     }
+    if (interactive) return showInteractively(dataDir, fonts, registration.font);
     Canvas canvas;
     Graphics g(canvas, fonts);
     if (glyphTable)
