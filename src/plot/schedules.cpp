@@ -1,0 +1,72 @@
+#include "plot/schedules.h"
+
+#include "plot/plot_factory.h"
+
+namespace tolv::plot {
+
+namespace {
+
+ShowResult show(Plot& plot, GraphUnit& unit, std::unique_ptr<bgi::Display> display) {
+    plot.prepare();
+    auto opened = bgi::GraphScreen::open(unit.driverDir, unit.fonts, std::move(display));
+    if (!opened.screen) return {false, opened.error};
+    plot.ColorsOn = true;
+    runKeyLoop(plot, *opened.screen);
+    return {true, {}};
+}
+
+ShowResult showMain(engine::State& state, GraphUnit& unit, std::unique_ptr<bgi::Display> display,
+                    std::uint8_t main) {
+    auto plot = makePlot(state, unit, {main, state.run.GraphSelect.sub});
+    if (!plot) return {false, "no graph for this selection"};
+    return show(*plot, unit, std::move(display));
+}
+
+} // namespace
+
+ShowResult Schedules_Vnesh(engine::State& state, GraphUnit& unit,
+                           std::unique_ptr<bgi::Display> display) {
+    return showMain(state, unit, std::move(display), engine::gsOut);
+}
+
+ShowResult Schedules_Energ(engine::State& state, GraphUnit& unit,
+                           std::unique_ptr<bgi::Display> display) {
+    return showMain(state, unit, std::move(display), engine::gsEnerg);
+}
+
+ShowResult Schedules_Adjust(engine::State& state, GraphUnit& unit,
+                            std::unique_ptr<bgi::Display> display) {
+    return showMain(state, unit, std::move(display), engine::gsAdjust);
+}
+
+ShowResult showSelectedGraph(engine::State& state, GraphUnit& unit,
+                             std::unique_ptr<bgi::Display> display) {
+    switch (state.run.GraphSelect.main) {
+    case engine::gsOut:
+        return Schedules_Vnesh(state, unit, std::move(display));
+    case engine::gsEnerg:
+        return Schedules_Energ(state, unit, std::move(display));
+    case engine::gsAdjust:
+        return Schedules_Adjust(state, unit, std::move(display));
+    default:
+        return {};
+    }
+}
+
+void runKeyLoop(Plot& plot, bgi::GraphScreen& screen) {
+    auto drawAndShow = [&] {
+        plot.draw(screen.graphics());
+        screen.show();
+        screen.discardKeys(); // keys typed while drawing are not acted on
+    };
+    drawAndShow();
+    for (;;) {
+        int code = screen.readKey();
+        if (code == 0) code = screen.readKey();
+        const KeyEffect effect = plot.handleKey(code);
+        if (effect == KeyEffect::leave) return;
+        if (effect == KeyEffect::redraw) drawAndShow();
+    }
+}
+
+} // namespace tolv::plot
