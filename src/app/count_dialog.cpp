@@ -1,0 +1,22 @@
+#include "app/count_dialog.h"
+
+#include "app/how_many_items.h"
+#include "engine/number_parse.h"
+#include "tv/application.h"
+
+namespace tolv::app {
+
+std::optional<int> askCount(RunContext& run, const tv::Rect& bounds, const std::string& prompt,
+                            int min, int max, int current) {
+    THowManyItems dialog(bounds, prompt, static_cast<std::uint16_t>(min),
+                         static_cast<std::uint16_t>(max));
+    tv::DataRecord data{std::to_string(current)};
+    if (run.app.execView(dialog, &data) != tv::cmOK) return std::nullopt;
+    const auto* text = std::get_if<std::string>(&data.at(0));
+    auto value = text ? engine::parseWhole(*text) : std::nullopt;
+    // The dialog accepts only whole numbers within the range.
+    if (!value || *value < min || *value > max) return std::nullopt;
+    return *value;
+}
+
+} // namespace tolv::app

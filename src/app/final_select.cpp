@@ -1,0 +1,90 @@
+#include "app/final_select.h"
+
+#include <memory>
+
+#include "app/my_button.h"
+#include "app/my_static_text.h"
+#include "app/print_source_data.h"
+#include "app/run_commands.h"
+#include "text/cp866.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/button.h"
+#include "tv/desktop.h"
+#include "tv/message_box.h"
+#include "tv/static_text.h"
+
+namespace tolv::app {
+
+using namespace tolv::text::literals;
+
+namespace {
+constexpr int kSheetWidth = 65;
+}
+
+TFinalSelect::TFinalSelect(const tv::Rect& bounds, engine::TGraphSelect WhereGraphFS,
+                           RunContext& run)
+    : tv::Dialog(bounds, ""), where_(WhereGraphFS), run_(run) {
+    engine::PrepareSourceData(sheet_, run.state.params, where_, false);
+    insert(std::make_unique<TMyStaticText>(1, std::string("Текущая информация"_866)));
+    for (int k = 1; k <= 8; ++k) {
+        // What does not fit is not shown (cut, not wrapped onto nothing).
+        std::string line = sheet_[k].substr(0, kSheetWidth);
+        insert(std::make_unique<tv::StaticText>(tv::Rect(1, k + 1, 66, k + 2), line));
+    }
+    auto* graphs = insert(std::make_unique<tv::Button>(tv::Rect(2, 12, 15, 14),
+                                                       std::string("~Г~рафики"_866), cmSchedules));
+    insert(std::make_unique<TMyButton>(12, 9, std::string("Печать"_866), cmPrint,
+                                       tv::Button::bfNormal));
+    insert(std::make_unique<tv::Button>(tv::Rect(53, 12, 66, 14), std::string("Отмена"_866),
+                                        tv::cmCancel));
+    graphs->focus();
+}
+
+void TFinalSelect::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::KeyDown) {
+        if (event.key.code == tv::kbRight) selectNext(false);
+        if (event.key.code == tv::kbLeft) selectNext(true);
+    }
+    if (event.what == tv::EventType::Command) {
+        if (event.command == cmSchedules) {
+            endModal(cmSchedules);
+            event.clear();
+            return;
+        }
+        if (event.command == cmPrint) {
+            event.clear();
+            if (PrintSourceData(run_.app, run_.state.params, where_, run_.printer)) ++prints_;
+            return;
+        }
+    }
+    tv::Dialog::handleEvent(event);
+}
+
+tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
+    tv::Command how;
+    {
+        TFinalSelect dialog(tv::Rect(6, 7, 74, 22), select, run);
+        how = run.app.execView(dialog);
+    }
+    if (how != cmSchedules) return how;
+    std::string error = "не задан";
+    bool shown = false;
+    run.app.suspend();
+    if (run.graphs) shown = run.graphs(run.state, select, error);
+    run.app.resume();
+    if (!shown) {
+        std::string text = "\x03";
+        text += "Графический экран не открывается:"_866;
+        text += "\r\x03";
+        text += text::utf8ToCp866(error);
+        tv::Rect d = run.app.desktop()->extent();
+        const int w = 64, h = 10;
+        int x = (d.width() - w) / 2, y = (d.height() - h) / 2;
+        tv::messageBoxRect(run.app, tv::Rect(x, y, x + w, y + h), text,
+                           tv::mfError | tv::mfOKButton);
+    }
+    return how;
+}
+
+} // namespace tolv::app

@@ -1,0 +1,40 @@
+#include "app/table_conform_angle_to_voltage.h"
+
+#include <memory>
+
+#include "app/my_static_text.h"
+#include "app/run_context.h"
+#include "engine/angle_table.h"
+#include "engine/control_system.h"
+#include "text/literal.h"
+#include "tv/application.h"
+#include "tv/button.h"
+
+namespace tolv::app {
+
+using namespace tolv::text::literals;
+
+TTableConformAngleToVoltage::TTableConformAngleToVoltage(const tv::Rect& bounds,
+                                                         const engine::State& state)
+    : tv::Dialog(bounds, "") {
+    setOptions(ofCenterX, true);
+    int row = 1;
+    for (const std::string& line : engine::angleTableLines(state))
+        insert(std::make_unique<TMyStaticText>(row++, line));
+    const int W = width(), H = height();
+    auto* next = insert(std::make_unique<tv::Button>(tv::Rect(10, H - 3, 20, H - 1),
+                                                     std::string("~Д~альше"_866), tv::cmOK,
+                                                     tv::Button::bfDefault));
+    insert(std::make_unique<tv::Button>(tv::Rect(W - 20, H - 3, W - 10, H - 1),
+                                        std::string("Отмена"_866), tv::cmCancel));
+    next->focus();
+}
+
+tv::Command CallTableConform(RunContext& run) {
+    engine::givenVoltageAngles(run.state);
+    const int howValues = run.state.run.HowValues;
+    TTableConformAngleToVoltage table(tv::Rect(1, 13 - howValues, 70, 22), run.state);
+    return run.app.execView(table);
+}
+
+} // namespace tolv::app

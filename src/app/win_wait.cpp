@@ -1,0 +1,19 @@
+#include "app/win_wait.h"
+
+#include <memory>
+
+#include "app/my_static_text.h"
+#include "text/literal.h"
+
+namespace tolv::app {
+
+using namespace tolv::text::literals;
+
+TWinWait::TWinWait(const tv::Rect& bounds) : tv::Window(bounds, "", 0) {
+    setOptions(ofSelectable | ofTopSelect, false);
+    setFlags(0);
+    insert(std::make_unique<TMyStaticText>(2, std::string("РАССЧИТЫВАЮТСЯ  ХАРАКТЕРИСТИКИ"_866)));
+    insert(std::make_unique<TMyStaticText>(4, std::string("ПОЖАЛУЙСТА  ПОДОЖДИТЕ"_866)));
+}
+
+} // namespace tolv::app

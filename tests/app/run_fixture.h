@@ -1,0 +1,76 @@
+#pragma once
+// A run of the program headlessly: the application on a scripted backend, the default
+// parameter set, a printer writing into a temporary file, and a graph screen that
+// only records what it was asked to show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/run_context.h"
+#include "engine/parameter_set.h"
+#include "screen_check.h"
+#include "tv/application.h"
+#include "tv/headless_backend.h"
+
+namespace tolv::app::testing {
+
+class RunFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tolv_run_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        paper_ = dir_ / "paper.txt";
+        ::setenv("TOLV_PRINTER", paper_.c_str(), 1);
+        engine::SetDefaultValues(state_);
+        childrenBefore_ = app_.children().size();
+    }
+    void TearDown() override {
+        ::unsetenv("TOLV_PRINTER");
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Types a text (UTF-8) and presses Enter.
+    void enter(std::string_view utf8) {
+        backend_.type(cp866(utf8));
+        backend_.key(tv::kbEnter);
+    }
+    void key(tv::KeyCode k) { backend_.key(k); }
+    void check(std::function<void()> f) { backend_.then(std::move(f)); }
+
+    // Sentinels after the point where a run must have ended: keys that any further
+    // dialog would take.
+    static constexpr int kSentinels = 2;
+    void pushSentinels() {
+        for (int i = 0; i < kSentinels; ++i) backend_.key(tv::kbEsc);
+    }
+    // The run is over and has left nothing on the screen's front.
+    void expectEndedAtSentinels() {
+        EXPECT_EQ(backend_.pending(), static_cast<size_t>(kSentinels))
+            << "a dialog after the end point took script steps\n"
+            << backend_.dump();
+        EXPECT_EQ(app_.children().size(), childrenBefore_) << "header or wait window left";
+    }
+
+    std::filesystem::path dir_, paper_;
+    tv::HeadlessBackend backend_;
+    tv::Application app_{backend_};
+    engine::State state_;
+    Printer printer_{std::filesystem::temp_directory_path()};
+    std::vector<engine::TGraphSelect> graphsShown_;
+    bool graphScreenOpens_ = true;
+    RunContext run_{app_, state_, printer_,
+                    [this](engine::State&, engine::TGraphSelect select, std::string& error) {
+                        graphsShown_.push_back(select);
+                        if (!graphScreenOpens_) error = "no display";
+                        return graphScreenOpens_;
+                    }};
+    size_t childrenBefore_ = 0;
+};
+
+} // namespace tolv::app::testing
