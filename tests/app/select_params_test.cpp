@@ -1,0 +1,284 @@
+// The parameter dialog: the drawn rows, the highlight and scrolling rules, value
+// edits, Cancel and the overall check.
+#include <gtest/gtest.h>
+
+#include "app/input_scroller.h"
+#include "app/select_params.h"
+#include "engine/parameter_set.h"
+#include "prog_fixture.h"
+#include "tv/application.h"
+
+namespace tolv::app {
+namespace {
+
+using namespace testing;
+
+// The dialog on a bare application, for the list's own state.
+class SelectParamsTest : public ::testing::Test {
+protected:
+    void run() {
+        tv::DataRecord data{1, 0};
+        app.execView(dialog, &data);
+    }
+    TInputScroller& list() { return dialog.list(); }
+    // Presses a key `times` times, then checks the highlight and the scroll position.
+    void press(tv::KeyCode key, int times, int focused, int delta) {
+        for (int i = 0; i < times; ++i) backend.key(key);
+        backend.then([=, this] {
+            EXPECT_EQ(list().FocusedString(), focused);
+            EXPECT_EQ(list().delta().y, delta) << "focused " << focused;
+            // On screen: the highlighted row in 39h, in its line.
+            const int y = listScreenRow(focused, delta);
+            EXPECT_TRUE(
+                attrsAre(backend, kListLeft, kListLeft + 73, y, TInputScroller::kFocusedAttr));
+            EXPECT_EQ(cellsAt(backend, kListLeft, y, 73), list().lineText(focused));
+        });
+    }
+
+    // The table is full before the dialog is built, as when F5 opens it.
+    struct DefaultState {
+        DefaultState() { engine::SetDefaultValues(value); }
+        engine::State value;
+    };
+
+    tv::HeadlessBackend backend;
+    tv::Application app{backend};
+    DefaultState defaults;
+    engine::State& state = defaults.value;
+    TSelectParams dialog{tv::Rect(1, 0, 79, 22), state};
+};
+
+TEST_F(SelectParamsTest, OpensOnRowTwoWithRowsOneToElevenAndTheirAttributes) {
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 2);
+        EXPECT_EQ(list().delta().y, 0);
+        EXPECT_TRUE(rowContains(backend, 1, "Ввод параметров"));
+        // A label starts its text one column in, so the heading stands over column 50.
+        EXPECT_TRUE(textAt(backend, kListLeft, 3, std::string(50, ' ') + "Обозн   Един Значени"));
+        // Line 0: the group title of row 1, filled with dashes to the width, 0Fh.
+        std::string title = "────── Параметры трансформатора─────";
+        while (cp866(title).size() < 73) title += "─";
+        EXPECT_TRUE(textAt(backend, kListLeft, 4, title));
+        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 4, TInputScroller::kGroupAttr));
+        // Row 2, highlighted; row 3 in 17h; separators in columns 47, 57 and 62.
+        EXPECT_TRUE(
+            textAt(backend, kListLeft, 5,
+                   " Первичное напряжение ( фазное )               │ U1      │ В  │ 220      "));
+        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 5, TInputScroller::kFocusedAttr));
+        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 6, TInputScroller::kRowAttr));
+        EXPECT_TRUE(textAt(backend, kListLeft + 47, 6, "│ Рxx"));
+        EXPECT_TRUE(textAt(backend, kListLeft + 57, 6, "│ Вт │ 800      "));
+        EXPECT_TRUE(textAt(backend, kListLeft + 62, 4 + 8, "│ 0.00021"));
+        // Row 10 shows the 7Fh symbol; line 10 holds row 11, the reactor title.
+        EXPECT_EQ(backend.charAt(kListLeft + 49, listScreenRow(10, 0)), 0x7F);
+        EXPECT_TRUE(textAt(backend, kListLeft, listScreenRow(11, 0), "────── Параметры реактора"));
+        EXPECT_TRUE(rowContains(backend, 16, "Тип схемы"));
+        EXPECT_TRUE(rowContains(backend, 16, "Форма Uon"));
+        EXPECT_TRUE(rowContains(backend, 17, "Трёхфазная нулевая"));
+        EXPECT_TRUE(rowContains(backend, 18, "Трёхфазная мостовая"));
+        EXPECT_TRUE(rowContains(backend, 17, "косинусоидальное"));
+        EXPECT_TRUE(rowContains(backend, 18, "пилообразное"));
+        EXPECT_TRUE(rowContains(backend, 20, "Изменить"));
+    });
+    run();
+}
+
+TEST_F(SelectParamsTest, UpAndDownStopAtTheEndsAndSkipGroupTitles) {
+    press(tv::kbUp, 1, 2, 0);
+    press(tv::kbDown, 4, 6, 0);
+    press(tv::kbDown, 1, 8, 0); // over the valve title
+    press(tv::kbUp, 1, 6, 0);
+    press(tv::kbDown, 20, 21, 10);
+    press(tv::kbDown, 1, 21, 10);
+    run();
+}
+
+// The first scroll comes at row 12; from 13 to 15 the list scrolls two lines at once,
+// keeping the load title (row 14) in view above row 15 on the last line.
+TEST_F(SelectParamsTest, DownScrollsOnlyWhenTheHighlightLeavesTheView) {
+    const int expected[][2] = {{3, 0}, {4, 0},  {5, 0},  {6, 0},  {8, 0},
+                               {9, 0}, {10, 0}, {12, 1}, {13, 2}, {15, 4}};
+    for (const auto& e : expected) press(tv::kbDown, 1, e[0], e[1]);
+    backend.then([&] {
+        EXPECT_EQ(listScreenRow(15, 4), 4 + 10); // the last line of the list
+        EXPECT_TRUE(textAt(backend, kListLeft, 4 + 9, "────── Параметры нагрузки"));
+    });
+    const int further[][2] = {{16, 5}, {17, 6}, {18, 7}, {20, 9}, {21, 10}};
+    for (const auto& e : further) press(tv::kbDown, 1, e[0], e[1]);
+    // Up keeps one line above the highlight: the first scroll up comes at row 13.
+    press(tv::kbUp, 1, 20, 10);
+    press(tv::kbUp, 1, 18, 10);
+    press(tv::kbUp, 4, 13, 10);
+    press(tv::kbUp, 1, 12, 10);
+    press(tv::kbUp, 1, 10, 8);
+    press(tv::kbUp, 5, 4, 2);
+    press(tv::kbUp, 1, 3, 1);
+    press(tv::kbUp, 1, 2, 0);
+    run();
+}
+
+TEST_F(SelectParamsTest, ScrollBarMovesTheViewButNotTheHighlight) {
+    const tv::Point downArrow{1 + 75, 1 + 13}, upArrow{1 + 75, 1 + 3};
+    for (int i = 0; i < 12; ++i) backend.click(downArrow);
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 2);
+        EXPECT_EQ(list().delta().y, 10);
+        // Row 2 is out of view: no line is highlighted.
+        for (int y = 4; y < 15; ++y)
+            EXPECT_NE(backend.attrAt(kListLeft, y), TInputScroller::kFocusedAttr);
+    });
+    // Down moves the highlight but does not scroll up to it; Up brings it back.
+    backend.key(tv::kbDown);
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 3);
+        EXPECT_EQ(list().delta().y, 10);
+    });
+    press(tv::kbUp, 1, 2, 0);
+    // The other way: highlight at the bottom, view scrolled to the top.
+    press(tv::kbDown, 20, 21, 10);
+    for (int i = 0; i < 12; ++i) backend.click(upArrow);
+    backend.key(tv::kbUp);
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 20);
+        EXPECT_EQ(list().delta().y, 0);
+    });
+    press(tv::kbDown, 1, 21, 10);
+    run();
+}
+
+TEST_F(SelectParamsTest, OverallCheckTakesRadioSettingsEvenWhenItRefuses) {
+    state.MyColl.ChangeValue(21, cp866("10.5"));
+    backend.key(tv::kbTab); // the circuit buttons
+    backend.key(tv::kbUp);  // the zero circuit
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_TRUE(rowContains(backend, 1 + 4, "Внимание !!!"));
+        EXPECT_TRUE(screenContains(backend, "Сумма модулей напряжений смещения"));
+        EXPECT_TRUE(screenContains(backend, "и опорного максимального"));
+        EXPECT_TRUE(screenContains(backend, "не должна быть больше 20"));
+        const engine::Parameters& p = state.params;
+        EXPECT_EQ(p.TypeCirCuit, engine::tcNul);
+        EXPECT_EQ(p.n, 1);
+        EXPECT_EQ(p.m, 3);
+        EXPECT_DOUBLE_EQ(p.k1, 1.17);
+        EXPECT_DOUBLE_EQ(p.Uon, 10.5);
+        EXPECT_DOUBLE_EQ(p.Ucm, -10);
+    });
+    backend.key(tv::kbEnter); // closes the message; the dialog stays
+    backend.then([&] {
+        EXPECT_FALSE(screenContains(backend, "Внимание !!!"));
+        EXPECT_TRUE(rowContains(backend, 1, "Ввод параметров"));
+    });
+    run();
+}
+
+// In the whole program: edits, Cancel, and the voltage rule through the value dialog.
+class EnterDataTest : public ProgTest {
+protected:
+    // Opens the value dialog on the highlighted row, types `text` over it, accepts.
+    void editTo(std::string_view utf8) {
+        backend.key(tv::kbEnter);
+        backend.type(cp866(utf8));
+        backend.key(tv::kbEnter);
+    }
+};
+
+TEST_F(EnterDataTest, ValueDialogShowsTheRowAndItsTextWithoutTrailingBlanks) {
+    pastAbout();
+    backend.key(tv::kbF5);
+    backend.key(tv::kbEnter);
+    backend.then([&] {
+        EXPECT_TRUE(rowContains(backend, 1 + 6, "Смена значения"));
+        EXPECT_TRUE(textAt(backend, 10 + 12, 1 + 6 + 2, "Первичное напряжение ( фазное )"));
+        EXPECT_TRUE(textAt(backend, 10 + 23, 1 + 6 + 4, " 220     "));
+    });
+    backend.key(tv::kbEsc);
+    backend.then([&] { EXPECT_EQ(state.MyColl.at(2).Value, "220"); });
+    backend.key(tv::altLatinKey('o'));
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(2).Value, "220");
+    EXPECT_TRUE(state.DataChanged);
+}
+
+TEST_F(EnterDataTest, CancelPutsBackEveryTextWithItsBlanks) {
+    pastAbout();
+    backend.key(tv::kbF5);
+    editTo("5");
+    backend.then([&] { EXPECT_EQ(state.MyColl.at(2).Value, "5"); });
+    backend.key(tv::kbEsc);
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(2).Value, cp866("220    "));
+    EXPECT_FALSE(state.DataChanged);
+    EXPECT_DOUBLE_EQ(state.params.U1, 220);
+}
+
+TEST_F(EnterDataTest, RefusedValueIsNeverStored) {
+    pastAbout();
+    backend.key(tv::kbF5);
+    editTo("1000");
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "между -999.99 и 999.99 !")); });
+    backend.key(tv::kbEnter); // closes the error dialog
+    backend.key(tv::kbEsc);   // cancels the value dialog: the old text, trimmed
+    backend.then([&] { EXPECT_EQ(state.MyColl.at(2).Value, "220"); });
+    backend.key(tv::kbEsc);
+    runProgram();
+}
+
+TEST_F(EnterDataTest, ControlVoltagesSumOfTwentyPassesAndMoreIsRefused) {
+    pastAbout();
+    backend.key(tv::kbF5);
+    for (int i = 0; i < 15; ++i) backend.key(tv::kbDown); // row 21, Uon
+    editTo("10.5");
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Внимание !!!"));
+        EXPECT_FALSE(state.DataChanged);
+    });
+    backend.key(tv::kbEnter);
+    editTo("10");
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_FALSE(screenContains(backend, "Ввод параметров"));
+        EXPECT_TRUE(state.DataChanged);
+        EXPECT_DOUBLE_EQ(state.params.Uon, 10);
+        EXPECT_DOUBLE_EQ(state.params.Ucm, -10);
+    });
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(21).Value, "10");
+}
+
+TEST_F(EnterDataTest, RadioChoicesReachTheSettingsOnOkAndNotOnCancel) {
+    pastAbout();
+    backend.key(tv::kbF5);
+    backend.key(tv::kbTab);
+    backend.key(tv::kbUp); // zero circuit
+    backend.key(tv::kbTab);
+    backend.key(tv::kbDown); // sawtooth
+    backend.key(tv::kbEsc);
+    backend.then([&] {
+        EXPECT_EQ(state.params.TypeCirCuit, engine::tcMost);
+        EXPECT_EQ(state.params.TypeBasicVoltage, engine::tvCos);
+    });
+    backend.key(tv::kbF5);
+    backend.key(tv::kbTab);
+    backend.key(tv::kbUp);
+    backend.key(tv::kbTab);
+    backend.key(tv::kbDown);
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_EQ(state.params.TypeCirCuit, engine::tcNul);
+        EXPECT_EQ(state.params.TypeBasicVoltage, engine::tvPila);
+        EXPECT_EQ(state.params.m, 3);
+    });
+    // The dialog opens again with the choices made.
+    backend.key(tv::kbF5);
+    backend.then([&] {
+        EXPECT_TRUE(rowContains(backend, 17, "(•) Трёхфазная нулевая"));
+        EXPECT_TRUE(rowContains(backend, 18, "(•) пилообразное"));
+    });
+    backend.key(tv::kbEsc);
+    runProgram();
+}
+
+} // namespace
+} // namespace tolv::app
