@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/conduction.h"
+#include "engine/conduction_at_angle.h"
 #include "engine/external_table.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
@@ -34,7 +35,7 @@ ExternalOutcome invalid(State& state) {
 // Minimum-current search: steps the trial current down from Igr to Iyg by
 // Imine and, while the angle is not below Amin, bisects the conduction angle
 // for it; Imint ends as the current of the last bisection made.
-void searchMinimumCurrent(State& state, double alpha, const PhaseAngles& ph) {
+void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& relation) {
     const Parameters& p = state.params;
     Factors& f = state.factors;
     WorkingValues& w = state.work;
@@ -46,8 +47,9 @@ void searchMinimumCurrent(State& state, double alpha, const PhaseAngles& ph) {
         w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
         for (int h = 0; std::fabs(w.Imint - f.Imin) > w.Imine && h < kMaxHalvings; ++h) {
             w.l = (w.lmax + w.lmin) / 2;
-            w.E1min = backEmf(f, ph.B1, w.l);
-            w.Imint = meanCurrent(f, ph.B, w.l, w.E1min);
+            const ConductionAtAngle::Point trial = relation.at(w.l);
+            w.E1min = trial.E1;
+            w.Imint = trial.I;
             if (w.Imint > f.Imin)
                 w.lmax = w.l;
             else
@@ -113,7 +115,9 @@ ExternalOutcome computeExternalCurve(State& state, int k) {
     w.Imint = f.Iyg;
     w.Amin = 0;
     w.Imine = f.Iyg * 0.5;
-    if (finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm) searchMinimumCurrent(state, alpha, ph);
+    const ConductionAtAngle relation(f, ph);
+    if (finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm)
+        searchMinimumCurrent(state, alpha, relation);
 
     // 8.-9. Caption; a smallest current at or above the overload current means
     // the converter does not work at this angle.
@@ -142,8 +146,8 @@ ExternalOutcome computeExternalCurve(State& state, int k) {
             double I = 0, E1 = r.E1[k][j];
             for (int h = 0; std::fabs(w.It - I) > kPointTolerance && h < kMaxHalvings; ++h) {
                 w.l = (w.lmax + w.lmin) / 2;
-                E1 = backEmf(f, ph.B1, w.l);
-                I = meanCurrent(f, ph.B, w.l, E1);
+                const ConductionAtAngle::Point trial = relation.at(w.l);
+                E1 = trial.E1, I = trial.I;
                 if (I <= w.It)
                     w.lmin = w.l;
                 else

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/conduction_at_angle.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
 #include "engine/external_table.h"
@@ -211,4 +212,18 @@ TEST_F(ExternalRun, UnreachableTargetsEndAfterTheHalvingLimit) {
             EXPECT_TRUE(std::isfinite(v)) << j;
     }
     EXPECT_GT(missed, 0);
+}
+
+TEST(ConductionAtAngle, SameBitsAsTheRelation) {
+    State s;
+    SetDefaultValues(s);
+    for (double alpha : {0.001, 30.0, 95.5, 150.0}) {
+        const PhaseAngles ph = phaseAngles(s.params, s.factors, alpha);
+        const ConductionAtAngle relation(s.factors, ph);
+        for (double l = 1e-9; l < fullConduction(s.params); l = l * 1.7 + 1e-4) {
+            const double e1 = backEmf(s.factors, ph.B1, l);
+            EXPECT_EQ(relation.at(l).E1, e1) << alpha << " " << l;
+            EXPECT_EQ(relation.at(l).I, meanCurrent(s.factors, ph.B, l, e1)) << alpha << " " << l;
+        }
+    }
 }
