@@ -166,19 +166,5 @@ TEST_F(ProgTest, ParameterDialogFromStatusLineAndMenu) {
     EXPECT_EQ(opened, 3);
 }
 
-TEST_F(ProgTest, CalculationItemsSayTheyComeLater) {
-    pastAbout();
-    for (tv::KeyCode key : {tv::kbF6, tv::kbF7, tv::kbF8}) {
-        backend.key(key);
-        backend.then([&] {
-            EXPECT_TRUE(screenContains(backend, "Информация"));
-            EXPECT_TRUE(screenContains(backend, "будут доступны в следующей версии."));
-        });
-        backend.key(tv::kbEnter);
-        backend.then([&] { EXPECT_FALSE(screenContains(backend, "Информация")); });
-    }
-    runProgram();
-}
-
 } // namespace
 } // namespace tolv::app
