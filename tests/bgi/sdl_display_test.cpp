@@ -30,12 +30,15 @@ std::string logPath() {
     return "/tmp/tolv-sdl-test-" + std::to_string(::getpid()) + ".log";
 }
 
-// Runs this test binary's SdlDisplay tests under xvfb-run; its exit status.
+// Runs this test binary's SdlDisplay tests under xvfb-run; its exit status. The X and
+// GL libraries SDL loads keep allocations to the end, so the leak checker of the
+// sanitizer build is off in that run (address checks stay on).
 int runUnderXvfb() {
     const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "xvfb-run -a -s '-screen 0 1400x1000x24' env " +
-                                std::string(kInside) + "=1 '" + self +
-                                "' --gtest_filter='SdlDisplay.*' >" + logPath() + " 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1400x1000x24' env ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(kInside) + "=1 '" + self + "' --gtest_filter='SdlDisplay.*' >" + logPath() +
+        " 2>&1";
     return std::system(command.c_str());
 }
 
