@@ -2,6 +2,7 @@
 // built separately; until they are wired in here, each menu item says so.
 #include "app/graph_screen_runner.h"
 #include "app/out_run.h"
+#include "app/power_run.h"
 #include "app/printer.h"
 #include "app/prog.h"
 #include "text/literal.h"
@@ -30,7 +31,9 @@ void TProg::CalcOut() {
 }
 
 void TProg::CalcPower() {
-    notYetAvailable(*this, "Энергетические характеристики"_866);
+    Printer printer(printerFolder(environment()));
+    RunContext run(*this, state(), printer, programGraphScreen(environment()));
+    runCalcPower(run);
 }
 
 void TProg::CalcAdjust() {

@@ -1,0 +1,9 @@
+#include "app/my_list_viewer.h"
+
+namespace tolv::app {
+
+TMyListViewer::TMyListViewer(const tv::Rect& bounds, tv::ScrollBar* VS) : tv::ListBox(bounds, VS) {
+    setOptions(ofCenterX, true);
+}
+
+} // namespace tolv::app

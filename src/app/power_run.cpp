@@ -1,0 +1,154 @@
+#include "app/power_run.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/change_values.h"
+#include "app/count_dialog.h"
+#include "app/final_select.h"
+#include "app/front_window.h"
+#include "app/kind_calc_out.h"
+#include "app/kind_calc_power.h"
+#include "app/run_commands.h"
+#include "app/run_header.h"
+#include "app/table_characteristic.h"
+#include "app/table_conform_angle_to_voltage.h"
+#include "app/win_wait.h"
+#include "engine/energy.h"
+#include "engine/given_values.h"
+#include "tv/application.h"
+
+namespace tolv::app {
+
+namespace {
+
+using engine::EnergyMode;
+
+class PowerRun {
+public:
+    explicit PowerRun(RunContext& run)
+        : run_(run), state_(run.state), wait_(run.app), header_(run.app) {}
+
+    void execute();
+
+private:
+    void ServeHeader(int number) { header_.apply(engine::energyHeaderCommand(number, state_.run)); }
+    bool VoltageOrCorner();
+    bool givenValues(const tv::Rect& bounds);
+    tv::Command showTable(const tv::Rect& bounds);
+    bool curves(EnergyMode mode);
+    bool fixedCurrent();
+
+    RunContext& run_;
+    engine::State& state_;
+    FrontWindow wait_;
+    RunHeader header_;
+};
+
+bool PowerRun::VoltageOrCorner() {
+    tv::Command kind;
+    {
+        TKindCalcOut dialog(tv::Rect(20, 10, 60, 18));
+        kind = run_.app.execView(dialog);
+    }
+    if (kind != cmGivenVoltage && kind != cmGivenCorner) return false;
+    engine::chooseGivenKind(state_,
+                            kind == cmGivenVoltage ? engine::kGivenVoltages : engine::kGivenAngles);
+    return true;
+}
+
+bool PowerRun::givenValues(const tv::Rect& bounds) {
+    TChangeValues dialog(bounds, state_);
+    tv::DataRecord data = TChangeValues::record(state_.run);
+    if (run_.app.execView(dialog, &data) != tv::cmOK) return false;
+    TChangeValues::take(data, state_.run);
+    return true;
+}
+
+tv::Command PowerRun::showTable(const tv::Rect& bounds) {
+    TTableCharacteristic viewer(bounds, state_.table, run_.printer);
+    return run_.app.execView(viewer);
+}
+
+bool PowerRun::curves(EnergyMode mode) {
+    const int Foc = static_cast<int>(mode);
+    if (!VoltageOrCorner()) return false;
+    engine::writeEnergyFrame(state_, mode);
+    if (mode == EnergyMode::kpdFromCurrent) {
+        ServeHeader(engine::shKPDNo2);
+        auto howValues = askCount(run_, tv::Rect(20, 10, 60, 18), engine::energyValueCountPrompt(),
+                                  1, engine::kMaxGivenValues, state_.run.HowValues);
+        if (!howValues) return false;
+        state_.run.HowValues = static_cast<std::uint8_t>(*howValues);
+    }
+    ServeHeader(Foc * 10 + 11);
+    if (!givenValues(tv::Rect(20, 8, 60, 15 + state_.run.HowValues))) return false;
+    ServeHeader(Foc * 10 + 12);
+    engine::takeGivenValues(state_.run);
+    auto howPoints = askCount(run_, tv::Rect(20, 10, 60, 17), engine::energyPointCountPrompt(), 4,
+                              25, state_.run.HowPoints);
+    if (!howPoints) return false;
+    state_.run.HowPoints = static_cast<std::uint8_t>(*howPoints);
+    if (state_.run.WhatGiven == engine::kGivenVoltages && CallTableConform(run_) != tv::cmOK)
+        return false;
+
+    const tv::Rect viewer =
+        mode == EnergyMode::allFromCurrent ? tv::Rect(2, 1, 78, 22) : tv::Rect(10, 1, 70, 22);
+    for (int a = 1; a <= state_.run.HowValues; ++a) {
+        wait_.show();
+        run_.app.redraw(); // nothing is drawn while the curve is computed
+        engine::EnergyOutcome outcome = engine::computeEnergyCurve(state_, mode, a);
+        if (outcome == engine::EnergyOutcome::skipped) continue; // the wait window stays
+        wait_.hide();
+        ServeHeader(engine::shHide);
+        showTable(viewer); // whatever closes it leads on
+        if (outcome == engine::EnergyOutcome::invalid) return false;
+    }
+    return true;
+}
+
+bool PowerRun::fixedCurrent() {
+    ServeHeader(engine::shCharFromUNo2);
+    engine::writeEnergyFrame(state_, EnergyMode::allFromVoltage);
+    engine::prepareFixedCurrent(state_);
+    if (!givenValues(tv::Rect(20, 8, 60, 17))) return false;
+    ServeHeader(engine::shHide);
+    engine::takeGivenValues(state_.run);
+    engine::EnergyOutcome outcome = engine::computeFixedCurrentSweep(state_);
+    showTable(tv::Rect(2, 1, 78, 22));
+    return outcome != engine::EnergyOutcome::invalid;
+}
+
+void PowerRun::execute() {
+    wait_.adopt(std::make_unique<TWinWait>(tv::Rect(10, 10, 70, 17)));
+    ServeHeader(engine::shStart);
+
+    int Foc = 0;
+    {
+        auto texts = engine::energyModeTexts();
+        std::vector<std::string> MyStrColl(texts.begin(), texts.end());
+        TKindCalcPower dialog(tv::Rect(5, 5, 75, 15));
+        tv::DataRecord rc{tv::ListBoxData{&MyStrColl, 0}};
+        if (run_.app.execView(dialog, &rc) != tv::cmOK) return;
+        Foc = std::get<tv::ListBoxData>(rc.at(0)).focused;
+    }
+    if (Foc < 0 || Foc > 2) return;
+    const auto mode = static_cast<EnergyMode>(Foc);
+    engine::prepareEnergyRun(state_);
+    ServeHeader(Foc + 2);
+
+    const bool done = mode == EnergyMode::allFromVoltage ? fixedCurrent() : curves(mode);
+    if (!done) return;
+
+    ServeHeader(engine::shShow);
+    engine::finishEnergyRun(state_, mode);
+    ExecuteFinalSelect(run_, state_.run.GraphSelect);
+}
+
+} // namespace
+
+void runCalcPower(RunContext& run) {
+    PowerRun(run).execute();
+}
+
+} // namespace tolv::app

@@ -1,0 +1,162 @@
+// The energy run (F7) driven through its dialogs headlessly.
+#include <gtest/gtest.h>
+
+#include "app/power_run.h"
+#include "run_fixture.h"
+#include "text/cp866.h"
+
+namespace tolv::app::testing {
+namespace {
+
+using EnergyRun = RunFixture;
+
+TEST_F(EnergyRun, ModeZeroHeaderGrowsLineByLineAndEachCurveHasItsTable) {
+    check([&] {
+        EXPECT_TRUE(rowContains(backend_, 2, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"));
+        EXPECT_TRUE(screenContains(backend_, "Расчет КПД = f(I) для ряда значений A или Uзад"));
+    });
+    key(tv::kbEnter); // mode 0, preselected
+    check([&] { EXPECT_TRUE(rowContains(backend_, 2, "ХАРАКТЕРИСТИК  КПД=f(I)")); });
+    key(tv::kbDown);
+    key(tv::kbEnter); // angles
+    check([&] {
+        EXPECT_TRUE(rowContains(backend_, 3, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"));
+        EXPECT_TRUE(screenContains(backend_, "Сколько значений взять ?"));
+    });
+    enter("2");
+    check([&] { EXPECT_TRUE(rowContains(backend_, 4, "ДЛЯ 2 ЗНАЧЕНИЙ :")); });
+    key(tv::kbEnter); // 30, 2
+    check([&] {
+        EXPECT_TRUE(rowContains(backend_, 5, "30,  2."));
+        EXPECT_TRUE(screenContains(backend_, "Сколько точек расчитывать ?"));
+    });
+    enter("4");
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "КПД при A = 30.000гр."));
+        EXPECT_FALSE(screenContains(backend_, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ"));
+        EXPECT_FALSE(screenContains(backend_, "ПОЖАЛУЙСТА  ПОДОЖДИТЕ"));
+    });
+    key(tv::kbEsc); // "Отмена" in a table only closes that table
+    check([&] { EXPECT_TRUE(screenContains(backend_, "КПД при A =  2.000гр.")); });
+    key(tv::kbEnter);
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Текущая информация"));
+        EXPECT_TRUE(rowContains(backend_, 2, "КПД=f(I)"));
+    });
+    key(tv::kbEnter); // "Графики"
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+    ASSERT_EQ(graphsShown_.size(), 1u);
+    EXPECT_EQ(graphsShown_[0].main, engine::gsEnerg);
+    EXPECT_EQ(graphsShown_[0].sub, engine::gsEnergKPD);
+    EXPECT_EQ(state_.results.tmax[1], 5); // the no-load row and 4 points
+}
+
+TEST_F(EnergyRun, ModeTwoAtSixHundredAmperesHasNineteenRows) {
+    key(tv::kbDown);
+    key(tv::kbDown);
+    key(tv::kbEnter);
+    check([&] {
+        EXPECT_TRUE(rowContains(backend_, 2, "G, cos F, Nu, X = f(U)"));
+        EXPECT_TRUE(rowContains(backend_, 3, "ПРИ ЗАДАННОМ ТОКЕ НАГРУЗКИ"));
+        EXPECT_TRUE(screenContains(backend_, "Введите значение тока"));
+    });
+    backend_.type(cp866("600"));
+    key(tv::kbEnter);
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "КПД , cos F , Nu , X , G = f (U) при Iэ = "));
+        EXPECT_TRUE(screenContains(backend_, "│ N │ Угол,гр│Напр.двиг.,В│ КПД │"));
+    });
+    key(tv::kbEnter);
+    check([&] { EXPECT_TRUE(screenContains(backend_, "Текущая информация")); });
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+    EXPECT_EQ(state_.results.tmax[1], 19);
+    EXPECT_EQ(state_.run.Idz, 600);
+    EXPECT_EQ(state_.run.WhatGiven, 3);
+    EXPECT_TRUE(graphsShown_.empty());
+}
+
+TEST_F(EnergyRun, CurrentBelowTheBoundaryCurrentIsRefusedWithItsRange) {
+    key(tv::kbDown);
+    key(tv::kbDown);
+    key(tv::kbEnter);
+    backend_.type(cp866("5"));
+    key(tv::kbEnter);
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Недопустимое значение в строке 1"));
+        EXPECT_TRUE(screenContains(backend_, "1480"));
+    });
+    key(tv::kbEnter);
+    key(tv::kbEsc); // the values dialog
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+}
+
+// Cancel at each dialog of mode 1 (given voltage): mode list, kind, values, points,
+// angle table.
+class EnergyRunCancel : public RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EnergyRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
+    const int n = GetParam();
+    if (n >= 1) {
+        key(tv::kbDown);
+        key(tv::kbEnter); // mode 1
+    }
+    if (n >= 2) key(tv::kbEnter); // voltages
+    if (n >= 3) key(tv::kbEnter); // the value
+    if (n >= 4) enter("4");
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+    EXPECT_TRUE(graphsShown_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EnergyRunCancel, ::testing::Values(0, 1, 2, 3, 4));
+
+TEST_F(EnergyRun, ModeOneHeaderNamesTheGivenValue) {
+    key(tv::kbDown);
+    key(tv::kbEnter); // mode 1
+    check([&] { EXPECT_TRUE(rowContains(backend_, 2, "КПД, cos F, Nu, X = f(I)")); });
+    key(tv::kbDown);
+    key(tv::kbEnter); // angles
+    check([&] {
+        EXPECT_TRUE(rowContains(backend_, 3, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"));
+        EXPECT_TRUE(screenContains(backend_, "Введите значение угла"));
+    });
+    key(tv::kbEnter);
+    check(
+        [&] { EXPECT_TRUE(rowContains(backend_, 3, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ  A = 30 гр.")); });
+    enter("4");
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "КПД, cos F, Nu, X, G = f(I) при A = 30.000 град"));
+    });
+    key(tv::kbEnter);
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+}
+
+TEST_F(EnergyRun, InvalidDataTableEndsTheRunAfterItsViewer) {
+    state_.params.Ip = 0;
+    key(tv::kbEnter);
+    key(tv::kbDown);
+    key(tv::kbEnter);
+    enter("2");
+    key(tv::kbEnter);
+    enter("4");
+    check([&] { EXPECT_TRUE(screenContains(backend_, "Неверные исходные данные !!!")); });
+    key(tv::kbEnter);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+}
+
+} // namespace
+} // namespace tolv::app::testing
