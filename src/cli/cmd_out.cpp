@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/parameter_options.h"
+#include "cli/plot_option.h"
 #include "cli/run_output.h"
 #include "engine/angle_table.h"
 #include "engine/control_system.h"
@@ -28,6 +29,7 @@ struct OutOptions {
     std::vector<std::string> values;
     std::optional<int> points;
     std::string format = "table";
+    PlotOptions plot;
 };
 
 // Input lines of the values dialog hold 8 characters.
@@ -117,6 +119,10 @@ int runOut(const OutOptions& o) {
         }
     }
     printRun(out, state, o.format, std::cout);
+    if (out.outcome != Outcome::invalid) {
+        state.run.GraphSelect = {gsOut, 0};
+        if (const int code = writePlotPng(o.plot, state)) return code;
+    }
     return exitCodeOf(out);
 }
 
@@ -137,6 +143,7 @@ Command addOutCommand(CLI::App& parent) {
         ->check(CLI::Range(4, 25));
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
+    addPlotOptions(*app, options->plot);
     return {app, [options] { return runOut(*options); }};
 }
 

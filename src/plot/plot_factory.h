@@ -10,4 +10,8 @@ namespace tolv::plot {
 // Nothing for a selection that names no plot.
 std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TGraphSelect select);
 
+// The picture of the plot state.run.GraphSelect names, prepared and drawn once in
+// colour or black-and-white mode, without a display; false when no plot is named.
+bool drawGraphOnce(engine::State& state, GraphUnit& unit, bgi::Graphics& graphics, bool ColorsOn);
+
 } // namespace tolv::plot

@@ -1,0 +1,89 @@
+// The --plot option of the calculation commands, through the built program.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/run_tolv.h"
+
+using tolv::testing::runTolv;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool is(int x, int y, unsigned char r, unsigned char g, unsigned char b) const {
+        const auto* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        return p[0] == r && p[1] == g && p[2] == b;
+    }
+    int count(unsigned char r, unsigned char g, unsigned char b) const {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) n += is(x, y, r, g, b);
+        return n;
+    }
+};
+
+Picture readPng(const std::string& path) {
+    Picture pic;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+    image.format = PNG_FORMAT_RGB;
+    pic.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) {
+        pic.width = static_cast<int>(image.width);
+        pic.height = static_cast<int>(image.height);
+    }
+    return pic;
+}
+
+std::string tempPng(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("tolv_plot_cmd_" + name + ".png")).string();
+}
+
+} // namespace
+
+TEST(PlotCommand, OutWritesTheColourPicture) {
+    const std::string file = tempPng("out");
+    std::filesystem::remove(file);
+    const auto r = runTolv({"out", "--given", "angle", "--values", "30", "--plot", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture pic = readPng(file);
+    ASSERT_EQ(pic.width, 640);
+    ASSERT_EQ(pic.height, 350);
+    EXPECT_TRUE(pic.is(60, 40, 0x55, 0x55, 0x55)) << "dark grey panel; see " << file;
+    EXPECT_TRUE(pic.is(51, 100, 0xFF, 0xFF, 0xFF)) << "white axis";
+    EXPECT_GT(pic.count(0xAA, 0x00, 0x00), 100) << "red prompt";
+    EXPECT_GT(pic.count(0xFF, 0x55, 0x55), 100) << "light red curve 1";
+    EXPECT_GT(pic.count(0xFF, 0x55, 0xFF), 100) << "light magenta limiting curve";
+}
+
+TEST(PlotCommand, BlackAndWhitePictureCarriesTheSourceData) {
+    const std::string file = tempPng("out_bw");
+    const auto r = runTolv({"out", "--given", "voltage", "--plot", file, "--bw"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture pic = readPng(file);
+    ASSERT_EQ(pic.width, 640);
+    EXPECT_TRUE(pic.is(60, 40, 0, 0, 0)) << "no panel; see " << file;
+    EXPECT_EQ(pic.count(0xAA, 0x00, 0x00), 0) << "no prompt";
+    int white = 0;
+    for (int y = 300; y < 335; ++y)
+        for (int x = 10; x < 600; ++x) white += pic.is(x, y, 0xFF, 0xFF, 0xFF);
+    EXPECT_GT(white, 300) << "source-data lines";
+}
+
+TEST(PlotCommand, FailuresAreReportedInOneLine) {
+    auto r = runTolv({"out", "--given", "angle", "--bw"});
+    EXPECT_EQ(r.exitCode, 2) << "--bw needs --plot";
+    r = runTolv({"out", "--given", "angle", "--plot", "/nonexistent-folder/x.png"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("tolv: --plot: "), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
