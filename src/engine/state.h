@@ -80,6 +80,7 @@ struct WorkingValues {
     // Energy and regulation sweeps.
     double Um = 0, CosAmt = 0, Amt = 0, CosAnt = 0, Ant = 0, Amax = 0, vA = 0;
     double Alfa = 0, Ca = 0, Cb = 0, gam1 = 0;
+    double Alfat = 0, Idt = 0, E1_ = 0; // regulation: smallest angle, last trials
     int j1 = 0, j2 = 0;
     int a = 0, j = 0; // curve and point counters shared with the row builders
     bool CorrectData = true;

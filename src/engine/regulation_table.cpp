@@ -1,0 +1,99 @@
+#include "engine/regulation_table.h"
+
+#include "engine/str2.h"
+#include "engine/table_store.h"
+#include "text/literal.h"
+
+namespace tolv::engine::regulation {
+
+using namespace text::literals;
+
+void writeRegulationTableFrame(TableStore& store) {
+    storeLine(store, -4, "┌───┬─────────────────┬─────────────┬───────────┬───────────────┐"_866);
+    storeLine(store, -3, "│ № │ Угол управ.,гр. │ U преобр.,В │ U двиг.,В │ Макс.угол,гр. │"_866);
+    storeLine(store, -2, "├───┼─────────────────┼─────────────┼───────────┼───────────────┤"_866);
+    storeLine(store, -1, "└───┴─────────────────┴─────────────┴───────────┴───────────────┘"_866);
+    storeLine(store, -5, "│   │                 │             │           │               │"_866);
+}
+
+std::string regulationRow(const ResultArrays& r, int a, int j) {
+    return std::string("│"_866) + str2(j, 2, 3, false) + std::string(" │     "_866) +
+           str2(r.Alfa_[a][j], 8, 5, false) + std::string("    │  "_866) +
+           str2(r.Upr[a][j], 8, 5, false) + std::string("   │ "_866) +
+           str2(r.Udv[a][j], 8, 5, false) + std::string("  │    "_866) +
+           str2(r.Amax_[a], 7, 4, false) + std::string("    │"_866);
+}
+
+std::string GetCharStr(const State& state) {
+    return regulationRow(state.results, state.work.a, state.work.j);
+}
+
+std::string regulationCaption(double Id) {
+    std::string t = fixedText(Id, 8, 5);
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return std::string("Регулировочная характеристика при Id = "_866) + t + std::string(" А"_866);
+}
+
+std::string headerTitleLine() {
+    return std::string("РАСЧЕТ   РЕГУЛИРОВОЧНЫХ   ХАРАКТЕРИСТИК ДЛЯ ТОКОВ :"_866);
+}
+
+std::string headerCurrentsLine(double Igr, double Ip, double Im) {
+    return std::string("Iгр="_866) + fixedText(Igr, 8, 3) + std::string(" А, Iу="_866) +
+           fixedText(Ip, 8, 3) + std::string(" А, Iп="_866) + fixedText(Im, 8, 3) +
+           std::string(" А."_866);
+}
+
+std::string headerAllCurrentsLine(double Idz, double Igr, double Ip, double Im) {
+    return "Id=" + str2(Idz, 8, 5, false) + std::string(" А, Id=Iгр="_866) +
+           str2(Igr, 8, 5, false) + std::string(" А, Id=Iу="_866) + str2(Ip, 8, 5, false) +
+           std::string(" А, Id=Iп="_866) + str2(Im, 8, 5, false) + std::string(" А."_866);
+}
+
+std::string headerArgumentLine(std::uint8_t sub) {
+    if (sub == gsAdjustFromVoltage)
+        return std::string("Графическая зависимость от напряжения управления"_866);
+    return std::string("Графическая зависимость от угла управления"_866);
+}
+
+std::string headerComplectLine(std::uint8_t Reverse) {
+    const std::string_view kind =
+        Reverse == 1 ? "для двухкомплектного"_866 : "для однокомплектного"_866;
+    return std::string(kind) + std::string(" преобразователя."_866);
+}
+
+std::string kindAdjustSheduleQuestion() {
+    return std::string("На график вывести зависимость напряжения на двигателе..."_866);
+}
+std::string fromAngleButtonText() {
+    return std::string("от ~у~гла управления"_866);
+}
+std::string fromVoltageButtonText() {
+    return std::string("от ~н~апряжения управления"_866);
+}
+
+std::string whatComplectQuestion() {
+    return std::string("На график вывести зависимость для"_866);
+}
+std::string oneComplectButtonText() {
+    return std::string("однокомплектного преобразователя"_866);
+}
+std::string twoComplectButtonText() {
+    return std::string("двухкомплектного преобразователя"_866);
+}
+
+std::string currentDialogTitle() {
+    return std::string("Смена значения"_866);
+}
+std::string currentDialogDescription() {
+    return std::string("Задайте ток нагрузки"_866);
+}
+
+std::string currentStartText(double Idz) {
+    std::string t = str2(Idz, 7, 3, false);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+} // namespace tolv::engine::regulation
