@@ -1,0 +1,215 @@
+// F2 and F3 through the file dialog, in a temporary current folder.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data_file.h"
+#include "prog_fixture.h"
+
+namespace tolv::app {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class DataFileCommandsTest : public ProgTest {
+protected:
+    void SetUp() override {
+        ProgTest::SetUp();
+        saved_ = fs::current_path();
+        // Short: the file dialog takes full paths of at most 79 characters.
+        static int serial = 0;
+        folder_ = fs::temp_directory_path() /
+                  ("tolv_f" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(saved_);
+        fs::remove_all(folder_);
+    }
+
+    static std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void writeFile(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    // Opens the file dialog with `key`, types the name and accepts it.
+    void chooseName(tv::KeyCode key, std::string_view name) {
+        backend.key(key);
+        backend.type(cp866(name));
+        backend.key(tv::kbEnter);
+    }
+
+    fs::path folder_;
+    fs::path saved_;
+};
+
+// The file of the default parameter set, line by line.
+std::string defaultFileBytes() {
+    const char* lines[] = {"Data file from Tolv ( Grambeck )",
+                           "───────",
+                           "220    ",
+                           "800    ",
+                           "0.0121 ",
+                           "1.85   ",
+                           "0.0039 ",
+                           "───────",
+                           "1.0    ",
+                           "0.00021",
+                           "15     ",
+                           "───────",
+                           "0.0023 ",
+                           "0.0047 ",
+                           "───────",
+                           "0.00181",
+                           "0.0099 ",
+                           "592    ",
+                           "2.5    ",
+                           "───────",
+                           "-10    ",
+                           "10     ",
+                           "C",
+                           "B"};
+    std::string out;
+    for (const char* l : lines) out += cp866(l) + "\r\n";
+    return out;
+}
+
+TEST_F(DataFileCommandsTest, SavingTheDefaultsWritesTheTwentyFourLinesAndClearsTheChange) {
+    state.DataChanged = true;
+    pastAbout();
+    backend.key(tv::kbF2);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Записать файл")); });
+    backend.type(cp866("DATA"));
+    backend.key(tv::kbEnter);
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Информация"));
+        EXPECT_TRUE(screenContains(backend, "Файл записан"));
+    });
+    backend.key(tv::kbEnter);
+    backend.key(tv::kbAltX); // no question after the write
+    EXPECT_TRUE(runProgram());
+    EXPECT_FALSE(state.DataChanged);
+    EXPECT_EQ(contents(folder_ / "DATA"), defaultFileBytes());
+}
+
+TEST_F(DataFileCommandsTest, OverwriteAsksAndKeepsTheOldFileAsBackup) {
+    writeFile(folder_ / "X.DAT", "old\r\n");
+    pastAbout();
+    chooseName(tv::kbF2, "X.DAT");
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Предупреждение"));
+        EXPECT_TRUE(screenContains(backend, "Файл существует."));
+        EXPECT_TRUE(screenContains(backend, "Перепмсать ?"));
+    });
+    backend.key(tv::kbTab);
+    backend.key(tv::kbEnter); // No: nothing written
+    backend.then([&] {
+        EXPECT_EQ(contents(folder_ / "X.DAT"), "old\r\n");
+        EXPECT_FALSE(fs::exists(folder_ / "X.BAK"));
+    });
+    chooseName(tv::kbF2, "X.DAT");
+    backend.key(tv::kbEnter); // Yes
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Файл записан")); });
+    backend.key(tv::kbEnter);
+    runProgram();
+    EXPECT_EQ(contents(folder_ / "X.DAT"), defaultFileBytes());
+    EXPECT_EQ(contents(folder_ / "X.BAK"), "old\r\n");
+}
+
+TEST_F(DataFileCommandsTest, FailedWriteIsReportedAndChangesNothing) {
+    state.DataChanged = true;
+    pastAbout();
+    chooseName(tv::kbF2, "/proc/tolv_data"); // no file can be made there
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Ошибка"));
+        EXPECT_TRUE(screenContains(backend, "Файл не записан:"));
+    });
+    backend.key(tv::kbEnter);
+    runProgram();
+    EXPECT_TRUE(state.DataChanged);
+}
+
+TEST_F(DataFileCommandsTest, ReadingLoadsTheTextsAndTheTypes) {
+    std::string bytes = defaultFileBytes();
+    bytes.replace(bytes.find(cp866("220    ")), 7, "230");
+    bytes.replace(bytes.size() - 6, 6, "B\r\nCxyz\r\n"); // zero circuit, sawtooth
+    writeFile(folder_ / "IN.DAT", bytes);
+    state.DataChanged = true;
+    pastAbout();
+    chooseName(tv::kbF3, "IN.DAT");
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Информация"));
+        EXPECT_TRUE(screenContains(backend, "Файл считан"));
+    });
+    backend.key(tv::kbEnter);
+    // Written again under another name, it is the same file.
+    chooseName(tv::kbF2, "OUT.DAT");
+    backend.key(tv::kbEnter);
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(2).Value, "230");
+    EXPECT_EQ(state.params.TypeCirCuit, engine::tcNul);
+    EXPECT_EQ(state.params.TypeBasicVoltage, engine::tvPila);
+    EXPECT_FALSE(state.DataChanged);
+    bytes.replace(bytes.find("Cxyz"), 4, "C");
+    EXPECT_EQ(contents(folder_ / "OUT.DAT"), bytes);
+}
+
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+    const char* message; // UTF-8; the box wraps longer texts, so its first line
+};
+
+class RefusedFileTest : public DataFileCommandsTest,
+                        public ::testing::WithParamInterface<RefusedFile> {};
+
+// A refused file is explained and the dialog opens again; the table is unchanged.
+TEST_P(RefusedFileTest, IsExplainedAndTheDialogOpensAgain) {
+    const RefusedFile& c = GetParam();
+    if (!c.bytes.empty()) writeFile(folder_ / c.name, c.bytes);
+    pastAbout();
+    chooseName(tv::kbF3, c.name);
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Ошибка"));
+        EXPECT_TRUE(screenContains(backend, c.message));
+    });
+    backend.key(tv::kbEnter);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Считать файл")); });
+    backend.key(tv::kbEsc);
+    backend.then([&] { EXPECT_FALSE(screenContains(backend, "Считать файл")); });
+    runProgram();
+    engine::TMyColl defaults;
+    engine::FillParamsStr(defaults);
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(state.MyColl.at(r).Value, defaults.at(r).Value) << r;
+}
+
+std::string withLine(int line, const std::string& text) {
+    std::string bytes = defaultFileBytes();
+    size_t pos = 0;
+    for (int l = 1; l < line; ++l) pos = bytes.find("\r\n", pos) + 2;
+    bytes.replace(pos, bytes.find("\r\n", pos) - pos, text);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    ::testing::Values(RefusedFile{"NONE.DAT", "", "Такой файл не существует"},
+                      RefusedFile{"CASE.DAT", withLine(1, "data file from Tolv ( Grambeck )"),
+                                  "Формат файла не соответствует"},
+                      RefusedFile{"BLANK.DAT", withLine(1, "Data file from Tolv ( Grambeck ) "),
+                                  "Формат файла не соответствует"},
+                      RefusedFile{"NUM.DAT", withLine(5, "abc"), "Строка 5: значение не число"},
+                      RefusedFile{"TYPE.DAT", withLine(23, "D"),
+                                  "Строка 23: ожидается буква B или C"}));
+
+} // namespace
+} // namespace tolv::app
