@@ -187,7 +187,7 @@ TEST(EnergyCurve, SkippedCurveClearsItsPointCount) {
 
 // --- Fixed-current sweep ---
 
-TEST(EnergySweep, BridgeAt600Amperes) {
+TEST(FixedCurrentSweep, BridgeAt600Amperes) {
     State s = sweepAt(defaults(tcMost), 600);
     ASSERT_EQ(computeFixedCurrentSweep(s), EnergyOutcome::ok);
     EXPECT_NEAR(s.work.Amt, 86.56, 0.005);
@@ -214,7 +214,7 @@ TEST(EnergySweep, BridgeAt600Amperes) {
               "КПД , cos F , Nu , X , G = f (U) при Iэ = 600    А");
 }
 
-TEST(EnergySweep, BoundaryCurrentAt90DegreesBoundsTheGivenCurrent) {
+TEST(FixedCurrentSweep, BoundaryCurrentAt90DegreesBoundsTheGivenCurrent) {
     State s = sweepAt(defaults(tcMost), 600);
     s.run.Idz = 250;
     prepareFixedCurrent(s);
