@@ -1,0 +1,38 @@
+#include "app/what_complect.h"
+
+#include <memory>
+
+#include "app/my_static_text.h"
+#include "app/run_commands.h"
+#include "engine/regulation_table.h"
+#include "tv/button.h"
+
+namespace tolv::app {
+
+namespace texts = engine::regulation;
+
+TWhatComplect::TWhatComplect(std::uint8_t& Reverse)
+    : tv::Dialog(tv::Rect(16, 10, 64, 20), ""), reverse_(Reverse) {
+    insert(std::make_unique<TMyStaticText>(2, texts::whatComplectQuestion()));
+    auto* first = insert(std::make_unique<tv::Button>(
+        tv::Rect(5, 4, 41, 6), texts::oneComplectButtonText(), cmAdjustOneComplect));
+    insert(std::make_unique<tv::Button>(tv::Rect(5, 6, 41, 8), texts::twoComplectButtonText(),
+                                        cmAdjustTwoComplect));
+    first->focus();
+}
+
+void TWhatComplect::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::KeyDown &&
+        (event.key.code == tv::kbUp || event.key.code == tv::kbDown))
+        selectNext(false);
+    if (event.what == tv::EventType::Command &&
+        (event.command == cmAdjustOneComplect || event.command == cmAdjustTwoComplect)) {
+        reverse_ = event.command == cmAdjustOneComplect ? 0 : 1;
+        endModal(tv::cmOK);
+        event.clear();
+        return;
+    }
+    tv::Dialog::handleEvent(event);
+}
+
+} // namespace tolv::app
