@@ -22,6 +22,7 @@ inline constexpr int kExitInvalidData = 3;
 Command addFactorsCommand(CLI::App& parent);
 Command addSaveCommand(CLI::App& parent);
 Command addOutCommand(CLI::App& parent);
+Command addEnergyCommand(CLI::App& parent);
 
 // Prints "tolv: MESSAGE" on stderr and returns `code`.
 int fail(int code, const std::string& message);

@@ -1,0 +1,246 @@
+// tolv energy: the energy characteristics, the steps of the run in the order
+// the program's dialogs drive them.
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/parameter_options.h"
+#include "cli/plot_option.h"
+#include "cli/run_output.h"
+#include "engine/angle_table.h"
+#include "engine/control_system.h"
+#include "engine/energy.h"
+#include "engine/given_values.h"
+#include "engine/table_store.h"
+#include "engine/value_text.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+
+using namespace engine;
+
+namespace {
+
+struct EnergyOptions {
+    ParameterOptions params;
+    int mode = 0;
+    std::string given;
+    std::vector<std::string> values;
+    std::optional<int> points;
+    std::optional<std::string> current;
+    std::string format = "table";
+    PlotOptions plot;
+};
+
+// Input lines of the values dialog hold 8 characters.
+constexpr size_t kValueTextLength = 8;
+
+std::optional<CommandError> tooLong(const std::string& option, int line, const std::string& v) {
+    if (v.size() <= kValueTextLength) return std::nullopt;
+    return CommandError{kExitUsage, option + ": value " + std::to_string(line) + " \"" + v +
+                                        "\": at most 8 characters"};
+}
+
+// The values dialog: the texts are checked, sorted and normalised, then zna
+// is taken from Znachs.
+std::optional<CommandError> enterTexts(State& state, const GivenTexts& texts,
+                                       const std::string& option) {
+    if (auto fault = VerifyValues(state, texts)) {
+        std::string message = option + ": value " + std::to_string(fault->line) + " \"" +
+                              text::cp866ToUtf8(texts[fault->line]) + "\": ";
+        if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
+            message += "not a number";
+        else
+            message +=
+                "must lie between " + formatBound(fault->Min) + " and " + formatBound(fault->Max);
+        return CommandError{kExitUsage, message};
+    }
+    acceptGivenValues(state, texts);
+    takeGivenValues(state.run);
+    return std::nullopt;
+}
+
+// Modes 0 and 1: the typed values, or without any the values the run offers.
+std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& o) {
+    RunSettings& run = state.run;
+    GivenTexts texts;
+    if (o.values.empty()) {
+        offerGivenValues(run);
+        texts = run.Znachs;
+        return enterTexts(state, texts, "--values");
+    }
+    const size_t most = o.mode == 0 ? kMaxGivenValues : 1;
+    if (o.values.size() > most)
+        return CommandError{kExitUsage, "--values: mode " + std::to_string(o.mode) + " takes " +
+                                            (most == 1 ? std::string("one value")
+                                                       : std::string("at most 5 values")) +
+                                            ", got " + std::to_string(o.values.size())};
+    run.HowValues = static_cast<std::uint8_t>(o.values.size());
+    for (size_t i = 0; i < o.values.size(); ++i) {
+        if (auto error = tooLong("--values", static_cast<int>(i) + 1, o.values[i])) return error;
+        texts[static_cast<int>(i) + 1] = text::utf8ToCp866(o.values[i]);
+    }
+    return enterTexts(state, texts, "--values");
+}
+
+Outcome outcomeOf(EnergyOutcome outcome) {
+    switch (outcome) {
+    case EnergyOutcome::invalid:
+        return Outcome::invalid;
+    case EnergyOutcome::skipped:
+        return Outcome::skipped;
+    case EnergyOutcome::ok:
+        break;
+    }
+    return Outcome::ok;
+}
+
+CurveOutput curveOutput(const State& state, EnergyMode mode, int a, EnergyOutcome outcome) {
+    const auto& r = state.results;
+    const auto& w = state.work;
+    CurveOutput c;
+    c.k = a;
+    c.outcome = outcomeOf(outcome);
+    c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
+    if (outcome == EnergyOutcome::skipped) return c;
+    c.tableLines = tableLines(state.table);
+    if (outcome == EnergyOutcome::invalid) return c;
+    c.tmax = r.tmax[a];
+    c.points = {{"It_", pointsOf(r.It_[a], c.tmax)},
+                {"Upr", pointsOf(r.Upr[a], c.tmax)},
+                {"Udv", pointsOf(r.Udv[a], c.tmax)},
+                {"KPD", pointsOf(r.KPD[a], c.tmax)}};
+    if (mode == EnergyMode::allFromCurrent) {
+        c.points.push_back({"CosFi", pointsOf(r.CosFi[a], c.tmax)});
+        c.points.push_back({"Vu", pointsOf(r.Vu[a], c.tmax)});
+        c.points.push_back({"Xi", pointsOf(r.Xi[a], c.tmax)});
+        c.points.push_back({"Gam", pointsOf(r.Gam[a], c.tmax)});
+    }
+    return c;
+}
+
+CurveOutput sweepOutput(const State& state, EnergyOutcome outcome) {
+    const auto& r = state.results;
+    const auto& w = state.work;
+    CurveOutput c;
+    c.k = 1;
+    c.outcome = outcomeOf(outcome);
+    c.values = {{"Amt", w.Amt}, {"Ant", w.Ant}, {"Amax", w.Amax}};
+    c.tableLines = tableLines(state.table);
+    if (outcome != EnergyOutcome::ok) return c;
+    c.tmax = r.tmax[1];
+    c.points = {{"Alfa_", pointsOf(r.Alfa_[1], c.tmax)}, {"Udv", pointsOf(r.Udv[1], c.tmax)},
+                {"KPD", pointsOf(r.KPD[1], c.tmax)},     {"CosFi", pointsOf(r.CosFi[1], c.tmax)},
+                {"Vu", pointsOf(r.Vu[1], c.tmax)},       {"Xi", pointsOf(r.Xi[1], c.tmax)},
+                {"Gam", pointsOf(r.Gam[1], c.tmax)}};
+    return c;
+}
+
+// Modes 0 and 1: one curve per given value; an invalid curve ends the run.
+std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunOutput& out) {
+    const EnergyMode mode = static_cast<EnergyMode>(o.mode);
+    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    chooseGivenKind(state, kind);
+    writeEnergyFrame(state, mode);
+    if (auto error = enterGivenValues(state, o)) return error;
+    if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
+    for (int k = 1; k <= state.run.HowValues; ++k) out.given.push_back(state.run.zna[18 + k]);
+    out.howPoints = state.run.HowPoints;
+    if (kind == kGivenVoltages) {
+        givenVoltageAngles(state);
+        out.before = angleTableLines(state);
+    }
+    bool allSkipped = true;
+    for (int a = 1; a <= state.run.HowValues; ++a) {
+        const EnergyOutcome outcome = computeEnergyCurve(state, mode, a);
+        out.curves.push_back(curveOutput(state, mode, a, outcome));
+        allSkipped = allSkipped && outcome == EnergyOutcome::skipped;
+        if (outcome == EnergyOutcome::invalid) {
+            out.outcome = Outcome::invalid;
+            return std::nullopt;
+        }
+    }
+    if (allSkipped) out.outcome = Outcome::skipped;
+    return std::nullopt;
+}
+
+// Mode 2: the sweep of the control angle at the given current.
+std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
+    writeEnergyFrame(state, EnergyMode::allFromVoltage);
+    prepareFixedCurrent(state);
+    if (auto error = tooLong("--current", 1, *o.current)) return error;
+    GivenTexts texts;
+    texts[1] = text::utf8ToCp866(*o.current);
+    if (auto error = enterTexts(state, texts, "--current")) return error;
+    out.given.push_back(state.run.zna[19]);
+    const EnergyOutcome outcome = computeFixedCurrentSweep(state);
+    out.curves.push_back(sweepOutput(state, outcome));
+    out.outcome = outcomeOf(outcome);
+    return std::nullopt;
+}
+
+std::optional<CommandError> checkOptionsOfMode(const EnergyOptions& o) {
+    if (o.mode == 2) {
+        if (!o.current) return CommandError{kExitUsage, "--mode 2 needs --current I"};
+        if (!o.given.empty() || !o.values.empty() || o.points)
+            return CommandError{kExitUsage, "--given, --values and --points apply to modes 0 "
+                                            "and 1; mode 2 takes --current"};
+        return std::nullopt;
+    }
+    if (o.given.empty())
+        return CommandError{kExitUsage,
+                            "--mode " + std::to_string(o.mode) + " needs --given voltage|angle"};
+    if (o.current) return CommandError{kExitUsage, "--current applies to mode 2 only"};
+    return std::nullopt;
+}
+
+int runEnergy(const EnergyOptions& o) {
+    if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
+    State state;
+    if (auto error = buildParameterSet(o.params, state))
+        return fail(error->exitCode, error->message);
+    prepareEnergyRun(state);
+
+    RunOutput out;
+    out.run = "energy";
+    out.mode = o.mode;
+    auto error = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
+    if (error) return fail(error->exitCode, error->message);
+    printRun(out, state, o.format, std::cout);
+    if (out.outcome != Outcome::invalid) {
+        finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
+        if (const int code = writePlotPng(o.plot, state)) return code;
+    }
+    return exitCodeOf(out);
+}
+
+} // namespace
+
+Command addEnergyCommand(CLI::App& parent) {
+    auto options = std::make_shared<EnergyOptions>();
+    CLI::App* app = parent.add_subcommand("energy", "energy characteristics");
+    addParameterOptions(*app, options->params);
+    app->add_option("--mode", options->mode,
+                    "0 efficiency against current for 1 to 5 values; 1 efficiency, cos F, Nu, X "
+                    "and G against current for one value; 2 the same against the control angle "
+                    "at one current")
+        ->required()
+        ->check(CLI::Range(0, 2));
+    app->add_option("--given", options->given,
+                    "modes 0, 1: the given values are load voltages or angles")
+        ->check(CLI::IsMember({"voltage", "angle"}));
+    app->add_option("--values", options->values,
+                    "modes 0, 1: given values V1,V2,.. (mode 0: 1 to 5, mode 1: one; default: "
+                    "the values the run offers)")
+        ->delimiter(',')
+        ->allow_extra_args(false);
+    app->add_option("--points", options->points,
+                    "modes 0, 1: points of the current range (4 to 25, default 25)")
+        ->check(CLI::Range(4, 25));
+    app->add_option("--current", options->current, "mode 2: the load current, A");
+    app->add_option("--format", options->format, "table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addPlotOptions(*app, options->plot);
+    return {app, [options] { return runEnergy(*options); }};
+}
+
+} // namespace tolv::cli
