@@ -47,6 +47,7 @@ int runCommandLine(int argc, char** argv) {
     commands.push_back(addSaveCommand(app));
     commands.push_back(addOutCommand(app));
     commands.push_back(addEnergyCommand(app));
+    commands.push_back(addRegulCommand(app));
 
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;

@@ -23,6 +23,7 @@ Command addFactorsCommand(CLI::App& parent);
 Command addSaveCommand(CLI::App& parent);
 Command addOutCommand(CLI::App& parent);
 Command addEnergyCommand(CLI::App& parent);
+Command addRegulCommand(CLI::App& parent);
 
 // Prints "tolv: MESSAGE" on stderr and returns `code`.
 int fail(int code, const std::string& message);

@@ -1,0 +1,145 @@
+// tolv regul: the regulation characteristics at four load currents, the steps
+// of the run in the order the program's dialogs drive them.
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/parameter_options.h"
+#include "cli/plot_option.h"
+#include "cli/run_output.h"
+#include "engine/control_system.h"
+#include "engine/regulation.h"
+#include "engine/regulation_table.h"
+#include "engine/table_store.h"
+#include "engine/value_text.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+
+using namespace engine;
+
+namespace {
+
+struct RegulOptions {
+    ParameterOptions params;
+    std::string current;
+    std::string against = "angle";
+    bool twoSet = false;
+    std::string format = "table";
+    PlotOptions plot;
+};
+
+// The load current as the current dialog takes it: the typed text, checked
+// against 0.01 ... Im.
+std::optional<CommandError> enterCurrent(State& state, const std::string& typed) {
+    if (typed.size() > static_cast<size_t>(regulation::kCurrentInputLength))
+        return CommandError{kExitUsage, "--current \"" + typed + "\": at most " +
+                                            std::to_string(regulation::kCurrentInputLength) +
+                                            " characters"};
+    const std::string text = text::utf8ToCp866(typed);
+    if (auto fault = verifyRegulationCurrent(text, state.factors)) {
+        std::string message = "--current \"" + typed + "\": ";
+        if (fault->retcode == 1)
+            message += "not a number";
+        else
+            message += "must lie between " + formatBound(fault->MinVal) + " and " +
+                       formatBound(fault->MaxVal);
+        return CommandError{kExitUsage, message};
+    }
+    takeRegulationCurrent(state, text);
+    return std::nullopt;
+}
+
+CurveOutput curveOutput(const State& state, int a, RegulationOutcome outcome) {
+    const auto& r = state.results;
+    CurveOutput c;
+    c.k = a;
+    c.tableLines = tableLines(state.table);
+    if (outcome == RegulationOutcome::invalid) {
+        c.outcome = Outcome::invalid;
+        if (a >= 1) c.values = {{"Id", r.Id[a]}};
+        return c;
+    }
+    c.values = {{"Id", r.Id[a]}, {"Amax_", r.Amax_[a]}, {"Alfat", state.work.Alfat}};
+    c.tmax = r.tmax[a];
+    c.points = {{"Alfa_", pointsOf(r.Alfa_[a], c.tmax)},
+                {"Upr", pointsOf(r.Upr[a], c.tmax)},
+                {"Udv", pointsOf(r.Udv[a], c.tmax)}};
+    return c;
+}
+
+int runRegul(const RegulOptions& o) {
+    const bool againstVoltage = o.against == "voltage";
+    if (o.twoSet && !againstVoltage)
+        return fail(kExitUsage, "--two-set: only with --against voltage (the converter question "
+                                "is asked for the graph against the control voltage)");
+    State state;
+    if (auto error = buildParameterSet(o.params, state))
+        return fail(error->exitCode, error->message);
+
+    RunOutput out;
+    out.run = "regul";
+    if (prepareRegulationRun(state) == RegulationOutcome::invalid) {
+        // The run ends before it asks for the current.
+        out.outcome = Outcome::invalid;
+        CurveOutput c;
+        c.k = 1;
+        c.outcome = Outcome::invalid;
+        c.tableLines = tableLines(state.table);
+        out.curves.push_back(c);
+        printRun(out, state, o.format, std::cout);
+        return exitCodeOf(out);
+    }
+    if (auto error = enterCurrent(state, o.current)) return fail(error->exitCode, error->message);
+    setRegulationCurrents(state);
+
+    for (int a = 1; a <= state.run.HowValues; ++a) {
+        const RegulationOutcome outcome = computeRegulationCurve(state, a);
+        out.curves.push_back(curveOutput(state, a, outcome));
+        if (outcome == RegulationOutcome::invalid) {
+            out.outcome = Outcome::invalid;
+            break;
+        }
+    }
+
+    if (out.outcome != Outcome::invalid) {
+        startGraphChoice(state);
+        state.run.GraphSelect.sub = againstVoltage ? gsAdjustFromVoltage : gsAdjustFromAngle;
+        if (againstVoltage) {
+            for (int a = 1; a <= state.run.HowValues; ++a) {
+                writeControlVoltages(state, a);
+                CurveOutput& c = out.curves[static_cast<size_t>(a - 1)];
+                c.points.push_back({"Uynp", pointsOf(state.results.Uynp[a], c.tmax)});
+                for (std::string& line : controlSystemTableLines(state, state.results.Id[a]))
+                    out.after.push_back(std::move(line));
+            }
+            state.run.Reverse = o.twoSet ? 1 : 0;
+        }
+    }
+    printRun(out, state, o.format, std::cout);
+    if (out.outcome != Outcome::invalid)
+        if (const int code = writePlotPng(o.plot, state)) return code;
+    return exitCodeOf(out);
+}
+
+} // namespace
+
+Command addRegulCommand(CLI::App& parent) {
+    auto options = std::make_shared<RegulOptions>();
+    CLI::App* app = parent.add_subcommand("regul", "regulation characteristics");
+    addParameterOptions(*app, options->params);
+    app->add_option("--current", options->current,
+                    "the load current of the first curve, A (0.01 to the overload current)")
+        ->required();
+    app->add_option("--against", options->against,
+                    "the graph against the control angle or the control voltage (default angle; "
+                    "voltage also prints the control-system tables)")
+        ->check(CLI::IsMember({"angle", "voltage"}));
+    app->add_flag("--two-set", options->twoSet,
+                  "the graph against the control voltage for a two-set converter");
+    app->add_option("--format", options->format, "table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addPlotOptions(*app, options->plot);
+    return {app, [options] { return runRegul(*options); }};
+}
+
+} // namespace tolv::cli
