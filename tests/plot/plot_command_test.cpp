@@ -87,3 +87,52 @@ TEST(PlotCommand, FailuresAreReportedInOneLine) {
     EXPECT_NE(r.err.find("tolv: --plot: "), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
+
+TEST(PlotCommand, EachRunDrawsItsOwnGraph) {
+    constexpr unsigned char kWhite[] = {0xFF, 0xFF, 0xFF};
+    constexpr unsigned char kYellow[] = {0xFF, 0xFF, 0x55};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const unsigned char* at157; // grid line at (75, 157)
+        const unsigned char* at300; // grid line at (300, 100)
+        bool redRightOfZero;        // light red curve pixels at x 310 ... 550
+    } cases[] = {
+        {"energy_kpd",
+         {"energy", "--mode", "0", "--given", "angle", "--values", "20,45"},
+         kWhite,
+         kWhite,
+         true},
+        {"energy_from_voltage",
+         {"energy", "--mode", "2", "--current", "300"},
+         kWhite,
+         kYellow,
+         true},
+        {"regul_angle", {"regul", "--current", "100"}, kYellow, kWhite, true},
+        {"regul_voltage",
+         {"regul", "--current", "100", "--against", "voltage"},
+         kYellow,
+         kYellow,
+         false},
+        {"regul_two_set",
+         {"regul", "--current", "100", "--against", "voltage", "--two-set"},
+         kYellow,
+         kYellow,
+         true},
+    };
+    for (const Case& c : cases) {
+        const std::string file = tempPng(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--plot", file});
+        const auto r = runTolv(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const Picture pic = readPng(file);
+        ASSERT_EQ(pic.width, 640) << c.name;
+        EXPECT_TRUE(pic.is(75, 157, c.at157[0], c.at157[1], c.at157[2])) << c.name << ", " << file;
+        EXPECT_TRUE(pic.is(300, 100, c.at300[0], c.at300[1], c.at300[2])) << c.name << ", " << file;
+        int red = 0;
+        for (int y = 35; y < 278; ++y)
+            for (int x = 310; x <= 550; ++x) red += pic.is(x, y, 0xFF, 0x55, 0x55);
+        EXPECT_EQ(red > 0, c.redRightOfZero) << c.name << ": " << red << ", " << file;
+    }
+}
