@@ -135,7 +135,8 @@ Command addRegulCommand(CLI::App& parent) {
                     "voltage also prints the control-system tables)")
         ->check(CLI::IsMember({"angle", "voltage"}));
     app->add_flag("--two-set", options->twoSet,
-                  "the graph against the control voltage for a two-set converter");
+                  "the graph against the control voltage for a two-set converter (only with "
+                  "--against voltage)");
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);

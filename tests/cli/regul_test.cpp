@@ -163,3 +163,14 @@ TEST(CliRegul, InvalidDataPrintsItsTableAndExitsThree) {
     EXPECT_EQ(json["curves"][0]["outcome"], "invalid");
     EXPECT_EQ(json["curves"][0]["tmax"], 0);
 }
+
+TEST(CliRegul, PlotOfTheTwoSetConverterIsWritten) {
+    const std::string png = "/tmp/tolv-regul-" + std::to_string(::getpid()) + ".png";
+    auto r = runTolv({"regul", "--current", "5", "--against", "voltage", "--two-set", "--plot",
+                      png, "--format", "csv"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string data = tolv::testing::slurp(png);
+    std::remove(png.c_str());
+    ASSERT_GT(data.size(), 8u);
+    EXPECT_EQ(data.substr(1, 3), "PNG");
+}
