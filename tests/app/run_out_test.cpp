@@ -161,7 +161,10 @@ TEST_F(OutRun, EachFaultyLineIsReportedAndTheDialogStaysOpen) {
         EXPECT_FALSE(screenContains(backend_, "в строке 2"));
     });
     key(tv::kbEnter);
-    check([&] { EXPECT_TRUE(screenContains(backend_, "Введите значения напряжений")); });
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Введите значения напряжений"));
+        EXPECT_FALSE(screenContains(backend_, "Ошибка"));
+    });
     key(tv::kbEsc);
     pushSentinels();
     const double before = state_.run.zna[19];
