@@ -1,0 +1,58 @@
+// The allocation accounting behind the lost-memory line at the end of the program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/memory_accounting.h"
+
+namespace tolv::app {
+namespace {
+
+// Keeps the compiler from leaving out an allocation it can see is unused.
+void* volatile escaped = nullptr;
+
+TEST(MemoryAccounting, CountsWhatIsTakenUntilItIsGivenBack) {
+    const std::int64_t before = memory::bytesInUse();
+    auto* block = new char[1000];
+    escaped = block;
+    const std::int64_t withBlock = memory::bytesInUse() - before;
+    auto* single = new std::int64_t(7);
+    escaped = single;
+    const std::int64_t withBoth = memory::bytesInUse() - before;
+    delete[] block;
+    delete single;
+    const std::int64_t after = memory::bytesInUse() - before;
+    EXPECT_EQ(withBlock, 1000);
+    EXPECT_EQ(withBoth, 1000 + static_cast<std::int64_t>(sizeof(std::int64_t)));
+    EXPECT_EQ(after, 0);
+}
+
+TEST(MemoryAccounting, ContainersGrowAndShrinkBackToZero) {
+    const std::int64_t before = memory::bytesInUse();
+    std::int64_t grown = 0;
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < 100; ++i) v.push_back(std::string(50, 'x'));
+        escaped = v.data();
+        grown = memory::bytesInUse() - before;
+    }
+    const std::int64_t after = memory::bytesInUse() - before;
+    EXPECT_GT(grown, 100 * 50);
+    EXPECT_EQ(after, 0);
+}
+
+TEST(MemoryAccounting, NothrowFormsAreCountedToo) {
+    const std::int64_t before = memory::bytesInUse();
+    int* p = new (std::nothrow) int[10];
+    escaped = p;
+    const std::int64_t taken = memory::bytesInUse() - before;
+    delete[] p;
+    const std::int64_t after = memory::bytesInUse() - before;
+    EXPECT_EQ(taken, 10 * static_cast<std::int64_t>(sizeof(int)));
+    EXPECT_EQ(after, 0);
+}
+
+} // namespace
+} // namespace tolv::app
