@@ -81,13 +81,27 @@ struct TerminalBackend::State {
                 for (int fg = 0; fg < 16; ++fg)
                     init_pair(static_cast<short>(1 + bg * 16 + fg), kEgaToCurses[fg],
                               kEgaToCurses[bg]);
-        } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            // 8-colour terminals (xterm, linux, screen) have exactly 64 pairs with pair
+            // 0 fixed: grey on black is made pair 0, the other 63 combinations 1 ... 63.
             colors8 = true;
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
             for (int bg = 0; bg < 8; ++bg)
                 for (int fg = 0; fg < 8; ++fg)
-                    init_pair(static_cast<short>(1 + bg * 8 + fg), kEgaToCurses[fg],
-                              kEgaToCurses[bg]);
+                    if (pair8(fg, bg) != 0)
+                        init_pair(pair8(fg, bg), kEgaToCurses[fg], kEgaToCurses[bg]);
         }
+    }
+
+    static short pair8(int fg, int bg) { return static_cast<short>(bg * 8 + (fg ^ 7)); }
+
+    // A bright colour on its own dark form (white on grey, yellow on brown) would be
+    // one colour with 8 colours: such text is drawn black on light and grey on dark
+    // backgrounds instead.
+    static int readableOn8(int fg, int bg) {
+        if ((fg & 7) != (bg & 7) || fg == bg) return fg & 7;
+        const bool lightBackground = bg == 2 || bg == 3 || bg == 6 || bg == 7;
+        return lightBackground ? 0 : 7;
     }
 
     void attributes(uint8_t a, attr_t& attrs, short& pair) const {
@@ -97,7 +111,7 @@ struct TerminalBackend::State {
         if (colors16) {
             pair = static_cast<short>(1 + bg * 16 + fg);
         } else if (colors8) {
-            pair = static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
+            pair = pair8(readableOn8(fg, bg & 7), bg & 7);
             if (fg & 8) attrs |= A_BOLD;
         } else if (bg != 0) {
             attrs |= A_REVERSE;

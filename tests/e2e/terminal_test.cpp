@@ -1,0 +1,395 @@
+// The real program in a real terminal (tmux on a private socket): SIGINT, SIGTERM
+// and SIGHUP in a dialog and on the graph screen give the terminal back as it was;
+// a terminal smaller than 80 x 25 gets the size message and a resize back redraws;
+// an 8-colour terminal shows every text in a colour that differs from its
+// background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
+// not installed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    if (!p) return out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p.get())) out.append(buf.data(), n);
+    return out;
+}
+
+bool haveTmux() {
+    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A tmux server of its own with one shell in a window of the given size; the server
+// and everything in it are killed at the end, and so is its scratch folder.
+class Terminal {
+public:
+    Terminal(const std::string& term, int columns, int rows) {
+        static int serial = 0;
+        const std::string name =
+            "tolv_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(++serial);
+        socket_ = name;
+        scratch_ = fs::temp_directory_path() / name;
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        run(tmux() + " new-session -d -x " + std::to_string(columns) + " -y " +
+            std::to_string(rows) + " -s t 'env LANG=C.UTF-8 TERM=" + term +
+            " PS1=\\$\\  bash --norc --noprofile' 2>/dev/null");
+        // The window follows resize-window, not the (absent) client.
+        run(tmux() + " set-option -t t window-size manual 2>/dev/null");
+    }
+    ~Terminal() {
+        run(tmux() + " kill-server 2>/dev/null");
+        std::error_code ec;
+        fs::remove_all(scratch_, ec);
+    }
+
+    std::string tmux() const { return "tmux -L " + socket_; }
+    const fs::path& scratch() const { return scratch_; }
+    void keys(const std::string& k) { run(tmux() + " send-keys -t t " + k); }
+    std::string screen() { return run(tmux() + " capture-pane -p -t t"); }
+    std::string screenWithColours() { return run(tmux() + " capture-pane -p -e -t t"); }
+    bool alternateScreen() { return run(tmux() + " display -p -t t '#{alternate_on}'") == "1\n"; }
+    void resize(int columns, int rows) {
+        run(tmux() + " resize-window -t t -x " + std::to_string(columns) + " -y " +
+            std::to_string(rows));
+    }
+
+    // Polls until `done` holds, every 50 ms for up to 15 s (sanitizer builds are slow).
+    template <class F> bool waitUntil(F done) {
+        for (int i = 0; i < 300; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    bool waitFor(const std::string& text) {
+        return waitUntil([&] { return screen().find(text) != std::string::npos; });
+    }
+    bool waitForFile(const fs::path& path) {
+        return waitUntil([&] { return !readFile(path).empty(); });
+    }
+
+    // Starts the program from the shell, through a script: its process id goes to the
+    // scratch folder (the subshell that writes it becomes the program), the terminal
+    // settings are kept before and after it, and its exit code is printed as "rc=N".
+    // The script's shell is not interactive, so a program killed by SIGINT does not
+    // stop it.
+    void startProgram(const std::string& environment = "") {
+        const std::string s = scratch_.string();
+        std::ofstream(scratch_ / "run.sh")
+            << "echo before-marker\n"
+            << "stty -g > " << s << "/stty.before\n"
+            << "(echo $BASHPID > " << s
+            << "/pid; exec env TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" << s << "/paper.txt "
+            << environment << " " << TOLV_BINARY << ")\n"
+            << "echo rc=$?\n"
+            << "stty -g > " << s << "/stty.after\n";
+        keys("'bash " + s + "/run.sh' Enter");
+    }
+    pid_t programPid() {
+        if (!waitForFile(scratch_ / "pid")) return 0;
+        pid_t pid = 0;
+        std::ifstream(scratch_ / "pid") >> pid;
+        return pid;
+    }
+
+private:
+    std::string socket_;
+    fs::path scratch_;
+};
+
+// Expects the shell back on the normal screen with the settings it had before the
+// program, taking typed commands.
+void expectTerminalGivenBack(Terminal& t, const std::string& rc) {
+    ASSERT_TRUE(t.waitFor(rc)) << t.screen();
+    ASSERT_TRUE(t.waitForFile(t.scratch() / "stty.after")) << t.screen();
+    EXPECT_FALSE(t.alternateScreen()) << "the alternate screen is still in use";
+    const std::string after = t.screen();
+    EXPECT_NE(after.find("before-marker"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Alt+X - Выход"), std::string::npos) << after;
+    EXPECT_EQ(readFile(t.scratch() / "stty.after"), readFile(t.scratch() / "stty.before"))
+        << "terminal settings not restored";
+    t.keys("'echo typed-ok' Enter");
+    EXPECT_TRUE(t.waitFor("\ntyped-ok")) << t.screen();
+}
+
+// Takes the external run with its default given values up to its final dialog.
+void runExternalToFinalSelect(Terminal& t) {
+    const char* steps[] = {"Выберите вид расчёта", "Сколько значений",     "Введите значения",
+                           "Сколько точек",        "Таблица соответствия", "Uз = 30.000",
+                           "Uз = 15.000",          "Uз =-30.000"};
+    t.keys("F6");
+    for (const char* step : steps) {
+        ASSERT_TRUE(t.waitFor(step)) << step << "\n" << t.screen();
+        t.keys("Enter");
+    }
+    ASSERT_TRUE(t.waitFor("Текущая информация")) << t.screen();
+}
+
+struct SignalCase {
+    int signal;
+    const char* name;
+    bool onGraphScreen;
+};
+
+class SignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalTest, GivesTheTerminalBack) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const SignalCase c = GetParam();
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram("TOLV_GRAPHICS=blocks");
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    if (c.onGraphScreen) {
+        runExternalToFinalSelect(t);
+        t.keys("Enter"); // "Графики"
+        // The half-block picture fills the screen; the text screen is gone.
+        ASSERT_TRUE(t.waitUntil([&] {
+            const std::string s = t.screen();
+            return s.find("Текущая информация") == std::string::npos &&
+                   s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
+        })) << t.screen();
+    } else {
+        t.keys("F5");
+        ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+    }
+    ASSERT_EQ(::kill(pid, c.signal), 0);
+    // The signal takes its usual course once the terminal is put back.
+    expectTerminalGivenBack(t, "rc=" + std::to_string(128 + c.signal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, SignalTest,
+                         ::testing::Values(SignalCase{SIGINT, "SigintInDialog", false},
+                                           SignalCase{SIGTERM, "SigtermInDialog", false},
+                                           SignalCase{SIGHUP, "SighupInDialog", false},
+                                           SignalCase{SIGINT, "SigintOnGraphScreen", true},
+                                           SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
+                                           SignalCase{SIGHUP, "SighupOnGraphScreen", true}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram();
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    t.keys("F5");
+    ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+
+    t.resize(70, 20);
+    ASSERT_TRUE(t.waitFor("Нужен терминал не меньше 80 × 25 знаков, сейчас 70 × 20."))
+        << t.screen();
+    EXPECT_EQ(t.screen().find("Ввод параметров"), std::string::npos) << t.screen();
+    t.resize(80, 24); // one row short is still too small
+    ASSERT_TRUE(t.waitFor("сейчас 80 × 24.")) << t.screen();
+
+    t.resize(80, 25);
+    ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+    const std::string redrawn = t.screen();
+    EXPECT_EQ(redrawn.find("Нужен терминал"), std::string::npos) << redrawn;
+    EXPECT_NE(redrawn.find("Alt+X - Выход"), std::string::npos) << redrawn;
+    EXPECT_NE(redrawn.find("Исходные данные"), std::string::npos) << redrawn;
+    // The dialog still takes keys after the resize.
+    t.keys("Escape");
+    ASSERT_TRUE(t.waitUntil([&] {
+        return t.screen().find("Ввод параметров") == std::string::npos;
+    })) << t.screen();
+    t.keys("M-x");
+    expectTerminalGivenBack(t, "rc=0");
+}
+
+// One cell of a captured screen: its text and the colours it is drawn in.
+struct ColouredCell {
+    std::string text; // one UTF-8 character
+    int fg = -1;      // 0 ... 7, -1 for the terminal's default
+    int bg = -1;
+    bool bold = false;
+};
+
+// Reads tmux's capture with escape sequences into rows of cells. Reverse video is
+// resolved into swapped colours (default foreground taken as 7, background as 0).
+std::vector<std::vector<ColouredCell>> parseColours(const std::string& captured) {
+    std::vector<std::vector<ColouredCell>> rows(1);
+    int fg = -1, bg = -1;
+    bool bold = false, reverse = false;
+    for (size_t i = 0; i < captured.size();) {
+        const unsigned char c = static_cast<unsigned char>(captured[i]);
+        if (c == '\n') {
+            rows.emplace_back();
+            ++i;
+            continue;
+        }
+        if (c == 0x1b && i + 1 < captured.size() && captured[i + 1] == '[') {
+            size_t end = captured.find('m', i);
+            if (end == std::string::npos) break;
+            std::string params = captured.substr(i + 2, end - i - 2);
+            if (params.empty()) params = "0";
+            std::stringstream list(params);
+            for (std::string p; std::getline(list, p, ';');) {
+                const int n = p.empty() ? 0 : std::stoi(p);
+                if (n == 0)
+                    fg = bg = -1, bold = reverse = false;
+                else if (n == 1)
+                    bold = true;
+                else if (n == 22)
+                    bold = false;
+                else if (n == 7)
+                    reverse = true;
+                else if (n == 27)
+                    reverse = false;
+                else if (n >= 30 && n <= 37)
+                    fg = n - 30;
+                else if (n == 39)
+                    fg = -1;
+                else if (n >= 40 && n <= 47)
+                    bg = n - 40;
+                else if (n == 49)
+                    bg = -1;
+                else if (n >= 90 && n <= 97)
+                    fg = n - 90, bold = true;
+                else if (n >= 100 && n <= 107)
+                    bg = n - 100;
+            }
+            i = end + 1;
+            continue;
+        }
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ColouredCell cell{captured.substr(i, len), fg < 0 ? 7 : fg, bg < 0 ? 0 : bg, bold};
+        if (reverse) std::swap(cell.fg, cell.bg);
+        rows.back().push_back(cell);
+        i += len;
+    }
+    return rows;
+}
+
+bool isLetterOrDigit(const std::string& utf8) {
+    if (utf8.size() == 1) return std::isalnum(static_cast<unsigned char>(utf8[0])) != 0;
+    // Cyrillic letters are the two-byte sequences D0 xx and D1 xx.
+    return utf8.size() == 2 && (utf8[0] == '\xD0' || utf8[0] == '\xD1');
+}
+
+// Letters and digits drawn in their background's colour, as "row:col 'x' fg/bg".
+std::vector<std::string> unreadableCells(const std::string& captured) {
+    std::vector<std::string> bad;
+    const auto rows = parseColours(captured);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            const ColouredCell& cell = rows[y][x];
+            if (isLetterOrDigit(cell.text) && cell.fg == cell.bg)
+                bad.push_back(std::to_string(y) + ":" + std::to_string(x) + " '" + cell.text +
+                              "' " + std::to_string(cell.fg) + "/" + std::to_string(cell.bg));
+        }
+    return bad;
+}
+
+// The distinct (foreground, background) pairs of the letters on a screen.
+size_t letterColourPairs(const std::string& captured) {
+    std::vector<std::pair<int, int>> seen;
+    for (const auto& row : parseColours(captured))
+        for (const ColouredCell& cell : row) {
+            if (!isLetterOrDigit(cell.text)) continue;
+            std::pair<int, int> p{cell.fg, cell.bg};
+            if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+        }
+    return seen.size();
+}
+
+TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("xterm", 80, 25);
+    ASSERT_EQ(run("TERM=xterm tput colors"), "8\n");
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram();
+
+    auto expectReadable = [&](const char* what) {
+        const std::string captured = t.screenWithColours();
+        const std::vector<std::string> bad = unreadableCells(captured);
+        EXPECT_TRUE(bad.empty()) << what << ": " << bad.size() << " cells unreadable, first "
+                                 << bad.front() << "\n"
+                                 << t.screen();
+        // Menu bar, desktop, dialog, hot letters, focus: more than plain and reverse.
+        EXPECT_GE(letterColourPairs(captured), 3u) << what << "\n" << t.screen();
+    };
+    // Waits until `text` has left the screen (an Esc followed at once by another key
+    // would read as Alt with that key).
+    auto gone = [&](const char* text) {
+        return t.waitUntil([&] { return t.screen().find(text) == std::string::npos; });
+    };
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    expectReadable("About dialog");
+    t.keys("Enter");
+    ASSERT_TRUE(gone("Дальше")) << t.screen();
+    t.keys("F5");
+    ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+    expectReadable("parameter dialog");
+    t.keys("Escape");
+    ASSERT_TRUE(gone("Ввод параметров")) << t.screen();
+    t.keys("F10");
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Записать на диск")) << t.screen();
+    expectReadable("menu");
+    t.keys("Escape");
+    ASSERT_TRUE(gone("Записать на диск")) << t.screen();
+    t.keys("Escape");
+    t.keys("F3");
+    ASSERT_TRUE(t.waitFor("Считать файл")) << t.screen();
+    expectReadable("file dialog");
+    t.keys("Escape");
+    ASSERT_TRUE(gone("Считать файл")) << t.screen();
+    runExternalToFinalSelect(t);
+    expectReadable("final selection");
+    t.keys("Escape");
+    ASSERT_TRUE(gone("Текущая")) << t.screen();
+    t.keys("M-x");
+    expectTerminalGivenBack(t, "rc=0");
+}
+
+TEST(DumbTerminal, GivesAClearMessageAndExitCode1) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("dumb", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram();
+    ASSERT_TRUE(t.waitFor("rc=1")) << t.screen();
+    const std::string s = t.screen();
+    EXPECT_NE(s.find("tolv: Терминал TERM=dumb не умеет полноэкранный режим"), std::string::npos)
+        << s;
+    EXPECT_EQ(s.find("Потряно"), std::string::npos) << "memory lost on the way out\n" << s;
+    EXPECT_FALSE(t.alternateScreen());
+}
+
+} // namespace
