@@ -1,0 +1,75 @@
+// The final selection: the source data it shows, printing them (several times, the
+// dialog staying open) and the lines sent.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/final_select.h"
+#include "app/print_source_data.h"
+#include "run_fixture.h"
+#include "text/cp866.h"
+
+namespace tolv::app::testing {
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using FinalSelect = RunFixture;
+
+TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
+    check([&] {
+        // Dialog at desktop (6, 7): its row 1 is screen row 9, the sheet from row 10.
+        EXPECT_TRUE(rowContains(backend_, 9, "Текущая информация"));
+        EXPECT_TRUE(textAt(backend_, 7, 10, "Схема трёхфазная мостовая"));
+        EXPECT_TRUE(textAt(backend_, 7, 12, "Вентили      :U0="));
+        EXPECT_TRUE(textAt(backend_, 7, 15, std::string(65, ' ')));
+    });
+    key(tv::kbRight); // "Печать"
+    key(tv::kbEnter);
+    key(tv::kbEnter); // Yes
+    key(tv::kbEnter); // "Печать" again
+    key(tv::kbTab);   // No
+    key(tv::kbEnter);
+    key(tv::kbEnter); // and a third time, Yes
+    key(tv::kbEnter);
+    check([&] { EXPECT_TRUE(screenContains(backend_, "Текущая информация")); });
+    key(tv::kbRight); // "Отмена"
+    key(tv::kbEnter);
+    pushSentinels();
+    EXPECT_EQ(ExecuteFinalSelect(run_, {engine::gsOut, 0}), tv::cmCancel);
+    expectEndedAtSentinels();
+    EXPECT_TRUE(graphsShown_.empty());
+
+    std::string one;
+    for (const std::string& line : sourceDataPrintLines(state_.params, {engine::gsOut, 0}))
+        one += text::cp866ToUtf8(line) + "\n";
+    EXPECT_EQ(readFile(paper_), one + one);
+}
+
+TEST(SourceDataPrintLines, MarginColonColumnAndTwoEmptyLines) {
+    engine::State state;
+    engine::SetDefaultValues(state);
+    auto lines = sourceDataPrintLines(state.params, {engine::gsOut, 0});
+    ASSERT_EQ(lines.size(), 7u);
+    for (const auto& line : lines) EXPECT_EQ(line.substr(0, 5), "     ");
+    EXPECT_EQ(text::cp866ToUtf8(lines[0]), "     Схема трёхфазная мостовая");
+    for (int k : {2, 3, 4}) EXPECT_EQ(lines[static_cast<size_t>(k)][18], ':') << k; // column 19
+    EXPECT_NE(lines[2].find("\x7F="), std::string::npos) << "turn-off angle symbol";
+    EXPECT_EQ(lines[5], "     ");
+    EXPECT_EQ(lines[6], "     ");
+
+    auto regul =
+        sourceDataPrintLines(state.params, {engine::gsAdjust, engine::gsAdjustFromVoltage});
+    EXPECT_EQ(regul[5].substr(0, 28), cp866("     Система управления:Uсм="));
+    EXPECT_EQ(text::cp866ToUtf8(regul[6]), "      косинусоидальное опорное напряжение .");
+    for (const auto& line : regul) EXPECT_LE(line.size(), 80u);
+}
+
+} // namespace
+} // namespace tolv::app::testing
