@@ -25,6 +25,7 @@ plot::GraphUnit& unitFor(const ProgramEnvironment& environment) {
 } // namespace
 
 GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment) {
+    if (environment.graphScreen) return environment.graphScreen;
     return [environment](engine::State& state, engine::TGraphSelect select, std::string& error) {
         if (!environment.fonts) {
             error = "шрифт графического экрана не загружен";

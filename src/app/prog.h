@@ -13,6 +13,7 @@
 // leaving), prog_enter_data.cpp, prog_data_file.cpp, prog_calc_commands.cpp.
 #include <filesystem>
 
+#include "app/run_context.h"
 #include "engine/state.h"
 #include "tv/application.h"
 
@@ -27,6 +28,9 @@ struct ProgramEnvironment {
     std::filesystem::path ExeDir;       // folder of the executable (also the current one)
     int GraphicsFont = 0;               // font number of alem.chr
     bgi::FontRegistry* fonts = nullptr; // where GraphicsFont is registered (none in tests)
+    // Shows a run's graphs instead of the graph screen (tests and fuzzing draw into
+    // a canvas only); empty for the program's own graph screen.
+    GraphScreenRunner graphScreen = {};
 };
 
 class TProg : public tv::Application {
