@@ -60,6 +60,12 @@ std::string energyPointCountPrompt() {
     return s("Сколько точек расчитывать ?"_866);
 }
 
+std::string energyCountStartText(int count) {
+    std::string text = str2(count, 2, 3, false);
+    if (!text.empty() && text[0] == ' ') text = text.substr(1, 1);
+    return text;
+}
+
 HeaderCommand energyHeaderCommand(int number, const RunSettings& run) {
     using Action = HeaderCommand::Action;
     switch (number) {

@@ -28,6 +28,10 @@ std::array<std::string, 3> energyModeTexts();
 std::string energyValueCountPrompt();
 std::string energyPointCountPrompt();
 
+// The start text of a count dialog: str2(count, 2, 3) without its leading
+// blank ("3", "25").
+std::string energyCountStartText(int count);
+
 // --- The header window (ServeHeader) ---
 
 // The header commands; the run passes Foc + 2, Foc*10 + 11 and Foc*10 + 12 as

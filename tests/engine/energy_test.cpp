@@ -493,4 +493,7 @@ TEST(EnergyHeader, ModeListAndPrompts) {
     EXPECT_EQ(cp866ToUtf8(energyModeDialogTitle()), "Вид");
     EXPECT_EQ(cp866ToUtf8(energyValueCountPrompt()), "Сколько значений взять ?");
     EXPECT_EQ(cp866ToUtf8(energyPointCountPrompt()), "Сколько точек расчитывать ?");
+    EXPECT_EQ(energyCountStartText(3), "3");
+    EXPECT_EQ(energyCountStartText(25), "25");
+    EXPECT_EQ(energyCountStartText(4), "4");
 }
