@@ -7,32 +7,20 @@
 
 namespace tolv::app {
 
-namespace {
-
-// The graph unit lives as long as the program: the external plot's previous point
-// carries over from one showing to the next. One per font registry (one program).
-plot::GraphUnit& unitFor(const ProgramEnvironment& environment) {
-    static std::unique_ptr<plot::GraphUnit> unit;
-    static const bgi::FontRegistry* fonts = nullptr;
-    if (!unit || fonts != environment.fonts) {
-        unit = std::make_unique<plot::GraphUnit>(*environment.fonts, environment.GraphicsFont,
-                                                 environment.ExeDir);
-        fonts = environment.fonts;
-    }
-    return *unit;
-}
-
-} // namespace
-
-GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment) {
+GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
+                                     std::unique_ptr<plot::GraphUnit>& unit) {
     if (environment.graphScreen) return environment.graphScreen;
-    return [environment](engine::State& state, engine::TGraphSelect select, std::string& error) {
+    return [environment, &unit](engine::State& state, engine::TGraphSelect select,
+                                std::string& error) {
         if (!environment.fonts) {
             error = "шрифт графического экрана не загружен";
             return false;
         }
+        if (!unit)
+            unit = std::make_unique<plot::GraphUnit>(*environment.fonts, environment.GraphicsFont,
+                                                     environment.ExeDir);
         state.run.GraphSelect = select;
-        plot::ShowResult shown = plot::showSelectedGraph(state, unitFor(environment));
+        plot::ShowResult shown = plot::showSelectedGraph(state, *unit);
         if (!shown.shown) error = shown.error;
         return shown.shown;
     };

@@ -6,6 +6,8 @@
 
 namespace tolv::app {
 
-GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment);
+// `unit` is the program's graph unit (made here at the first showing).
+GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
+                                     std::unique_ptr<plot::GraphUnit>& unit);
 
 } // namespace tolv::app

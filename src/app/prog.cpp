@@ -1,5 +1,7 @@
 #include "app/prog.h"
 
+#include "plot/graph_unit.h"
+
 #include "app/about_dlg.h"
 #include "app/program_commands.h"
 #include "engine/parameter_set.h"

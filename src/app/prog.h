@@ -12,6 +12,7 @@
 // The handlers live in their own source files: prog.cpp (dispatch, menus, reset,
 // leaving), prog_enter_data.cpp, prog_data_file.cpp, prog_calc_commands.cpp.
 #include <filesystem>
+#include <memory>
 
 #include "app/run_context.h"
 #include "engine/state.h"
@@ -19,6 +20,10 @@
 
 namespace tolv::bgi {
 class FontRegistry;
+}
+
+namespace tolv::plot {
+struct GraphUnit;
 }
 
 namespace tolv::app {
@@ -54,6 +59,9 @@ public:
 
     engine::State& state() { return state_; }
     const ProgramEnvironment& environment() const { return environment_; }
+    // What the graph screen keeps between showings (the external plot's previous
+    // point); made at the first showing, kept as long as the program runs.
+    std::unique_ptr<plot::GraphUnit>& graphUnit() { return graphUnit_; }
 
 private:
     void InitMenuBar();
@@ -61,6 +69,7 @@ private:
 
     engine::State& state_;
     ProgramEnvironment environment_;
+    std::unique_ptr<plot::GraphUnit> graphUnit_;
 };
 
 } // namespace tolv::app

@@ -18,19 +18,19 @@ std::filesystem::path printerFolder(const ProgramEnvironment& environment) {
 
 void TProg::CalcOut() {
     Printer printer(printerFolder(environment()));
-    RunContext run(*this, state(), printer, programGraphScreen(environment()));
+    RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
     runCalcOut(run);
 }
 
 void TProg::CalcPower() {
     Printer printer(printerFolder(environment()));
-    RunContext run(*this, state(), printer, programGraphScreen(environment()));
+    RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
     runCalcPower(run);
 }
 
 void TProg::CalcAdjust() {
     Printer printer(printerFolder(environment()));
-    RunContext run(*this, state(), printer, programGraphScreen(environment()));
+    RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
     runCalcAdjust(run);
 }
 
