@@ -32,13 +32,42 @@ void give(void* p) noexcept {
     std::free(raw);
 }
 
-void* takeOrThrow(std::size_t size) {
+// Over-aligned blocks: the header is one alignment step long, so the caller's part
+// keeps the alignment asked for.
+void* takeAligned(std::size_t size, std::align_val_t alignment) noexcept {
+    const auto align = static_cast<std::size_t>(alignment);
+    if (size == 0) size = 1;
+    const std::size_t total = (size + align + align - 1) / align * align;
+    void* raw = std::aligned_alloc(align, total);
+    if (!raw) return nullptr;
+    *static_cast<std::size_t*>(raw) = size;
+    inUse.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    return static_cast<unsigned char*>(raw) + align;
+}
+
+void giveAligned(void* p, std::align_val_t alignment) noexcept {
+    if (!p) return;
+    void* raw = static_cast<unsigned char*>(p) - static_cast<std::size_t>(alignment);
+    inUse.fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
+                    std::memory_order_relaxed);
+    std::free(raw);
+}
+
+template <class Take> void* orThrow(Take take) {
     for (;;) {
-        if (void* p = take(size)) return p;
+        if (void* p = take()) return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
         handler();
     }
+}
+
+void* takeOrThrow(std::size_t size) {
+    return orThrow([=] { return take(size); });
+}
+
+void* takeAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
+    return orThrow([=] { return takeAligned(size, alignment); });
 }
 
 } // namespace
@@ -47,10 +76,18 @@ std::int64_t bytesInUse() {
     return inUse.load(std::memory_order_relaxed);
 }
 
+std::string lostMemoryLine(std::int64_t lost) {
+    if (lost == 0) return {};
+    return "Потряно " + std::to_string(lost) + "\a" + "байт !!!";
+}
+
 } // namespace tolv::app::memory
 
 using tolv::app::memory::give;
+using tolv::app::memory::giveAligned;
 using tolv::app::memory::take;
+using tolv::app::memory::takeAligned;
+using tolv::app::memory::takeAlignedOrThrow;
 using tolv::app::memory::takeOrThrow;
 
 void* operator new(std::size_t size) {
@@ -82,4 +119,34 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     give(p);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return takeAlignedOrThrow(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return takeAlignedOrThrow(size, a);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return takeAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return takeAligned(size, a);
+}
+void operator delete(void* p, std::align_val_t a) noexcept {
+    giveAligned(p, a);
+}
+void operator delete[](void* p, std::align_val_t a) noexcept {
+    giveAligned(p, a);
+}
+void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+    giveAligned(p, a);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept {
+    giveAligned(p, a);
+}
+void operator delete(void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+    giveAligned(p, a);
+}
+void operator delete[](void* p, std::align_val_t a, const std::nothrow_t&) noexcept {
+    giveAligned(p, a);
 }

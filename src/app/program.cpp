@@ -122,8 +122,8 @@ int runProgram() {
     }
     state.reset();
 
-    const std::int64_t lost = memory::bytesInUse() - oldmem;
-    if (lost != 0) consoleLine("Потряно " + std::to_string(lost) + "\a" + "байт !!!");
+    const std::string lost = memory::lostMemoryLine(memory::bytesInUse() - oldmem);
+    if (!lost.empty()) consoleLine(lost);
     std::fflush(stdout);
     return exitCode;
 }

@@ -1,6 +1,7 @@
 // The allocation accounting behind the lost-memory line at the end of the program.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,36 @@ TEST(MemoryAccounting, NothrowFormsAreCountedToo) {
     const std::int64_t after = memory::bytesInUse() - before;
     EXPECT_EQ(taken, 10 * static_cast<std::int64_t>(sizeof(int)));
     EXPECT_EQ(after, 0);
+}
+
+TEST(MemoryAccounting, OverAlignedBlocksAreCountedAndKeepTheirAlignment) {
+    struct alignas(64) Wide {
+        char bytes[100];
+    };
+    const std::int64_t before = memory::bytesInUse();
+    auto* one = new Wide;
+    auto* many = new Wide[3];
+    escaped = many;
+    const std::int64_t taken = memory::bytesInUse() - before;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(one) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(many) % 64, 0u);
+    delete one;
+    delete[] many;
+    EXPECT_GE(taken, 4 * static_cast<std::int64_t>(sizeof(Wide)));
+    EXPECT_EQ(memory::bytesInUse() - before, 0);
+}
+
+// The end-of-program report on a block kept past the measuring point, and on none.
+TEST(MemoryAccounting, LostMemoryLineNamesTheBytesNotGivenBack) {
+    const std::int64_t oldmem = memory::bytesInUse();
+    auto* kept = new char[123];
+    escaped = kept;
+    const std::int64_t lostWithBlock = memory::bytesInUse() - oldmem;
+    delete[] kept;
+    const std::int64_t lostWithout = memory::bytesInUse() - oldmem;
+    EXPECT_EQ(memory::lostMemoryLine(lostWithBlock), "Потряно 123\aбайт !!!");
+    EXPECT_EQ(memory::lostMemoryLine(lostWithout), "");
+    EXPECT_EQ(memory::lostMemoryLine(-16), "Потряно -16\aбайт !!!");
 }
 
 } // namespace
