@@ -158,11 +158,96 @@ std::vector<HersheyPoint> thinStrokes(const std::vector<HersheyPoint>& points) {
     return out;
 }
 
+// A dot three font units square, filled row by row: at the plots' sizes (a third of a
+// pixel per unit and more) it always covers at least 2 x 2 pixels, wherever the pen
+// stands, where the sets' own dots (a diamond two units across) shrink to one pixel.
+std::vector<HersheyPoint> filledDot(int centreX, int centreY) {
+    const int x0 = centreX - 1, x1 = centreX + 2, y0 = centreY - 1;
+    std::vector<HersheyPoint> rows;
+    for (int row = 0; row <= 3; ++row) {
+        const bool rightward = row % 2 == 0;
+        rows.push_back({rightward ? x0 : x1, y0 + row, false});
+        rows.push_back({rightward ? x1 : x0, y0 + row, false});
+    }
+    return rows;
+}
+
+// Lowest y of the ink drawn by points outside [skipFrom, skipTo) that lies below
+// row y in the columns x0..x1; a large value where there is none. Segments are
+// followed in unit steps, so a stem's long line counts all along.
+int inkBelow(const std::vector<HersheyPoint>& points, std::size_t skipFrom, std::size_t skipTo,
+             int x0, int x1, int y) {
+    int top = 1000;
+    auto visit = [&](double px, double py) {
+        if (px >= x0 && px <= x1 && py > y) top = std::min(top, static_cast<int>(std::floor(py)));
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].penUp || (i >= skipFrom && i < skipTo)) continue;
+        visit(points[i].x, points[i].y);
+        if (i + 1 >= points.size() || points[i + 1].penUp || i + 1 == skipFrom) continue;
+        const HersheyPoint a = points[i], b = points[i + 1];
+        const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        for (int k = 1; k < steps; ++k)
+            visit(a.x + (b.x - a.x) * k / double(steps), a.y + (b.y - a.y) * k / double(steps));
+    }
+    return top;
+}
+
+// Replaces each dot of the glyph (a stroke, or the start of one as in "," and ";",
+// that runs round within two units and comes back to its first point) by a filled
+// dot; a comma's tail goes on from where its loop closed. A dot over other ink (the
+// upper dot of ":", the dot of "i") is lifted to keep two pixels clear of it at the
+// plots' sizes, since the larger dot would otherwise run into it.
+std::vector<HersheyPoint> enlargeDots(const std::vector<HersheyPoint>& points) {
+    constexpr int kClearUnits = 6;
+    struct Dot {
+        std::size_t first, last, tailEnd; // in out: the dot, then its tail if any
+    };
+    std::vector<Dot> dots;
+    std::vector<HersheyPoint> out;
+    std::size_t begin = 0;
+    while (begin < points.size()) {
+        std::size_t end = begin;
+        while (end < points.size() && !points[end].penUp) ++end;
+        std::size_t from = begin; // first point of what is copied unchanged
+        int minX = points[begin].x, maxX = minX, minY = points[begin].y, maxY = minY;
+        for (std::size_t i = begin + 1; i < end && i <= begin + 6; ++i) {
+            minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
+            minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+            if (maxX - minX > 2 || maxY - minY > 2) break;
+            const bool closes = points[i].x == points[begin].x && points[i].y == points[begin].y;
+            if (closes && i >= begin + 3) {
+                if (!out.empty()) out.push_back({0, 0, true});
+                const auto dot = filledDot((minX + maxX) / 2, (minY + maxY) / 2);
+                dots.push_back({out.size(), out.size() + dot.size(), out.size() + dot.size()});
+                out.insert(out.end(), dot.begin(), dot.end());
+                from = i + 1 < end ? i : end; // the tail starts at the loop's end
+                break;
+            }
+        }
+        if (from < end) {
+            if (!out.empty()) out.push_back({0, 0, true});
+            out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(from),
+                       points.begin() + static_cast<std::ptrdiff_t>(end));
+            if (from != begin) dots.back().tailEnd = out.size();
+        }
+        begin = end + 1;
+    }
+    for (auto [first, last, tailEnd] : dots) {
+        const int x0 = out[first].x, x1 = out[first + 1].x, bottom = out[last - 1].y;
+        const int below = inkBelow(out, first, tailEnd, x0 - 1, x1 + 1, bottom);
+        const int lift = kClearUnits - (below - bottom);
+        if (below < 1000 && lift > 0)
+            for (std::size_t i = first; i < last; ++i) out[i].y -= lift;
+    }
+    return out;
+}
+
 // Converts a Hershey glyph into the file's form: x from the left edge of the advance
 // box, y from the baseline; points above the box top are pressed into the space
 // between the capitals and the box top (the breve of Й).
 GlyphData convert(std::uint8_t code, HersheyGlyph h) {
-    h.points = thinStrokes(h.points);
+    h.points = enlargeDots(thinStrokes(h.points));
     GlyphData g;
     g.code = code;
     int minX = h.left + 1, maxX = h.right - 1;
@@ -194,16 +279,23 @@ GlyphData convert(std::uint8_t code, HersheyGlyph h) {
     return g;
 }
 
-// Two small square dots centred at x1 and x2 (file units), at height y.
+// The two dots of Ё and ё, centred at x1 and x2 (file units), at height y, drawn as
+// the filled dots of the punctuation.
 void addDots(GlyphData& g, int x1, int x2, int y) {
     for (int x : {x1, x2}) {
         if (!g.points.empty())
             g.points.push_back({tolv::bgi::format::kPenUp, tolv::bgi::format::kPenUp});
-        const std::array<std::array<int, 2>, 5> square{
-            {{x, y - 1}, {x + 1, y}, {x, y + 1}, {x - 1, y}, {x, y - 1}}};
-        for (auto [px, py] : square)
-            g.points.push_back({static_cast<std::int8_t>(px), static_cast<std::int8_t>(py)});
+        for (const HersheyPoint& p : filledDot(x, y))
+            g.points.push_back({static_cast<std::int8_t>(p.x), static_cast<std::int8_t>(p.y)});
     }
+}
+
+// Adds space on both sides of a narrow glyph: the filled dots of ":" and ";" fill
+// the sets' own advance at the plots' sizes and would touch the letters around them.
+void widen(GlyphData& g, int units) {
+    g.advance = static_cast<std::uint8_t>(g.advance + units);
+    for (auto& p : g.points)
+        if (p[0] != tolv::bgi::format::kPenUp) p[0] = static_cast<std::int8_t>(p[0] + units / 2);
 }
 
 // The capital Э of cyrillic.jhf scaled to the height and width of a small letter.
@@ -252,6 +344,8 @@ int main(int argc, char** argv) {
     std::map<int, GlyphData> font;
     for (int c = 0x20; c <= 0x7E; ++c)
         font[c] = convert(static_cast<std::uint8_t>(c), from("timesr", static_cast<char>(c)));
+    for (const char mark : {':', ';'}) widen(font[mark], 4);
+    for (const char mark : {'.', ','}) widen(font[mark], 2);
     font[0x7F] = convert(0x7F, from("greekc", 'd'));
     for (int i = 0; i < 26; ++i) {
         font[0x80 + i] = convert(static_cast<std::uint8_t>(0x80 + i),
@@ -276,8 +370,8 @@ int main(int argc, char** argv) {
     GlyphData capitalYo = font[0x85], smallYo = font[0xA5];
     capitalYo.code = 0xF0;
     smallYo.code = 0xF1;
-    addDots(capitalYo, capitalYo.advance / 2 - 4, capitalYo.advance / 2 + 3, -23);
-    addDots(smallYo, smallYo.advance / 2 - 4, smallYo.advance / 2 + 3, -17);
+    addDots(capitalYo, capitalYo.advance / 2 - 4, capitalYo.advance / 2 + 3, -24);
+    addDots(smallYo, smallYo.advance / 2 - 4, smallYo.advance / 2 + 3, -20);
     font[0xF0] = capitalYo;
     font[0xF1] = smallYo;
 

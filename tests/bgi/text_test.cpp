@@ -1,6 +1,10 @@
 // Text drawn with the stroked font: position, size, box and pen movement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "bgi/graphics.h"
 #include "test_files.h"
 #include "text/literal.h"
@@ -101,6 +105,81 @@ TEST_F(TextTest, PlotTextsFitTheScreen) {
     ASSERT_TRUE(g.setTextStyle(font, TextDirection::horizontal, 5));
     EXPECT_LE(560 + g.textWidth(" О.Х."_866), 640);
     EXPECT_LE(520 + g.textWidth("10000.0"_866), 640);
+}
+
+// Ink components of one character drawn after a prefix, found 8-connected on the
+// difference to the prefix drawn alone.
+std::vector<std::vector<std::pair<int, int>>> inkComponents(const Canvas& with,
+                                                            const Canvas& without) {
+    std::vector<std::vector<std::pair<int, int>>> parts;
+    std::vector<char> seen(static_cast<std::size_t>(with.width() * with.height()), 0);
+    auto ink = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < with.width() && y < with.height() &&
+               with.at(x, y) != without.at(x, y);
+    };
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (!ink(x, y) || seen[static_cast<std::size_t>(y * with.width() + x)]) continue;
+            std::vector<std::pair<int, int>> part, stack{{x, y}};
+            seen[static_cast<std::size_t>(y * with.width() + x)] = 1;
+            while (!stack.empty()) {
+                auto [px, py] = stack.back();
+                stack.pop_back();
+                part.emplace_back(px, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (!ink(nx, ny) || seen[static_cast<std::size_t>(ny * with.width() + nx)])
+                            continue;
+                        seen[static_cast<std::size_t>(ny * with.width() + nx)] = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            parts.push_back(std::move(part));
+        }
+    return parts;
+}
+
+bool holdsSquareOfFour(const std::vector<std::pair<int, int>>& part) {
+    auto has = [&](int x, int y) {
+        return std::find(part.begin(), part.end(), std::pair{x, y}) != part.end();
+    };
+    for (auto [x, y] : part)
+        if (has(x + 1, y) && has(x, y + 1) && has(x + 1, y + 1)) return true;
+    return false;
+}
+
+// At the plots' small sizes a punctuation dot is a block of at least 2 x 2 pixels,
+// whatever fraction of a pixel the pen stands at, so that "Трансформатор:U1=" reads
+// with its colon; the two dots of a colon stay apart.
+TEST_P(TextBox, PunctuationDotsAreVisibleBlocks) {
+    select();
+    struct Mark {
+        char c;
+        std::size_t parts;
+    };
+    for (const std::string_view prefix : {""_866, "р"_866, "рр"_866, "Трансформатор"_866}) {
+        for (const Mark mark : {Mark{':', 2}, Mark{'.', 1}, Mark{',', 1}, Mark{';', 2}}) {
+            Canvas alone;
+            Graphics ga(alone, fonts);
+            ga.setColor(15);
+            g.setColor(15);
+            canvas.clear();
+            ASSERT_TRUE(ga.setTextStyle(font, TextDirection::horizontal, GetParam().size));
+            if (GetParam().size == 0)
+                ga.setUserCharSize(GetParam().multX, GetParam().divX, GetParam().multY,
+                                   GetParam().divY);
+            ga.outTextXY(100, 100, prefix);
+            std::string text(prefix);
+            text += mark.c;
+            g.outTextXY(100, 100, text);
+            const auto parts = inkComponents(canvas, alone);
+            ASSERT_EQ(parts.size(), mark.parts) << "'" << mark.c << "' after " << prefix.size();
+            for (const auto& part : parts)
+                EXPECT_TRUE(holdsSquareOfFour(part))
+                    << "'" << mark.c << "' after " << prefix.size() << " letters";
+        }
+    }
 }
 
 TEST_F(TextTest, OutTextMovesThePenByTheTextWidthAndOutTextXYDoesNot) {
