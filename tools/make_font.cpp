@@ -225,11 +225,19 @@ std::vector<HersheyPoint> enlargeDots(const std::vector<HersheyPoint>& points) {
                 break;
             }
         }
-        if (from < end) {
+        if (from < end && from != begin) {
+            // A comma's tail, most of which the larger dot covers: drawn from the dot's
+            // lower right corner and half as long again, so that it shows below it.
+            const HersheyPoint corner = out[out.size() - 2];
+            out.push_back({0, 0, true});
+            for (std::size_t i = from; i < end; ++i)
+                out.push_back({corner.x + (points[i].x - points[from].x) * 3 / 2,
+                               corner.y + (points[i].y - points[from].y) * 3 / 2, false});
+            dots.back().tailEnd = out.size();
+        } else if (from < end) {
             if (!out.empty()) out.push_back({0, 0, true});
             out.insert(out.end(), points.begin() + static_cast<std::ptrdiff_t>(from),
                        points.begin() + static_cast<std::ptrdiff_t>(end));
-            if (from != begin) dots.back().tailEnd = out.size();
         }
         begin = end + 1;
     }

@@ -180,6 +180,13 @@ TEST_P(TextBox, PunctuationDotsAreVisibleBlocks) {
                     << "'" << mark.c << "' after " << prefix.size() << " letters";
         }
     }
+    // A comma's tail shows below the dot: "В,Pxx" does not read "В.Pxx".
+    canvas.clear();
+    g.outTextXY(100, 100, ".");
+    const int periodBottom = inkOf(canvas).bottom;
+    canvas.clear();
+    g.outTextXY(100, 100, ",");
+    EXPECT_GE(inkOf(canvas).bottom, periodBottom + 1);
 }
 
 TEST_F(TextTest, OutTextMovesThePenByTheTextWidthAndOutTextXYDoesNot) {
