@@ -1,4 +1,6 @@
 // The real program in a terminal, as a user meets it, and its start-up checks.
+#include <set>
+
 #include "text/cp866.h"
 #include "tmux_session.h"
 
@@ -123,6 +125,81 @@ TEST(InteractiveProgram, SessionThroughAboutParametersFilesAndQuit) {
     }
     EXPECT_EQ(s.find("░"), std::string::npos) << s;
     EXPECT_EQ(s.find("Потряно"), std::string::npos) << s;
+}
+
+// The 256-colour codes of a half-block picture as tmux reports them.
+std::set<int> coloursOf(const std::string& screen) {
+    std::set<int> codes;
+    for (size_t at = screen.find(";5;"); at != std::string::npos; at = screen.find(";5;", at + 3))
+        codes.insert(std::atoi(screen.c_str() + at + 3));
+    return codes;
+}
+
+// The graph screen's key loop in the terminal's half-block picture: F5 and F6 switch
+// the mode, "+" and "-" the current scale of the external plot, other keys do nothing,
+// Enter leaves.
+TEST(InteractiveProgram, GraphScreenKeysInTheHalfBlockPicture) {
+    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+    ProgramFolder folder("blocks", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
+    TmuxSession tmux("blocks", "TOLV_GRAPHICS=blocks TOLV_STARTUP_DELAY_MS=0 " +
+                                   (folder.dir() / "tolv").string() + "; echo exit-code=$?");
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitFor("О программе")) << tmux.screen();
+    tmux.keys("Enter");
+    // F6 with one angle of 30 degrees and 25 points, its table, the final selection.
+    tmux.keys("F6");
+    ASSERT_TRUE(tmux.waitFor("Выберите вид расчёта")) << tmux.screen();
+    tmux.keys("Down Enter");
+    ASSERT_TRUE(tmux.waitFor("Сколько значений взять ?")) << tmux.screen();
+    tmux.type("1");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Введите значение угла")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Сколько точек расчитывать ?")) << tmux.screen();
+    tmux.type("25");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("при A= 30.000град")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Текущая информация")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitGone("Текущая информация")) << tmux.screen();
+
+    // Each key's picture, once the screen has settled on something else than `before`.
+    auto after = [&](const std::string& key, const std::string& before) {
+        tmux.keys(key);
+        std::string now = tmux.colourScreen();
+        for (int i = 0; i < 20 && now == before; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            now = tmux.colourScreen();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return tmux.colourScreen();
+    };
+    std::string colour;
+    for (int i = 0; i < 100 && coloursOf(colour).count(240) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        colour = tmux.colourScreen();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    colour = tmux.colourScreen();
+    // Colour mode: the dark grey panel and the red prompt.
+    EXPECT_TRUE(coloursOf(colour).count(240)) << colour;
+    EXPECT_TRUE(coloursOf(colour).count(124)) << colour;
+
+    const std::string bw = after("F5", colour);
+    EXPECT_EQ(coloursOf(bw), (std::set<int>{16, 231})) << bw; // white on black only
+    EXPECT_EQ(after("F5", bw), bw);
+    EXPECT_EQ(after("F6", bw), colour);
+    const std::string zoomed = after("+", colour);
+    EXPECT_NE(zoomed, colour);
+    EXPECT_TRUE(coloursOf(zoomed).count(240)) << zoomed;
+    EXPECT_EQ(after("-", zoomed), colour);
+    EXPECT_EQ(after("-", colour), colour); // not beyond the first scale
+    EXPECT_EQ(after("Escape", colour), colour);
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor(" Alt+X - Выход  F10 - Меню  F5 - Ввод данных")) << tmux.screen();
+    tmux.keys("M-x");
+    ASSERT_TRUE(tmux.waitFor("exit-code=0")) << tmux.screen();
 }
 
 // The start-up checks need no terminal: they end the program before it takes one.

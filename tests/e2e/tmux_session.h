@@ -86,6 +86,8 @@ public:
 
     bool started() const { return started_; }
     std::string screen() const { return runShell(tmux() + " capture-pane -p").output; }
+    // The screen with its colours as escape sequences.
+    std::string colourScreen() const { return runShell(tmux() + " capture-pane -e -p").output; }
     void keys(const std::string& tmuxKeys) { runShell(tmux() + " send-keys " + tmuxKeys); }
     // Literal text (UTF-8).
     void type(const std::string& text) { runShell(tmux() + " send-keys -l " + quoted(text)); }
