@@ -1,0 +1,126 @@
+// The key loop of a plot in the SDL2 window on a virtual X server (xvfb-run): the test
+// runs itself again under xvfb-run, and that inner run shows the external plot in the
+// window, presses its keys there and reads back what the window shows.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bgi/palette.h"
+#include "bgi/sdl_display.h"
+#include "plot/schedules.h"
+#include "plot_fixture.h"
+
+namespace tolv::plot {
+namespace {
+
+using In = bgi::SdlDisplay::SimulatedInput;
+
+constexpr const char* kInside = "TOLV_SDL_KEY_LOOP_INSIDE_XVFB";
+
+// The window, with each key of a script pressed in it just before the loop reads;
+// after each showing it notes the colours the window shows at a few pixels.
+class PressingWindow : public bgi::Display {
+public:
+    struct Shown {
+        bgi::Rgb panel;    // inside the panel, off the grid
+        bgi::Rgb curveEnd; // the point of 37 A at the 40 A scale
+    };
+    PressingWindow(std::unique_ptr<bgi::SdlDisplay> window, std::vector<In> keys,
+                   std::vector<Shown>& shown)
+        : window_(std::move(window)), keys_(std::move(keys)), shown_(shown) {}
+
+    std::string name() const override { return window_->name(); }
+    void show(const bgi::Canvas& canvas, const bgi::Palette& palette) override {
+        window_->show(canvas, palette);
+        shown_.push_back({window_->shownPixel(75, 45).value_or(bgi::Rgb{}),
+                          window_->shownPixel(511, 62).value_or(bgi::Rgb{})});
+    }
+    // A function key reads as 0 and its code: the next key is pressed after both.
+    int readKey() override {
+        if (!midKey_ && next_ < keys_.size()) window_->simulate(keys_[next_++]);
+        const int code = window_->readKey();
+        midKey_ = code == 0;
+        return code;
+    }
+    void discardKeys() override { window_->discardKeys(); }
+
+private:
+    std::unique_ptr<bgi::SdlDisplay> window_;
+    std::vector<In> keys_;
+    std::size_t next_ = 0;
+    bool midKey_ = false;
+    std::vector<Shown>& shown_;
+};
+
+class SdlKeyLoopTest : public test_support::PlotFixture {
+protected:
+    // One curve from 0 A to 37 A, so the first current scale ends at 40 A.
+    void externalRun() {
+        auto& r = state_.results;
+        state_.run.GraphSelect = {engine::gsOut, 0};
+        state_.run.HowValues = 1;
+        state_.run.WhatGiven = 2;
+        state_.factors.Im = 37;
+        r.tmax[1] = 2;
+        r.It_[1][1] = 0, r.It_[1][2] = 37;
+        r.Udv[1][1] = 100, r.Udv[1][2] = 80;
+        r.Uogr[1] = -50, r.Uogr[2] = -60;
+    }
+
+    void pressInTheWindow() {
+        std::string error;
+        auto window = bgi::SdlDisplay::open(error);
+        ASSERT_TRUE(window) << error;
+        externalRun();
+        std::vector<PressingWindow::Shown> shown;
+        const ShowResult result = showSelectedGraph(
+            state_, unit_,
+            std::make_unique<PressingWindow>(
+                std::move(window),
+                std::vector<In>{In::f5, In::f6, In::plus, In::keypadMinus, In::enter, In::f5},
+                shown));
+        ASSERT_TRUE(result.shown) << result.error;
+        const bgi::Palette& ega = bgi::Palette::ega();
+        // Colour, black and white, colour, 25 A scale, 40 A again; Enter leaves, and the
+        // F5 after it is never read.
+        ASSERT_EQ(shown.size(), 5u);
+        const bgi::Rgb panel[] = {ega[8], ega[0], ega[8], ega[8], ega[8]};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[i].panel, panel[i]) << "showing " << i;
+        EXPECT_EQ(shown[0].curveEnd, ega[12]);
+        EXPECT_EQ(shown[1].curveEnd, ega[15]);
+        EXPECT_EQ(shown[2].curveEnd, ega[12]);
+        EXPECT_NE(shown[3].curveEnd, ega[12]) << "at 25 A the curve stops at the panel's edge";
+        EXPECT_EQ(shown[4].curveEnd, ega[12]);
+    }
+};
+
+std::string logPath() {
+    return "/tmp/tolv-sdl-key-loop-" + std::to_string(::getpid()) + ".log";
+}
+
+TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
+    if (std::getenv(kInside)) {
+        pressInTheWindow();
+        return;
+    }
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // The X and GL libraries keep allocations to the end: no leak check in that run.
+    const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1400x1000x24' env ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(kInside) + "=1 '" + self + "' --gtest_filter='SdlKeyLoopTest.*' >" + logPath() +
+        " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << logPath();
+    if (WEXITSTATUS(status) == 0) std::filesystem::remove(logPath());
+}
+
+} // namespace
+} // namespace tolv::plot
