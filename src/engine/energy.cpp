@@ -1,6 +1,8 @@
 #include "engine/energy.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/conduction.h"
 #include "engine/energy_bisection.h"
@@ -55,6 +57,9 @@ bool searchMinimumCurrent(State& state, double alpha) {
     f.Imin = w.Igr;
     long bisections = 0;
     TrialCache cache;
+    bool aminKnown = false;
+    std::uint64_t aminE1min = 0;
+    double aminOfE1min = 0;
     while (f.Imin >= f.Iyg) {
         if (alpha >= w.Amin) {
             if (++bisections > kMaxEnergySearchPasses) return false;
@@ -62,7 +67,14 @@ bool searchMinimumCurrent(State& state, double alpha) {
             w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
             if (!bisectForCurrent(state, f.Imin, w.E1min, w.Imint, &cache)) return false;
         }
-        w.Amin = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
+        // Amin depends on E1min only: a pass that leaves E1min as it was leaves
+        // Amin as it was.
+        if (!aminKnown || std::bit_cast<std::uint64_t>(w.E1min) != aminE1min) {
+            aminE1min = std::bit_cast<std::uint64_t>(w.E1min);
+            aminOfE1min = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
+            aminKnown = true;
+        }
+        w.Amin = aminOfE1min;
         const double next = f.Imin - w.Imine;
         if (next == f.Imin) return false; // a step too small to count down
         f.Imin = next;

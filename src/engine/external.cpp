@@ -1,5 +1,6 @@
 #include "engine/external.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/conduction.h"
@@ -32,6 +33,43 @@ ExternalOutcome invalid(State& state) {
     return ExternalOutcome::invalid;
 }
 
+// The trials of the last bisection of the minimum-current search. Its passes
+// start from the same bracket with targets 0.005 A apart, so they halve through
+// the same conduction angles down to where their targets part; a trial at an
+// angle already computed is taken over (the relation gives the same values for
+// the same angle, so only the time changes).
+class LastPassTrials {
+public:
+    explicit LastPassTrials(const ConductionAtAngle& relation) : relation_(relation) {}
+
+    // The trial at halving h of this pass, at conduction angle l.
+    ConductionAtAngle::Point at(int h, double l) {
+        const std::array<Trial, kMaxHalvings>& last = passes_[1 - current_];
+        const bool known = h < lastCount_ && last[h].l == l;
+        const Trial trial = known ? last[h] : Trial{l, relation_.at(l)};
+        passes_[current_][h] = trial;
+        count_ = h + 1;
+        return trial.point;
+    }
+    // Ends a pass: its trials are the ones the next pass can take over.
+    void endPass() {
+        if (count_ == 0) return;
+        current_ = 1 - current_;
+        lastCount_ = count_;
+        count_ = 0;
+    }
+
+private:
+    struct Trial {
+        double l;
+        ConductionAtAngle::Point point;
+    };
+    const ConductionAtAngle& relation_;
+    // The trials of this pass and of the last one, in turn.
+    std::array<std::array<Trial, kMaxHalvings>, 2> passes_;
+    int current_ = 0, count_ = 0, lastCount_ = 0;
+};
+
 // Minimum-current search: steps the trial current down from Igr to Iyg by
 // Imine and, while the angle is not below Amin, bisects the conduction angle
 // for it; Imint ends as the current of the last bisection made.
@@ -39,6 +77,10 @@ void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& r
     const Parameters& p = state.params;
     Factors& f = state.factors;
     WorkingValues& w = state.work;
+    LastPassTrials trials(relation);
+    // Amin depends on E1min only, which a pass without halvings leaves as it was.
+    bool aminKnown = false;
+    double aminOfE1min = 0;
     f.Imin = w.Igr;
     for (long pass = 0; f.Imin > f.Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
         // Below Amin the loop would only count down to Iyg, changing nothing.
@@ -47,15 +89,21 @@ void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& r
         w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
         for (int h = 0; std::fabs(w.Imint - f.Imin) > w.Imine && h < kMaxHalvings; ++h) {
             w.l = (w.lmax + w.lmin) / 2;
-            const ConductionAtAngle::Point trial = relation.at(w.l);
+            const ConductionAtAngle::Point trial = trials.at(h, w.l);
             w.E1min = trial.E1;
             w.Imint = trial.I;
+            aminKnown = false;
             if (w.Imint > f.Imin)
                 w.lmax = w.l;
             else
                 w.lmin = w.l;
         }
-        w.Amin = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / p.m)) * 180 / kPi;
+        trials.endPass();
+        if (!aminKnown) {
+            aminOfE1min = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / p.m)) * 180 / kPi;
+            aminKnown = true;
+        }
+        w.Amin = aminOfE1min;
         f.Imin = f.Imin - w.Imine;
     }
 }
