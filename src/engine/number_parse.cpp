@@ -1,7 +1,9 @@
 #include "engine/number_parse.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace tolv::engine {
@@ -33,7 +35,9 @@ std::optional<double> parseReal(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
     std::string number(s.substr(start));
-    double v = std::strtod(number.c_str(), nullptr);
+    // The point is the decimal separator whatever locale the process has set.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    double v = strtod_l(number.c_str(), nullptr, cLocale);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -1,5 +1,6 @@
 #include "engine/str2.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,18 @@ namespace tolv::engine {
 
 std::string fixedText(double value, int width, int decimals) {
     char buf[512];
+    // The exact decimal text, rounded to nearest (ties to even), with a point
+    // whatever the locale of the process says.
+    if (std::isfinite(value) && decimals >= 0 && width >= 0) {
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        if (ec == std::errc()) {
+            std::string text(buf, end);
+            if (text.size() < static_cast<size_t>(width))
+                text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+            return text;
+        }
+    }
     std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
     return buf;
 }
