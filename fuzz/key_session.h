@@ -180,7 +180,7 @@ struct KeySessionResult {
 
 // Plays the session in the current folder with a fresh default parameter set.
 inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t size,
-                                       const bgi::FontRegistry& fonts, int font,
+                                       bgi::FontRegistry& fonts, int font,
                                        const fs::path& driverDir) {
     KeySessionResult result;
     engine::State state;
@@ -197,7 +197,7 @@ inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t siz
     plot::GraphUnit unit(fonts, font, driverDir);
     std::size_t graphKeys = 0;
     CanvasRecord canvas;
-    app::ProgramEnvironment environment{driverDir, font, const_cast<bgi::FontRegistry*>(&fonts)};
+    app::ProgramEnvironment environment{driverDir, font, &fonts};
     environment.graphScreen = [&](engine::State& s, engine::TGraphSelect select,
                                   std::string& error) {
         s.run.GraphSelect = select;
