@@ -208,6 +208,7 @@ struct StartupCase {
     std::vector<std::pair<const char*, const char*>> files;
     std::vector<const char*> lines; // the console lines, in order
     int exitCode;
+    long fontBytes = -1; // when not negative, the font file is cut to this size
 };
 
 class StartupChecks : public ::testing::TestWithParam<StartupCase> {};
@@ -217,9 +218,11 @@ TEST_P(StartupChecks, PrintTheirLinesAndEndWithTheirCode) {
     ProgramFolder folder(c.tag, {});
     const fs::path build = fs::path(TOLV_BINARY).parent_path();
     for (const auto& [from, to] : c.files) fs::copy_file(build / from, folder.dir() / to);
-    // Started from another folder: the files are looked up beside the program.
-    CommandResult r = runShell("cd / && TOLV_STARTUP_DELAY_MS=0 " +
-                               (folder.dir() / "tolv").string() + " </dev/null");
+    if (c.fontBytes >= 0) fs::resize_file(folder.dir() / "alem.chr", c.fontBytes);
+    // Started from another folder: the files are looked up beside the program. The
+    // console lines only: the reason of a refused font goes to stderr.
+    CommandResult r = runShell("( cd / && TOLV_STARTUP_DELAY_MS=0 " +
+                               (folder.dir() / "tolv").string() + " </dev/null 2>/dev/null )");
     std::string expected;
     for (const char* l : c.lines) expected += std::string(l) + "\r\n";
     EXPECT_EQ(r.output.substr(0, expected.size()), expected) << r.output;
@@ -237,6 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"alem.chr", "alem.chr"}},
                                   {"Недоступен файл EGAVGA.BGI !!!", "Аварийный выход."},
                                   1},
+                      // A font file that opens but is cut short cannot draw a graph.
+                      StartupCase{"shortfont",
+                                  {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}},
+                                  {"Инициализация EGAVGA.BGI", "Инициализация ALEM.CHR",
+                                   "Недоступен файл ALEM.CHR !!!", "Аварийный выход."},
+                                  1,
+                                  100},
                       // Names in any letter case will do; without a terminal the program then stops
                       // after the banner.
                       StartupCase{"upper",
