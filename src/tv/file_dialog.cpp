@@ -113,6 +113,11 @@ void FileDialog::readFolder() {
 void FileDialog::refuse(std::string_view message) {
     if (Application* app = application())
         messageBox(*app, "\x03" + std::string(message), mfError | mfOKButton);
+    // Back in the name line with its text selected: what is typed next replaces it.
+    if (name_) {
+        name_->focus();
+        name_->selectAll(true);
+    }
 }
 
 FileDialog::Outcome FileDialog::accept(const std::string& typedText) {

@@ -163,6 +163,23 @@ TEST_F(FileDialogTest, BadNamesAreRefusedWithAMessageAndTheDialogStaysOpen) {
     }
 }
 
+// After a refused name the user types the right one: it replaces the refused text,
+// also when the list had the focus, instead of being added to it.
+TEST_F(FileDialogTest, NameTypedAfterARefusalReplacesTheRefusedText) {
+    FileDialog d("*.*", "", cp("Имя"), FileDialog::fdOKButton, 0, dir);
+    input.type(cp("nowhere/x.dat"));
+    input.key(kbEnter);
+    input.key(kbEnter); // closes the message box
+    input.then([&] {
+        EXPECT_TRUE(d.nameLine().focused());
+        EXPECT_TRUE(d.nameLine().hasSelection());
+    });
+    input.type(cp("b.dat"));
+    input.key(kbEnter);
+    EXPECT_EQ(app.execView(d), cmOK);
+    EXPECT_EQ(d.filePath(), dir / "b.dat");
+}
+
 TEST_F(FileDialogTest, TypedWildcardChangesTheFilter) {
     FileDialog d("*.*", "", cp("Имя"), FileDialog::fdOKButton, 0, dir);
     input.type("*.txt");
