@@ -51,6 +51,9 @@ TEST_F(EnergyRun, ModeZeroHeaderGrowsLineByLineAndEachCurveHasItsTable) {
     EXPECT_EQ(graphsShown_[0].main, engine::gsEnerg);
     EXPECT_EQ(graphsShown_[0].sub, engine::gsEnergKPD);
     EXPECT_EQ(state_.results.tmax[1], 5); // the no-load row and 4 points
+    const std::string first = "КПД при A = 30.000гр.", second = "КПД при A =  2.000гр.";
+    EXPECT_EQ(shownInTurn({first, second}),
+              (std::vector<std::string>{"wait", first, "wait", second}));
 }
 
 TEST_F(EnergyRun, ModeTwoAtSixHundredAmperesHasNineteenRows) {
@@ -118,6 +121,40 @@ TEST_P(EnergyRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EnergyRunCancel, ::testing::Values(0, 1, 2, 3, 4));
+
+// The cancel points off that path: the count of mode 0, the current of mode 2 and the
+// final selection.
+struct EnergyCancelCase {
+    const char* name;
+    std::vector<tv::KeyCode> keysBefore;
+    const char* dialogText; // what the Esc answers
+};
+
+class EnergyRunCancelOtherModes : public RunFixture,
+                                  public ::testing::WithParamInterface<EnergyCancelCase> {};
+
+TEST_P(EnergyRunCancelOtherModes, EndsTheRunAndRemovesHeaderAndWaitWindows) {
+    for (tv::KeyCode k : GetParam().keysBefore) key(k);
+    check([&] { EXPECT_TRUE(screenContains(backend_, GetParam().dialogText)); });
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+    EXPECT_TRUE(graphsShown_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, EnergyRunCancelOtherModes,
+                         ::testing::Values(EnergyCancelCase{"ModeZeroCount",
+                                                            {tv::kbEnter, tv::kbDown, tv::kbEnter},
+                                                            "Сколько значений взять ?"},
+                                           EnergyCancelCase{"ModeTwoCurrent",
+                                                            {tv::kbDown, tv::kbDown, tv::kbEnter},
+                                                            "Введите значение тока"},
+                                           EnergyCancelCase{"ModeTwoFinalSelection",
+                                                            {tv::kbDown, tv::kbDown, tv::kbEnter,
+                                                             tv::kbEnter, tv::kbEnter},
+                                                            "Текущая информация"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnergyRun, ModeOneHeaderNamesTheGivenValue) {
     key(tv::kbDown);

@@ -17,6 +17,21 @@
 
 namespace tolv::app::testing {
 
+// The scripted backend that also keeps every picture written to the terminal, so
+// that windows shown only while the program computes (and gone before the next key)
+// can be seen.
+class FrameRecordingBackend : public tv::HeadlessBackend {
+public:
+    void write(const tv::CellBuffer& screen) override {
+        tv::HeadlessBackend::write(screen);
+        frames_.push_back(screen);
+    }
+    const std::vector<tv::CellBuffer>& frames() const { return frames_; }
+
+private:
+    std::vector<tv::CellBuffer> frames_;
+};
+
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,8 +72,29 @@ protected:
         EXPECT_EQ(app_.children().size(), childrenBefore_) << "header or wait window left";
     }
 
+    // The wait window at its place, (10, 10)-(70, 17) of the screen, with its two lines.
+    static bool waitWindowIn(const tv::CellBuffer& frame) {
+        return frame.rowText(12).substr(25, 30) == cp866("РАССЧИТЫВАЮТСЯ  ХАРАКТЕРИСТИКИ") &&
+               frame.rowText(14).substr(29, 21) == cp866("ПОЖАЛУЙСТА  ПОДОЖДИТЕ");
+    }
+    // What the written pictures showed in turn: "wait" for the wait window, or the first
+    // of `captions` found in the picture; a repeat of the same is listed once. A picture
+    // with the wait window and a caption at once is listed as "both".
+    std::vector<std::string> shownInTurn(const std::vector<std::string>& captions) const {
+        std::vector<std::string> seen;
+        for (const tv::CellBuffer& frame : backend_.frames()) {
+            std::string what;
+            for (const std::string& caption : captions)
+                for (int y = 0; y < tv::kScreenHeight && what.empty(); ++y)
+                    if (frame.rowText(y).find(cp866(caption)) != std::string::npos) what = caption;
+            if (waitWindowIn(frame)) what = what.empty() ? "wait" : "both";
+            if (!what.empty() && (seen.empty() || seen.back() != what)) seen.push_back(what);
+        }
+        return seen;
+    }
+
     std::filesystem::path dir_, paper_;
-    tv::HeadlessBackend backend_;
+    FrameRecordingBackend backend_;
     tv::Application app_{backend_};
     engine::State state_;
     Printer printer_{std::filesystem::temp_directory_path()};

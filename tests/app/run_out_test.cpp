@@ -74,6 +74,21 @@ TEST_F(OutRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
     EXPECT_EQ(state_.run.HowPoints, 25);
 }
 
+TEST_F(OutRun, WaitWindowIsShownWhileEachCurveIsComputedAndGoneBeforeItsTable) {
+    key(tv::kbDown);
+    key(tv::kbEnter);
+    enter("2");
+    key(tv::kbEnter); // 30, 2
+    enter("4");
+    key(tv::kbEnter); // the first table
+    key(tv::kbEnter); // the second
+    key(tv::kbEsc);   // the final selection
+    runCalcOut(run_);
+    const std::string first = "при A= 30.000град", second = "при A=  2.000град";
+    EXPECT_EQ(shownInTurn({first, second}),
+              (std::vector<std::string>{"wait", first, "wait", second}));
+}
+
 // Each cancel point, reached by the steps before it, ends the run with nothing more.
 struct CancelCase {
     const char* name;
