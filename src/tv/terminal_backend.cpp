@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <langinfo.h>
 #include <string>
 #include <unistd.h>
@@ -151,6 +152,17 @@ void restoreTerminal() {
         std::fflush(stdout);
     }
 }
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+// An exception nobody catches ends the program without unwinding the stack, so no
+// destructor gives the terminal back: the terminate handler does, before the usual
+// report and abort.
+[[noreturn]] void onTerminate() {
+    restoreTerminal();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
 } // namespace
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
@@ -184,6 +196,7 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     static bool atexitSet = false;
     if (!atexitSet) {
         std::atexit(restoreTerminal);
+        g_previousTerminate = std::set_terminate(onTerminate);
         atexitSet = true;
     }
     raw();

@@ -111,6 +111,24 @@ TEST(TerminalInTmux, SigtermRestoresTheTerminal) {
     EXPECT_TRUE(s.waitFor("\ntyped-ok")) << s.screen();
 }
 
+// An exception that nothing catches ends the program through abort, without any
+// destructor: the terminal is given back all the same.
+TEST(TerminalInTmux, UncaughtExceptionRestoresTheTerminal) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession s;
+    ASSERT_TRUE(s.waitFor("$"));
+    s.keys(std::string("'echo before-marker; TV_DEMO_THROW=1 ") + TV_DEMO +
+           " 2>/dev/null; echo rc=$?' Enter");
+    ASSERT_TRUE(s.waitFor("Alt+X - Выход")) << s.screen();
+    s.keys("F5");
+    ASSERT_TRUE(s.waitFor("rc=134")) << s.screen(); // 128 + SIGABRT
+    std::string after = s.screen();
+    EXPECT_NE(after.find("before-marker"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Исходные данные"), std::string::npos) << after;
+    s.keys("'echo typed-ok' Enter");
+    EXPECT_TRUE(s.waitFor("\ntyped-ok")) << s.screen();
+}
+
 TEST(TerminalInTmux, DumbTerminalGivesAClearError) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession s;

@@ -1,12 +1,14 @@
 // A small scene of the windowing layer on the real terminal, for the terminal check
 // and for trying keys by hand: menu bar, status line, F5 opens a dialog with an input
-// line and buttons, Alt+X quits. With TV_DEMO_PID_FILE set, writes its process id there.
+// line and buttons, Alt+X quits. With TV_DEMO_PID_FILE set, writes its process id there;
+// with TV_DEMO_THROW set, F5 throws an exception that nothing catches.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "text/cp866.h"
 #include "tv/application.h"
@@ -45,6 +47,7 @@ public:
     void handleEvent(Event& e) override {
         if (e.what == EventType::Command && e.command == cmNew) {
             e.clear();
+            if (std::getenv("TV_DEMO_THROW")) throw std::runtime_error("demo failure");
             enterText();
         }
         Application::handleEvent(e);
