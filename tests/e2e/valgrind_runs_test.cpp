@@ -3,13 +3,22 @@
 // sanitized program cannot run under valgrind, so the sanitizer build skips this.
 #include "tmux_session.h"
 
+// GCC names the address sanitizer by a macro, clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tolv::e2e {
 namespace {
 
 constexpr int kSlow = 60000; // valgrind makes every step slow
 
 TEST(ValgrindRuns, AllThreeRunsToTheGraphScreenWithoutLeakOrBadAccess) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOLV_ADDRESS_SANITIZER)
     GTEST_SKIP() << "a sanitized program cannot run under valgrind";
 #endif
     if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
