@@ -78,13 +78,16 @@ TEST_F(RunsInTerminal, F8FiveAmperesAgainstControlVoltageForTwoSetConverter) {
     ASSERT_TRUE(step("F8", "Задайте ток нагрузки")) << tmux_->screen();
     type("5");
     ASSERT_TRUE(step("Enter", "Регулировочная характеристика при Id =  5 А")) << tmux_->screen();
-    for (int table = 2; table <= 4; ++table) tmux_->keys("Enter");
-    ASSERT_TRUE(step("Enter", "На график вывести зависимость напряжения")) << tmux_->screen();
-    ASSERT_TRUE(step("Down Enter", "Регулировочная характеристика системы управления при"))
+    ASSERT_TRUE(step("Enter", "Регулировочная характеристика при Id = 19.6875 А"))
         << tmux_->screen();
-    tmux_->keys("Enter");
-    tmux_->keys("Enter");
-    tmux_->keys("Enter");
+    ASSERT_TRUE(step("Enter", "Регулировочная характеристика при Id = 592 А")) << tmux_->screen();
+    ASSERT_TRUE(step("Enter", "Регулировочная характеристика при Id = 1480 А")) << tmux_->screen();
+    ASSERT_TRUE(step("Enter", "На график вывести зависимость напряжения")) << tmux_->screen();
+    // The four control-system tables, one per current.
+    ASSERT_TRUE(step("Down Enter", "Id=5 , Uсм-10 В, Uопmax =10 В")) << tmux_->screen();
+    ASSERT_TRUE(step("Enter", "Id=19.687 , Uсм-10 В")) << tmux_->screen();
+    ASSERT_TRUE(step("Enter", "Id=592 , Uсм-10 В")) << tmux_->screen();
+    ASSERT_TRUE(step("Enter", "Id=1480 , Uсм-10 В")) << tmux_->screen();
     ASSERT_TRUE(step("Enter", "На график вывести зависимость для")) << tmux_->screen();
     ASSERT_TRUE(step("Down Enter", "для двухкомплектного преобразователя.")) << tmux_->screen();
     ASSERT_TRUE(tmux_->waitFor("Система управления:Uсм=")) << tmux_->screen();
