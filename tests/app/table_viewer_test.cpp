@@ -204,6 +204,38 @@ TEST_F(TableViewerTest, FailingPrinterIsReportedAndViewerStaysUsable) {
     EXPECT_EQ(app_.execView(viewer), tv::cmOK);
 }
 
+TEST_F(TableViewerTest, WithoutSpoolerTheLinesGoToLpt1TxtAndTheUserIsToldWhere) {
+    fillStore(store_, 3);
+    ::unsetenv("TOLV_PRINTER");
+    const fs::path programDir =
+        fs::temp_directory_path() / ("tolv_lp_" + std::to_string(::getpid()));
+    fs::remove_all(programDir);
+    fs::create_directories(programDir / "bin");
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ::setenv("PATH", (programDir / "bin").c_str(), 1); // no lp to be found
+    app::Printer printer(programDir);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer);
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbEnter); // Yes
+    backend_.then([&] {
+        std::string screen = backend_.dump();
+        EXPECT_NE(screen.find("Информация"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Принтер недоступен."), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Строки добавлены в файл"), std::string::npos) << screen;
+        EXPECT_NE(screen.find((programDir / "LPT1.TXT").string()), std::string::npos) << screen;
+    });
+    backend_.key(tv::kbEnter); // closes the message
+    backend_.key(tv::kbEnter); // "Дальше"
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    const std::string paper = readFile(programDir / "LPT1.TXT");
+    fs::remove_all(programDir);
+    EXPECT_EQ(std::count(paper.begin(), paper.end(), '\n'), 8);
+    EXPECT_EQ(paper.substr(0, 3 + u8(store_.StringsCharacter[0]).size()),
+              "   " + u8(store_.StringsCharacter[0]));
+}
+
 TEST(CharacteristicPrintLines, CaptionAndRowsAreCutAtEightyCharacters) {
     engine::TableStore t;
     fillStore(t, 2);
