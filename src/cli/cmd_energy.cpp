@@ -5,13 +5,13 @@
 #include "cli/command.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
+#include "cli/range_text.h"
 #include "cli/run_output.h"
 #include "engine/angle_table.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
-#include "engine/value_text.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -50,8 +50,7 @@ std::optional<CommandError> enterTexts(State& state, const GivenTexts& texts,
         if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
             message += "not a number";
         else
-            message +=
-                "must lie between " + formatBound(fault->Min) + " and " + formatBound(fault->Max);
+            message += givenRangeText(*fault);
         return CommandError{kExitUsage, message};
     }
     acceptGivenValues(state, texts);

@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
+#include "cli/range_text.h"
 #include "cli/run_output.h"
 #include "engine/angle_table.h"
 #include "engine/control_system.h"
@@ -14,7 +15,6 @@
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
-#include "engine/value_text.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -62,8 +62,7 @@ std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) 
         if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
             message += "not a number";
         else
-            message +=
-                "must lie between " + formatBound(fault->Min) + " and " + formatBound(fault->Max);
+            message += givenRangeText(*fault);
         return CommandError{kExitUsage, message};
     }
     acceptGivenValues(state, texts);

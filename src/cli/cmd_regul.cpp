@@ -5,12 +5,12 @@
 #include "cli/command.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
+#include "cli/range_text.h"
 #include "cli/run_output.h"
 #include "engine/control_system.h"
 #include "engine/regulation.h"
 #include "engine/regulation_table.h"
 #include "engine/table_store.h"
-#include "engine/value_text.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -41,8 +41,7 @@ std::optional<CommandError> enterCurrent(State& state, const std::string& typed)
         if (fault->retcode == 1)
             message += "not a number";
         else
-            message += "must lie between " + formatBound(fault->MinVal) + " and " +
-                       formatBound(fault->MaxVal);
+            message += rangeText(fault->MinVal, fault->MaxVal, "Iyg", "Im");
         return CommandError{kExitUsage, message};
     }
     takeRegulationCurrent(state, text);

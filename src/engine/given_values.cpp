@@ -78,18 +78,39 @@ std::optional<GivenValueFault> VerifyValues(const State& state, const GivenTexts
                                              : std::fabs(*value) > range.MaxVal;
         // A bound that is not a number admits nothing.
         if (outside || std::isnan(range.MinVal) || std::isnan(range.MaxVal))
-            return GivenValueFault{GivenValueFault::Kind::OutOfRange, k, range.MinVal,
-                                   range.MaxVal};
+            return GivenValueFault{GivenValueFault::Kind::OutOfRange, k, range.MinVal, range.MaxVal,
+                                   kind};
     }
     return std::nullopt;
 }
+
+namespace {
+
+// The bound that empties the range: Umax or am below 0 (or not a number), or
+// Igr above Im.
+std::string emptyRangeReason(const GivenValueFault& fault) {
+    if (fault.WhatGiven == kGivenCurrent && (std::isnan(fault.Min) || std::isnan(fault.Max)))
+        return std::string("Igr или Im не число !"_866);
+    if (fault.WhatGiven == kGivenCurrent)
+        return "Igr = " + formatBound(fault.Min) + " > Im = " + formatBound(fault.Max) + " !";
+    const std::string name = fault.WhatGiven == kGivenAngles ? "am" : "Umax";
+    if (std::isnan(fault.Max)) return name + std::string(" не число !"_866);
+    return name + " = " + formatBound(fault.Max) + " < 0 !";
+}
+
+} // namespace
 
 std::vector<std::string> faultLines(const GivenValueFault& fault) {
     const std::string line = std::to_string(fault.line);
     if (fault.kind == GivenValueFault::Kind::InvalidCharacter)
         return {std::string("Недопустимый символ в строке "_866) + line};
-    return {std::string("Недопустимое значение в строке "_866) + line,
-            std::string("Значение должно быть"_866),
+    const std::string first = std::string("Недопустимое значение в строке "_866) + line;
+    // "Between 344.77 and -344.77" would name a range that does not exist: the
+    // message says instead that these data admit no value, and why.
+    if (fault.admitsNothing())
+        return {first, std::string("При этих данных допустимых значений нет:"_866),
+                emptyRangeReason(fault)};
+    return {first, std::string("Значение должно быть"_866),
             std::string("между "_866) + formatBound(fault.Min) + std::string(" и "_866) +
                 formatBound(fault.Max) + " !"};
 }

@@ -56,7 +56,11 @@ struct GivenValueFault {
     enum class Kind { InvalidCharacter, OutOfRange };
     Kind kind;
     int line;
-    double Min = 0, Max = 0; // the range, for OutOfRange
+    double Min = 0, Max = 0;    // the range, for OutOfRange
+    std::uint8_t WhatGiven = 0; // what the values are: voltages, angles or a current
+    // A range that admits no value at all: a negative bound Umax or am, Igr
+    // above Im, or a bound that is not a number.
+    bool admitsNothing() const { return !(Min <= Max); }
 };
 
 // The check of the values dialog: texts 1 ... HowValues in order, stopping at

@@ -122,6 +122,9 @@ TEST(CliOut, RefusedValues) {
         {{"--given", "voltage", "--values", "300"},
          "value 1 \"300\": must lie between -261.781278 and 261.781278"},
         {{"--given", "angle", "--values", "30,2,5x"}, "value 3 \"5x\": not a number"},
+        // Ra = 9 ohm at Ip = 500 A leaves Umax negative: no voltage can be given.
+        {{"--given", "voltage", "--set", "Ra=9", "--set", "Ip=500", "--values", "0"},
+         "value 1 \"0\": no value can be given: Umax = -8732.067054 is negative"},
         {{"--given", "angle", "--values", "30,2,5,-148"}, "value 4 \"-148\": must lie between"},
         {{"--given", "angle", "--values", "1,2,3,4,5,6"}, "at most 5 values"},
         {{"--given", "angle", "--values", "30.000001"}, "at most 8 characters"},

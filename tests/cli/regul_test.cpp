@@ -124,6 +124,8 @@ TEST(CliRegul, RefusedCurrentsAndOptions) {
         {{"--current", "0.009"}, "--current \"0.009\": must lie between 0.01 and 1480"},
         {{"--current=-5"}, "--current \"-5\": must lie between 0.01 and 1480"},
         {{"--current", "1480.01"}, "must lie between 0.01 and 1480"},
+        {{"--set", "Ip=0", "--current", "0.01"},
+         "--current \"0.01\": no value can be given: Iyg = 0.01 is above Im = 0"},
         {{"--current", "5 "}, "not a number"},
         {{"--current", "2,5"}, "not a number"},
         {{"--current", "12345678"}, "at most 7 characters"},
@@ -166,8 +168,8 @@ TEST(CliRegul, InvalidDataPrintsItsTableAndExitsThree) {
 
 TEST(CliRegul, PlotOfTheTwoSetConverterIsWritten) {
     const std::string png = "/tmp/tolv-regul-" + std::to_string(::getpid()) + ".png";
-    auto r = runTolv({"regul", "--current", "5", "--against", "voltage", "--two-set", "--plot",
-                      png, "--format", "csv"});
+    auto r = runTolv({"regul", "--current", "5", "--against", "voltage", "--two-set", "--plot", png,
+                      "--format", "csv"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string data = tolv::testing::slurp(png);
     std::remove(png.c_str());

@@ -224,3 +224,47 @@ TEST(GivenDialogTexts, TitlesAndLabels) {
     EXPECT_EQ(utf8(changeValuesLabel(3, 3)), "~3~-е  значение :");
     EXPECT_EQ(utf8(changeValuesLabel(5, 5)), "~5~-ое значение :");
 }
+
+// Data whose range holds no value: every value is refused, and the message says
+// that nothing can be given and which bound is at fault, instead of naming a
+// range "between 344.77 and -344.77".
+TEST(GivenCheck, RangeThatAdmitsNothing) {
+    struct Case {
+        std::uint8_t kind;
+        double bound, Igr, Im;
+        const char* reason;
+    } cases[] = {
+        {kGivenVoltages, -344.77, 0, 0, "Umax = -344.77 < 0 !"},
+        {kGivenVoltages, std::nan(""), 0, 0, "Umax не число !"},
+        {kGivenAngles, -0.5, 0, 0, "am = -0.5 < 0 !"},
+        {kGivenCurrent, 0, 20, 10, "Igr = 20 > Im = 10 !"},
+        {kGivenCurrent, 0, std::nan(""), 10, "Igr или Im не число !"},
+    };
+    for (const Case& c : cases) {
+        State s = bridgeDefaults();
+        s.run.WhatGiven = c.kind;
+        s.run.HowValues = 1;
+        s.factors.Umax = c.bound, s.factors.am = c.bound;
+        s.work.Igr = c.Igr, s.factors.Im = c.Im;
+        for (const char* value : {"0", "15", "-15"}) {
+            auto fault = VerifyValues(s, texts({value}));
+            ASSERT_TRUE(fault) << c.reason << " " << value;
+            EXPECT_TRUE(fault->admitsNothing());
+            const std::vector<std::string> lines = faultLines(*fault);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(utf8(lines[0]), "Недопустимое значение в строке 1");
+            EXPECT_EQ(utf8(lines[1]), "При этих данных допустимых значений нет:");
+            EXPECT_EQ(utf8(lines[2]), c.reason);
+        }
+    }
+    // A bound of 0 still admits 0, and the range is named as usual.
+    State s = bridgeDefaults();
+    s.run.WhatGiven = kGivenVoltages;
+    s.run.HowValues = 1;
+    s.factors.Umax = 0;
+    EXPECT_FALSE(VerifyValues(s, texts({"0"})));
+    auto fault = VerifyValues(s, texts({"1"}));
+    ASSERT_TRUE(fault);
+    EXPECT_FALSE(fault->admitsNothing());
+    EXPECT_EQ(utf8(faultLines(*fault)[2]), "между 0 и 0 !");
+}
