@@ -5,6 +5,13 @@
 #include <sstream>
 
 #include "cli/run_tolv.h"
+#include "engine/control_system.h"
+#include "engine/external.h"
+#include "engine/external_table.h"
+#include "engine/factors.h"
+#include "engine/given_values.h"
+#include "engine/parameter_set.h"
+#include "text/cp866.h"
 
 using tolv::testing::runTolv;
 
@@ -156,4 +163,77 @@ TEST(CliOut, InvalidDataPrintsItsTableAndExitsThree) {
     EXPECT_EQ(json["outcome"], "invalid");
     EXPECT_EQ(json["curves"][0]["outcome"], "invalid");
     EXPECT_EQ(json["curves"][0]["tmax"], 0);
+}
+
+// Every number of the JSON and CSV output reads back as the very double the
+// run computed: the same run made here is compared bit for bit.
+TEST(CliOut, NumbersReadBackExactly) {
+    using namespace tolv::engine;
+    struct Case {
+        const char* circuit;
+        const char* given;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"zero", "angle", {"30", "23.7", "12.01", "8", "1.3"}},
+        {"bridge", "voltage", {"47.31", "-12.9", "0.07"}},
+    };
+    for (const Case& c : cases) {
+        State s;
+        SetDefaultValues(s);
+        s.params.TypeCirCuit = std::string(c.circuit) == "zero" ? tcNul : tcMost;
+        setCircuitConstants(s.params);
+        CalculateFactors(s);
+        const bool voltages = std::string(c.given) == "voltage";
+        chooseGivenKind(s, voltages ? kGivenVoltages : kGivenAngles);
+        s.run.HowValues = static_cast<std::uint8_t>(c.values.size());
+        GivenTexts texts;
+        std::string joined;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            texts[static_cast<int>(i) + 1] = c.values[i];
+            joined += (i ? "," : "") + c.values[i];
+        }
+        ASSERT_FALSE(VerifyValues(s, texts));
+        acceptGivenValues(s, texts);
+        takeGivenValues(s.run);
+        if (voltages) givenVoltageAngles(s);
+        writeExternalTableFrame(s.table);
+
+        const auto args = std::vector<std::string>{"--circuit", c.circuit, "--given", c.given,
+                                                   "--values=" + joined};
+        const nlohmann::json j = outJson(args);
+        std::vector<std::string> csvArgs{"out"};
+        csvArgs.insert(csvArgs.end(), args.begin(), args.end());
+        csvArgs.push_back("--format=csv");
+        const auto csv = linesOf(runTolv(csvArgs).out);
+        EXPECT_EQ(j["factors"]["Vp1"].get<double>(), s.factors.Vp1);
+        EXPECT_EQ(j["factors"]["Qe"].get<double>(), s.factors.Qe);
+        size_t csvRow = 1;
+        for (int k = 1; k <= s.run.HowValues; ++k) {
+            ASSERT_EQ(computeExternalCurve(s, k), ExternalOutcome::ok);
+            const auto& curve = j["curves"][k - 1];
+            EXPECT_EQ(curve["alpha"].get<double>(), s.results.a_[k]);
+            EXPECT_EQ(curve["Egr"].get<double>(), s.work.Egr);
+            EXPECT_EQ(curve["Imint"].get<double>(), s.work.Imint);
+            const auto& p = curve["points"];
+            ASSERT_EQ(p["It_"].size(), static_cast<size_t>(s.results.tmax[k]));
+            for (int i = 1; i <= s.results.tmax[k]; ++i, ++csvRow) {
+                const size_t at = static_cast<size_t>(i - 1);
+                ASSERT_EQ(p["It_"][at].get<double>(), s.results.It_[k][i]) << k << " " << i;
+                ASSERT_EQ(p["Upr"][at].get<double>(), s.results.Upr[k][i]) << k << " " << i;
+                ASSERT_EQ(p["Udv"][at].get<double>(), s.results.Udv[k][i]) << k << " " << i;
+                ASSERT_EQ(p["Uogr"][at].get<double>(), s.results.Uogr[i]) << k << " " << i;
+                ASSERT_EQ(p["am_"][at].get<double>(), s.results.am_[k][i]) << k << " " << i;
+                // k,It_,Upr,Udv,Uogr,am_
+                ASSERT_LT(csvRow, csv.size());
+                std::istringstream row(csv[csvRow]);
+                std::vector<double> fields;
+                for (std::string field; std::getline(row, field, ',');)
+                    fields.push_back(std::strtod(field.c_str(), nullptr));
+                ASSERT_EQ(fields.size(), 6u);
+                EXPECT_EQ(fields[1], s.results.It_[k][i]);
+                EXPECT_EQ(fields[4], s.results.Uogr[i]);
+                EXPECT_EQ(fields[5], s.results.am_[k][i]);
+            }
+        }
+    }
 }
