@@ -27,10 +27,11 @@ std::string systemReason(int err) {
 }
 
 // "min и max" style bounds of the parameter on a file line, e.g. "0 .. 9999".
-std::string rangeText(int line) {
+// "MIN and MAX", with the conjunction of the message's language.
+std::string rangeText(int line, const std::string& conjunction) {
     auto r = rangeOfRow(line - 1);
     if (!r) return {};
-    return formatBound(r->MinVal) + " .. " + formatBound(r->MaxVal);
+    return formatBound(r->MinVal) + conjunction + formatBound(r->MaxVal);
 }
 } // namespace
 
@@ -255,9 +256,10 @@ std::string describeFaultRu(const DataFileFault& f) {
     case Kind::NotANumber:
         return line + std::string("значение не число"_866);
     case Kind::OutOfRange:
-        return line + std::string("значение должно быть между "_866) + rangeText(f.line);
+        return line + std::string("значение должно быть между "_866) +
+               rangeText(f.line, std::string(" и "_866));
     case Kind::VoltageRule:
-        return std::string("Сумма модулей Uсм и Uоп max больше 20"_866);
+        return line + std::string("сумма модулей Uсм и Uоп max больше 20"_866);
     case Kind::BadTypeLetter:
         return line + std::string("ожидается буква B или C"_866);
     }
@@ -283,9 +285,9 @@ std::string describeFaultEn(const DataFileFault& f) {
     case Kind::NotANumber:
         return line + "the value is not a number";
     case Kind::OutOfRange:
-        return line + "the value must lie between " + rangeText(f.line);
+        return line + "the value must lie between " + rangeText(f.line, " and ");
     case Kind::VoltageRule:
-        return "|Uon| + |Ucm| exceeds 20";
+        return line + "|Uon| + |Ucm| exceeds 20";
     case Kind::BadTypeLetter:
         return line + "expected the letter B or C";
     }

@@ -161,6 +161,31 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
     }
 }
 
+// The one line a refused file gets names the line and the fault in words.
+TEST_F(DataFileTest, RefusalTexts) {
+    struct Case {
+        std::string bytes;
+        const char* en;
+        const char* ru;
+    } cases[] = {
+        {withLine(3, "1000"), "line 3: the value must lie between -999.99 and 999.99",
+         "Строка 3: значение должно быть между -999.99 и 999.99"},
+        {withLine(22, "10.5"), "line 22: |Uon| + |Ucm| exceeds 20",
+         "Строка 22: сумма модулей Uсм и Uоп max больше 20"},
+        {withLine(19, "1,5"), "line 19: the value is not a number", "Строка 19: значение не число"},
+        {withLine(24, "D"), "line 24: expected the letter B or C",
+         "Строка 24: ожидается буква B или C"},
+    };
+    for (const Case& c : cases) {
+        writeAll(dir / "bad.dat", c.bytes);
+        auto result = readDataFile(state, (dir / "bad.dat").string());
+        ASSERT_TRUE(std::holds_alternative<DataFileFault>(result)) << c.en;
+        const auto& fault = std::get<DataFileFault>(result);
+        EXPECT_EQ(describeFaultEn(fault), c.en);
+        EXPECT_EQ(tolv::text::cp866ToUtf8(describeFaultRu(fault)), c.ru);
+    }
+}
+
 TEST_F(DataFileTest, ReadingFaultsOfTheFileItself) {
     auto kindOf = [&](const fs::path& p) {
         auto r = readDataFile(state, p.string());
