@@ -175,6 +175,9 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
                             " не умеет полноэкранный режим; нужен, например, xterm.");
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+    // Numbers are always written and read with a decimal point, whatever the
+    // user's language: the tables, the data file and the dialogs depend on it.
+    std::setlocale(LC_NUMERIC, "C");
 
     // Our handlers first, so that curses does not install its own.
     struct sigaction sa {};
