@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/default_data_file.h"
 #include "engine/data_file.h"
 #include "prog_fixture.h"
 
@@ -52,35 +53,9 @@ protected:
     fs::path saved_;
 };
 
-// The file of the default parameter set, line by line.
+// The file of the default parameter set.
 std::string defaultFileBytes() {
-    const char* lines[] = {"Data file from Tolv ( Grambeck )",
-                           "───────",
-                           "220    ",
-                           "800    ",
-                           "0.0121 ",
-                           "1.85   ",
-                           "0.0039 ",
-                           "───────",
-                           "1.0    ",
-                           "0.00021",
-                           "15     ",
-                           "───────",
-                           "0.0023 ",
-                           "0.0047 ",
-                           "───────",
-                           "0.00181",
-                           "0.0099 ",
-                           "592    ",
-                           "2.5    ",
-                           "───────",
-                           "-10    ",
-                           "10     ",
-                           "C",
-                           "B"};
-    std::string out;
-    for (const char* l : lines) out += cp866(l) + "\r\n";
-    return out;
+    return fixtures::defaultDataFileBytes();
 }
 
 TEST_F(DataFileCommandsTest, SavingTheDefaultsWritesTheTwentyFourLinesAndClearsTheChange) {

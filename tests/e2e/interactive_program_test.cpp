@@ -1,6 +1,7 @@
 // The real program in a terminal, as a user meets it, and its start-up checks.
 #include <set>
 
+#include "common/default_data_file.h"
 #include "text/cp866.h"
 #include "tmux_session.h"
 
@@ -11,34 +12,9 @@ constexpr const char* kStartupLines[] = {
     "Инициализация EGAVGA.BGI", "Инициализация ALEM.CHR", "Инициализация завершена.",
     "TOLV 2.1: расчёт характеристик тиристорного преобразователя"};
 
+// The default data file with U1 (its third line) given as `u1`.
 std::string defaultFileWith(const std::string& u1) {
-    const char* lines[] = {"Data file from Tolv ( Grambeck )",
-                           "───────",
-                           "220    ",
-                           "800    ",
-                           "0.0121 ",
-                           "1.85   ",
-                           "0.0039 ",
-                           "───────",
-                           "1.0    ",
-                           "0.00021",
-                           "15     ",
-                           "───────",
-                           "0.0023 ",
-                           "0.0047 ",
-                           "───────",
-                           "0.00181",
-                           "0.0099 ",
-                           "592    ",
-                           "2.5    ",
-                           "───────",
-                           "-10    ",
-                           "10     ",
-                           "C",
-                           "B"};
-    std::string out;
-    for (int i = 0; i < 24; ++i) out += text::utf8ToCp866(i == 2 ? u1 : lines[i]) + "\r\n";
-    return out;
+    return fixtures::defaultDataFileWithLine(3, text::utf8ToCp866(u1));
 }
 
 TEST(InteractiveProgram, SessionThroughAboutParametersFilesAndQuit) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "common/default_data_file.h"
 #include "engine/data_file.h"
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
@@ -26,44 +27,13 @@ void writeAll(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// The default file, line by line, as UTF-8 for readability.
-const char* const kDefaultLines[24] = {"Data file from Tolv ( Grambeck )",
-                                       "───────",
-                                       "220    ",
-                                       "800    ",
-                                       "0.0121 ",
-                                       "1.85   ",
-                                       "0.0039 ",
-                                       "───────",
-                                       "1.0    ",
-                                       "0.00021",
-                                       "15     ",
-                                       "───────",
-                                       "0.0023 ",
-                                       "0.0047 ",
-                                       "───────",
-                                       "0.00181",
-                                       "0.0099 ",
-                                       "592    ",
-                                       "2.5    ",
-                                       "───────",
-                                       "-10    ",
-                                       "10     ",
-                                       "C",
-                                       "B"};
-
 std::string defaultFileBytes() {
-    std::string s;
-    for (const char* line : kDefaultLines) s += tolv::text::utf8ToCp866(line) + "\r\n";
-    return s;
+    return tolv::fixtures::defaultDataFileBytes();
 }
 
 // Replaces line `n` (1-based) of the default file.
 std::string withLine(int n, const std::string& line) {
-    std::string out;
-    for (int i = 1; i <= 24; ++i)
-        out += (i == n ? line : tolv::text::utf8ToCp866(kDefaultLines[i - 1])) + "\r\n";
-    return out;
+    return tolv::fixtures::defaultDataFileWithLine(n, line);
 }
 
 class DataFileTest : public ::testing::Test {
