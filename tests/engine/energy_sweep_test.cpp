@@ -11,8 +11,10 @@
 #include "engine/energy.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
+#include "random_parameters.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::finiteText;
 
 namespace {
 
@@ -51,13 +53,9 @@ protected:
     }
 };
 
-bool textIsFinite(const std::string& line) {
-    return line.find("nan") == std::string::npos && line.find("inf") == std::string::npos;
-}
-
 void expectTableFinite(const State& s) {
     for (int slot = -5; slot <= s.table.CountCharacterStrings; ++slot)
-        EXPECT_TRUE(textIsFinite(s.table.StringsCharacter[slot])) << s.table.StringsCharacter[slot];
+        EXPECT_TRUE(finiteText(s.table.StringsCharacter[slot])) << s.table.StringsCharacter[slot];
 }
 
 void expectInvalidTable(const State& s) {

@@ -13,40 +13,10 @@
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
+#include "random_parameters.h"
 
 using namespace tolv::engine;
-
-namespace {
-
-// A parameter set drawn from the dialog's ranges; one value in eight is a
-// bound of its range (0 for most), which is where factors break down.
-void drawParameters(State& s, std::mt19937& rng) {
-    std::uniform_real_distribution<double> unit(0, 1);
-    for (int row : kParameterRows) {
-        const ValueRange range = *rangeOfRow(row);
-        double v = range.MinVal + unit(rng) * (range.MaxVal - range.MinVal);
-        // Half of them spread evenly over four decades below the upper bound.
-        if (unit(rng) < 0.5) v = range.MaxVal * std::pow(10.0, -4 * unit(rng));
-        const double pick = unit(rng);
-        if (pick < 0.08) v = range.MinVal < 0 ? 0 : range.MinVal;
-        if (pick > 0.96) v = range.MaxVal;
-        s.MyColl.ChangeValue(row, std::to_string(v).substr(0, 7));
-    }
-    loadParameterVariables(s);
-    // |Uon| + |Ucm| <= 20 is required by the parameter dialog.
-    const double sum = std::fabs(s.params.Uon) + std::fabs(s.params.Ucm);
-    if (sum > 20) s.params.Uon *= (20 - std::fabs(s.params.Ucm)) / std::fabs(s.params.Uon);
-    s.params.TypeCirCuit = unit(rng) < 0.5 ? tcNul : tcMost;
-    s.params.TypeBasicVoltage = unit(rng) < 0.5 ? tvCos : tvPila;
-    setCircuitConstants(s.params);
-    CalculateFactors(s);
-}
-
-bool finiteText(const std::string& line) {
-    return line.find("nan") == std::string::npos && line.find("inf") == std::string::npos;
-}
-
-} // namespace
+using tolv::fixtures::finiteText;
 
 TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
     std::mt19937 rng(20240611);
@@ -55,7 +25,8 @@ TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
     for (int run = 0; run < 1500; ++run) {
         State s;
         SetDefaultValues(s);
-        drawParameters(s, rng);
+        tolv::fixtures::drawParameters(s, rng);
+        CalculateFactors(s);
         const std::uint8_t kind = unit(rng) < 0.5 ? kGivenVoltages : kGivenAngles;
         chooseGivenKind(s, kind);
         s.run.HowValues = static_cast<std::uint8_t>(1 + rng() % 5);

@@ -12,37 +12,13 @@
 #include "engine/factors.h"
 #include "engine/parameter_set.h"
 #include "engine/regulation.h"
+#include "random_parameters.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::drawParameters;
+using tolv::fixtures::finiteText;
 
 namespace {
-
-// A parameter set drawn from the dialog's ranges; one value in eight is a
-// bound of its range (0 for most), which is where factors break down.
-void drawParameters(State& s, std::mt19937& rng) {
-    std::uniform_real_distribution<double> unit(0, 1);
-    for (int row : kParameterRows) {
-        const ValueRange range = *rangeOfRow(row);
-        double v = range.MinVal + unit(rng) * (range.MaxVal - range.MinVal);
-        // Half of them spread evenly over four decades below the upper bound.
-        if (unit(rng) < 0.5) v = range.MaxVal * std::pow(10.0, -4 * unit(rng));
-        const double pick = unit(rng);
-        if (pick < 0.08) v = range.MinVal < 0 ? 0 : range.MinVal;
-        if (pick > 0.96) v = range.MaxVal;
-        s.MyColl.ChangeValue(row, std::to_string(v).substr(0, 7));
-    }
-    loadParameterVariables(s);
-    // |Uon| + |Ucm| <= 20 is required by the parameter dialog.
-    const double sum = std::fabs(s.params.Uon) + std::fabs(s.params.Ucm);
-    if (sum > 20) s.params.Uon *= (20 - std::fabs(s.params.Ucm)) / std::fabs(s.params.Uon);
-    s.params.TypeCirCuit = unit(rng) < 0.5 ? tcNul : tcMost;
-    s.params.TypeBasicVoltage = unit(rng) < 0.5 ? tvCos : tvPila;
-    setCircuitConstants(s.params);
-}
-
-bool finiteText(const std::string& line) {
-    return line.find("nan") == std::string::npos && line.find("inf") == std::string::npos;
-}
 
 void expectFiniteStore(const TableStore& store) {
     for (int line = -5; line <= store.CountCharacterStrings; ++line)
