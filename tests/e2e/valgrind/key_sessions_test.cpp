@@ -90,6 +90,23 @@ TEST(KeySessions, EveryInputKeepsTheRulesAndGivesBackItsMemory) {
     EXPECT_GE(pictures, 5);
 }
 
+// The screen rule of the sessions sees a number that is none in any spelling.
+TEST(KeySessions, ScreenRuleFindsNotANumberAndInfinityInAnyCase) {
+    const struct {
+        const char* text;
+        bool fault;
+    } cases[] = {{"-nan", true}, {"NaN", true},      {"inf", true},
+                 {"-INF", true}, {"1.5e+02", false}, {"Uon", false}};
+    for (const auto& c : cases) {
+        tv::CellBuffer screen;
+        for (int i = 0; c.text[i] != '\0'; ++i)
+            screen.set(30 + i, 12, tv::Cell{static_cast<std::uint8_t>(c.text[i]), 0x70});
+        tv::HeadlessBackend backend;
+        backend.write(screen);
+        EXPECT_EQ(!fuzzing::screenFault(backend).empty(), c.fault) << c.text;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
