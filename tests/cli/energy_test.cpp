@@ -5,24 +5,17 @@
 
 #include "cli/run_tolv.h"
 
+using tolv::testing::linesOf;
 using tolv::testing::runTolv;
+using tolv::testing::runTolvJson;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 nlohmann::ordered_json energyJson(std::vector<std::string> args, int expectedExit = 0) {
     args.insert(args.begin(), "energy");
     args.push_back("--format");
     args.push_back("json");
-    auto r = runTolv(args);
-    EXPECT_EQ(r.exitCode, expectedExit) << r.err;
-    return nlohmann::ordered_json::parse(r.out);
+    return runTolvJson<nlohmann::ordered_json>(args, expectedExit);
 }
 
 } // namespace

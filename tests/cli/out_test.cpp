@@ -13,23 +13,16 @@
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
 
+using tolv::testing::linesOf;
 using tolv::testing::runTolv;
+using tolv::testing::runTolvJson;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 nlohmann::json outJson(std::vector<std::string> args) {
     args.insert(args.begin(), "out");
     args.push_back("--format=json");
-    auto r = runTolv(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return nlohmann::json::parse(r.out);
+    return runTolvJson(args);
 }
 
 } // namespace

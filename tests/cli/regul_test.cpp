@@ -5,23 +5,16 @@
 
 #include "cli/run_tolv.h"
 
+using tolv::testing::linesOf;
 using tolv::testing::runTolv;
+using tolv::testing::runTolvJson;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 nlohmann::json regulJson(std::vector<std::string> args) {
     args.insert(args.begin(), "regul");
     args.push_back("--format=json");
-    auto r = runTolv(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return nlohmann::json::parse(r.out);
+    return runTolvJson(args);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // Runs the built tolv executable with arguments and collects what it printed.
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -44,6 +48,23 @@ inline RunResult runTolv(const std::vector<std::string>& args) {
     std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return r;
+}
+
+// Runs tolv with `args`, expects it to exit with `expectedExit` and reads what
+// it printed as JSON (nlohmann::ordered_json keeps the printed key order).
+template <class Json = nlohmann::json>
+Json runTolvJson(const std::vector<std::string>& args, int expectedExit = 0) {
+    auto r = runTolv(args);
+    EXPECT_EQ(r.exitCode, expectedExit) << r.err;
+    return Json::parse(r.out);
+}
+
+// The lines of a printed text, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 } // namespace tolv::testing
