@@ -4,6 +4,7 @@
 // 30 degrees, and mode 2 at 600 A.
 #include <benchmark/benchmark.h>
 
+#include "common/default_state.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
@@ -13,16 +14,8 @@ using namespace tolv::engine;
 
 namespace {
 
-State defaults(std::uint8_t circuit) {
-    State s;
-    SetDefaultValues(s);
-    s.params.TypeCirCuit = circuit;
-    setCircuitConstants(s.params);
-    return s;
-}
-
 State preparedCurves(std::uint8_t circuit, EnergyMode mode, std::uint8_t kind) {
-    State s = defaults(circuit);
+    State s = tolv::fixtures::defaultState(circuit);
     prepareEnergyRun(s);
     chooseGivenKind(s, kind);
     writeEnergyFrame(s, mode);
@@ -52,7 +45,7 @@ void curves(benchmark::State& bench, std::uint8_t circuit, EnergyMode mode, std:
 }
 
 void sweep(benchmark::State& bench, std::uint8_t circuit) {
-    const State start = defaults(circuit);
+    const State start = tolv::fixtures::defaultState(circuit);
     State s = start;
     for (auto _ : bench) {
         s = start;

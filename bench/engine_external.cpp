@@ -2,6 +2,7 @@
 // kind (their defaults), 25 points per range, in both circuits.
 #include <benchmark/benchmark.h>
 
+#include "common/default_state.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
 #include "engine/external_table.h"
@@ -14,10 +15,7 @@ using namespace tolv::engine;
 namespace {
 
 State prepared(std::uint8_t circuit, std::uint8_t kind) {
-    State s;
-    SetDefaultValues(s);
-    s.params.TypeCirCuit = circuit;
-    setCircuitConstants(s.params);
+    State s = tolv::fixtures::defaultState(circuit);
     CalculateFactors(s);
     chooseGivenKind(s, kind);
     s.run.HowValues = 5;

@@ -3,6 +3,7 @@
 // the run computes them for the graph against the control voltage.
 #include <benchmark/benchmark.h>
 
+#include "common/default_state.h"
 #include "engine/parameter_set.h"
 #include "engine/regulation.h"
 
@@ -11,10 +12,7 @@ using namespace tolv::engine;
 namespace {
 
 State prepared(std::uint8_t circuit) {
-    State s;
-    SetDefaultValues(s);
-    s.params.TypeCirCuit = circuit;
-    setCircuitConstants(s.params);
+    State s = tolv::fixtures::defaultState(circuit);
     s.run.Idz = 5;
     return s;
 }

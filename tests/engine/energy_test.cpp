@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/default_state.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
@@ -17,11 +18,7 @@ using tolv::text::cp866ToUtf8;
 namespace {
 
 State defaults(std::uint8_t circuit) {
-    State s;
-    SetDefaultValues(s);
-    s.params.TypeCirCuit = circuit;
-    setCircuitConstants(s.params);
-    return s;
+    return tolv::fixtures::defaultState(circuit);
 }
 
 // The steps of a mode-0 or mode-1 run without its dialogs: the values are

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/default_state.h"
 #include "engine/factors.h"
 #include "engine/parameter_set.h"
 
@@ -15,10 +16,7 @@ void expectFive(double actual, double expected, const char* name) {
 }
 
 State defaults(std::uint8_t circuit) {
-    State s;
-    SetDefaultValues(s);
-    s.params.TypeCirCuit = circuit;
-    setCircuitConstants(s.params);
+    State s = tolv::fixtures::defaultState(circuit);
     CalculateFactors(s);
     return s;
 }
