@@ -46,8 +46,9 @@ inline constexpr tv::KeyCode kSpecialKeys[] = {
     tv::kbF9,   tv::kbEnter, tv::kbEsc,   tv::kbTab};
 static_assert(sizeof kSpecialKeys / sizeof kSpecialKeys[0] == 32);
 
-// Hot letters of the menus and dialogs, for Alt with a letter (bytes F0 ... FF).
-inline constexpr std::string_view kHotLetters[] = {"И", "у", "С", "З", "В", "Э", "Р", "н",
+// Hot letters of the menus and dialogs, for Alt with a letter (bytes F0 ... FF); the
+// Latin o is Alt+O, the parameter dialog's Ok.
+inline constexpr std::string_view kHotLetters[] = {"И", "у", "С", "o", "В", "Э", "Р", "н",
                                                    "м", "к", "п", "Д", "Н", "О", "К", "Г"};
 
 // Printable ASCII that may be typed: all but the letters a, f, i and n in either
@@ -84,7 +85,8 @@ inline void buildScript(const std::uint8_t* data, std::size_t size, tv::Headless
             backend.type(std::string(1, static_cast<char>('0' + (b - 0xC0) % 10)));
         } else {
             const std::string letter = text::utf8ToCp866(kHotLetters[b & 0x0F]);
-            backend.key(tv::altKeyForLetter(static_cast<std::uint8_t>(letter[0])));
+            const auto first = static_cast<std::uint8_t>(letter[0]);
+            backend.key(first < 0x80 ? tv::altLatinKey(letter[0]) : tv::altKeyForLetter(first));
         }
         backend.then(check);
     }
