@@ -40,4 +40,13 @@ inline double fullConduction(const Parameters& p) {
     return kTwoPi / p.m;
 }
 
+// Whether every factor the relation uses is a finite number; parameters at
+// the bounds of their ranges can leave some infinite or undefined.
+inline bool factorsFinite(const Factors& f) {
+    for (double v : {f.r1, f.r2, f.rs, f.c1, f.c2, f.c3, f.U2, f.Ud, f.U3, f.Umax, f.Im, f.Cam,
+                     f.am, f.E2, f.xp, f.x1, f.x4, f.xs, f.Qe, f.Q,  f.E,  f.r3,   f.Vp, f.Vp1})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 } // namespace tolv::engine

@@ -19,13 +19,6 @@ bool finite(double v) {
     return std::isfinite(v);
 }
 
-bool factorsFinite(const Factors& f) {
-    for (double v : {f.r1, f.r2, f.rs, f.c1, f.c2, f.c3, f.U2, f.Ud, f.U3, f.Umax, f.Im, f.Cam,
-                     f.am, f.E2, f.xp, f.x1, f.x4, f.xs, f.Qe, f.Q,  f.E,  f.r3,   f.Vp, f.Vp1})
-        if (!finite(v)) return false;
-    return true;
-}
-
 RegulationOutcome invalid(State& state, int a) {
     state.work.CorrectData = false;
     if (a >= 1 && a <= 4) state.results.tmax[a] = 0;
