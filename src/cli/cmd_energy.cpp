@@ -3,11 +3,10 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/given_value_entry.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
-#include "cli/range_text.h"
 #include "cli/run_output.h"
-#include "engine/angle_table.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
@@ -31,54 +30,15 @@ struct EnergyOptions {
     PlotOptions plot;
 };
 
-// Input lines of the values dialog hold 8 characters.
-constexpr size_t kValueTextLength = 8;
-
-std::optional<CommandError> tooLong(const std::string& option, int line, const std::string& v) {
-    if (v.size() <= kValueTextLength) return std::nullopt;
-    return CommandError{kExitUsage, option + ": value " + std::to_string(line) + " \"" + v +
-                                        "\": at most 8 characters"};
-}
-
-// The values dialog: the texts are checked, sorted and normalised, then zna
-// is taken from Znachs.
-std::optional<CommandError> enterTexts(State& state, const GivenTexts& texts,
-                                       const std::string& option) {
-    if (auto fault = VerifyValues(state, texts)) {
-        std::string message = option + ": value " + std::to_string(fault->line) + " \"" +
-                              text::cp866ToUtf8(texts[fault->line]) + "\": ";
-        if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
-            message += "not a number";
-        else
-            message += givenRangeText(*fault);
-        return CommandError{kExitUsage, message};
-    }
-    acceptGivenValues(state, texts);
-    takeGivenValues(state.run);
-    return std::nullopt;
-}
-
 // Modes 0 and 1: the typed values, or without any the values the run offers.
 std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& o) {
-    RunSettings& run = state.run;
-    GivenTexts texts;
-    if (o.values.empty()) {
-        offerGivenValues(run);
-        texts = run.Znachs;
-        return enterTexts(state, texts, "--values");
-    }
     const size_t most = o.mode == 0 ? kMaxGivenValues : 1;
     if (o.values.size() > most)
         return CommandError{kExitUsage, "--values: mode " + std::to_string(o.mode) + " takes " +
                                             (most == 1 ? std::string("one value")
                                                        : std::string("at most 5 values")) +
                                             ", got " + std::to_string(o.values.size())};
-    run.HowValues = static_cast<std::uint8_t>(o.values.size());
-    for (size_t i = 0; i < o.values.size(); ++i) {
-        if (auto error = tooLong("--values", static_cast<int>(i) + 1, o.values[i])) return error;
-        texts[static_cast<int>(i) + 1] = text::utf8ToCp866(o.values[i]);
-    }
-    return enterTexts(state, texts, "--values");
+    return enterGivenValueOption(state, o.values);
 }
 
 Outcome outcomeOf(EnergyOutcome outcome) {
@@ -142,12 +102,7 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
     writeEnergyFrame(state, mode);
     if (auto error = enterGivenValues(state, o)) return error;
     if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
-    for (int k = 1; k <= state.run.HowValues; ++k) out.given.push_back(state.run.zna[18 + k]);
-    out.howPoints = state.run.HowPoints;
-    if (kind == kGivenVoltages) {
-        givenVoltageAngles(state);
-        out.before = angleTableLines(state);
-    }
+    startGivenValueRun(state, kind, out);
     bool allSkipped = true;
     for (int a = 1; a <= state.run.HowValues; ++a) {
         const EnergyOutcome outcome = computeEnergyCurve(state, mode, a);
@@ -166,10 +121,10 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
 std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
     prepareFixedCurrent(state);
-    if (auto error = tooLong("--current", 1, *o.current)) return error;
+    if (auto error = checkValueLength("--current", 1, *o.current)) return error;
     GivenTexts texts;
     texts[1] = text::utf8ToCp866(*o.current);
-    if (auto error = enterTexts(state, texts, "--current")) return error;
+    if (auto error = enterGivenTexts(state, texts, "--current")) return error;
     out.given.push_back(state.run.zna[19]);
     const EnergyOutcome outcome = computeFixedCurrentSweep(state);
     out.curves.push_back(sweepOutput(state, outcome));

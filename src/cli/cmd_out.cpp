@@ -4,18 +4,16 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/given_value_entry.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
-#include "cli/range_text.h"
 #include "cli/run_output.h"
-#include "engine/angle_table.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
 #include "engine/external_table.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
-#include "text/cp866.h"
 
 namespace tolv::cli {
 
@@ -32,42 +30,13 @@ struct OutOptions {
     PlotOptions plot;
 };
 
-// Input lines of the values dialog hold 8 characters.
-constexpr size_t kValueTextLength = 8;
-
 // The values as the values dialog takes them: typed texts (or, without any,
 // the texts it offers), checked, sorted and normalised; then zna from Znachs.
 std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) {
-    RunSettings& run = state.run;
-    GivenTexts texts;
-    if (o.values.empty()) {
-        offerGivenValues(run);
-        texts = run.Znachs;
-    } else {
-        if (o.values.size() > kMaxGivenValues)
-            return CommandError{kExitUsage, "--values: at most 5 values, got " +
-                                                std::to_string(o.values.size())};
-        run.HowValues = static_cast<std::uint8_t>(o.values.size());
-        for (size_t i = 0; i < o.values.size(); ++i) {
-            if (o.values[i].size() > kValueTextLength)
-                return CommandError{kExitUsage, "--values: value " + std::to_string(i + 1) + " \"" +
-                                                    o.values[i] + "\": at most 8 characters"};
-            texts[static_cast<int>(i) + 1] = text::utf8ToCp866(o.values[i]);
-        }
-    }
-    if (auto fault = VerifyValues(state, texts)) {
-        const std::string typed = text::cp866ToUtf8(texts[fault->line]);
-        std::string message =
-            "--values: value " + std::to_string(fault->line) + " \"" + typed + "\": ";
-        if (fault->kind == GivenValueFault::Kind::InvalidCharacter)
-            message += "not a number";
-        else
-            message += givenRangeText(*fault);
-        return CommandError{kExitUsage, message};
-    }
-    acceptGivenValues(state, texts);
-    takeGivenValues(run);
-    return std::nullopt;
+    if (o.values.size() > kMaxGivenValues)
+        return CommandError{kExitUsage,
+                            "--values: at most 5 values, got " + std::to_string(o.values.size())};
+    return enterGivenValueOption(state, o.values);
 }
 
 CurveOutput curveOutput(const State& state, int k, ExternalOutcome outcome) {
@@ -102,12 +71,7 @@ int runOut(const OutOptions& o) {
 
     RunOutput out;
     out.run = "out";
-    for (int k = 1; k <= state.run.HowValues; ++k) out.given.push_back(state.run.zna[18 + k]);
-    out.howPoints = state.run.HowPoints;
-    if (kind == kGivenVoltages) {
-        givenVoltageAngles(state);
-        out.before = angleTableLines(state);
-    }
+    startGivenValueRun(state, kind, out);
     writeExternalTableFrame(state.table);
     for (int k = 1; k <= state.run.HowValues; ++k) {
         const ExternalOutcome outcome = computeExternalCurve(state, k);
