@@ -5,7 +5,6 @@
 // background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
 // not installed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
