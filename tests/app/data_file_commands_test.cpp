@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/default_data_file.h"
+#include "common/file_bytes.h"
 #include "engine/data_file.h"
 #include "prog_fixture.h"
 
@@ -33,12 +34,7 @@ protected:
         fs::remove_all(folder_);
     }
 
-    static std::string contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string contents(const fs::path& p) { return fixtures::readFile(p); }
     static void writeFile(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }

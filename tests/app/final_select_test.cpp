@@ -7,18 +7,14 @@
 
 #include "app/final_select.h"
 #include "app/print_source_data.h"
+#include "common/file_bytes.h"
 #include "run_fixture.h"
 #include "text/cp866.h"
 
 namespace tolv::app::testing {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tolv::fixtures::readFile;
 
 using FinalSelect = RunFixture;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/printer.h"
+#include "common/file_bytes.h"
 #include "text/literal.h"
 
 namespace fs = std::filesystem;
@@ -17,12 +18,7 @@ using namespace tolv::text::literals;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tolv::fixtures::readFile;
 
 void writeScript(const fs::path& p, const std::string& body) {
     std::ofstream(p) << "#!/bin/sh\n" << body << "\n";

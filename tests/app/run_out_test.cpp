@@ -6,18 +6,14 @@
 
 #include "app/out_run.h"
 #include "app/table_characteristic.h"
+#include "common/file_bytes.h"
 #include "run_fixture.h"
 #include "text/cp866.h"
 
 namespace tolv::app::testing {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tolv::fixtures::readFile;
 
 class OutRun : public RunFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "app/characteristic_list.h"
 #include "app/print_characteristic.h"
 #include "app/table_characteristic.h"
+#include "common/file_bytes.h"
 #include "engine/table_store.h"
 #include "text/cp866.h"
 #include "text/literal.h"
@@ -26,12 +27,7 @@ std::string u8(const std::string& cp866) {
     return text::cp866ToUtf8(cp866);
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tolv::fixtures::readFile;
 
 // A small external-characteristic table of `rows` rows.
 void fillStore(engine::TableStore& t, int rows) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "common/file_bytes.h"
+
 namespace tolv::e2e {
 
 namespace fs = std::filesystem;
@@ -118,10 +120,7 @@ private:
 };
 
 inline std::string fileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return fixtures::readFile(p);
 }
 
 } // namespace tolv::e2e

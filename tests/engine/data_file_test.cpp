@@ -6,21 +6,16 @@
 #include <unistd.h>
 
 #include "common/default_data_file.h"
+#include "common/file_bytes.h"
 #include "engine/data_file.h"
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::readFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
@@ -59,7 +54,7 @@ protected:
 TEST_F(DataFileTest, DefaultsAreWrittenByteForByte) {
     EXPECT_EQ(dataFileBytes(state), defaultFileBytes());
     ASSERT_FALSE(writeDataFile(state, (dir / "X.DAT").string()));
-    EXPECT_EQ(readAll(dir / "X.DAT"), defaultFileBytes());
+    EXPECT_EQ(readFile(dir / "X.DAT"), defaultFileBytes());
 }
 
 TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
@@ -72,7 +67,7 @@ TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
     auto result = readDataFile(state, (dir / "in.dat").string());
     ASSERT_TRUE(std::holds_alternative<DataFileContent>(result));
     ASSERT_FALSE(writeDataFile(state, (dir / "out.dat").string()));
-    EXPECT_EQ(readAll(dir / "out.dat"), typed);
+    EXPECT_EQ(readFile(dir / "out.dat"), typed);
 
     writeAll(dir / "u.dat", withLine(3, "230"));
     ASSERT_TRUE(
@@ -80,7 +75,7 @@ TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
     EXPECT_EQ(state.MyColl.at(2).Value, "230");
     EXPECT_DOUBLE_EQ(state.params.U1, 230) << "reading loads the variables too";
     ASSERT_FALSE(writeDataFile(state, (dir / "u2.dat").string()));
-    EXPECT_EQ(readAll(dir / "u2.dat"), withLine(3, "230"));
+    EXPECT_EQ(readFile(dir / "u2.dat"), withLine(3, "230"));
 }
 
 TEST_F(DataFileTest, ReadingAcceptsLfAndLoadsCircuitSettings) {
@@ -172,8 +167,8 @@ TEST_F(DataFileTest, BackupRules) {
     writeAll(dir / "X.DAT", "old data");
     writeAll(dir / "X.BAK", "older back-up");
     ASSERT_FALSE(writeDataFile(state, x));
-    EXPECT_EQ(readAll(dir / "X.BAK"), "old data");
-    EXPECT_EQ(readAll(dir / "X.DAT"), defaultFileBytes());
+    EXPECT_EQ(readFile(dir / "X.BAK"), "old data");
+    EXPECT_EQ(readFile(dir / "X.DAT"), defaultFileBytes());
 
     // A name with a final dot is written without it.
     ASSERT_FALSE(writeDataFile(state, (dir / "DATA.").string()));
@@ -183,7 +178,7 @@ TEST_F(DataFileTest, BackupRules) {
     // Writing over a .BAK file replaces it without a back-up of its own.
     writeAll(dir / "Y.BAK", "bak");
     ASSERT_FALSE(writeDataFile(state, (dir / "Y.BAK").string()));
-    EXPECT_EQ(readAll(dir / "Y.BAK"), defaultFileBytes());
+    EXPECT_EQ(readFile(dir / "Y.BAK"), defaultFileBytes());
 
     EXPECT_EQ(backupFileName("/a/b.c/name"), "/a/b.c/name.BAK");
     EXPECT_EQ(backupFileName("/a/x.dat"), "/a/x.BAK");
@@ -205,5 +200,5 @@ TEST_F(DataFileTest, FailedWriteKeepsTheOldFile) {
         EXPECT_TRUE(state.DataChanged);
         fs::permissions(dir, fs::perms::owner_all);
     }
-    EXPECT_EQ(readAll(dir / "keep.dat"), "precious");
+    EXPECT_EQ(readFile(dir / "keep.dat"), "precious");
 }

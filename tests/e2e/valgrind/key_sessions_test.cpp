@@ -17,18 +17,12 @@
 
 #include "../../../fuzz/key_session.h"
 #include "app/memory_accounting.h"
+#include "common/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tolv;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<fs::path> sessionInputs() {
     std::vector<fs::path> inputs;
@@ -60,7 +54,7 @@ int replayAll(std::vector<std::string>* names = nullptr, int* pictures = nullptr
     for (const fs::path& input : sessionInputs()) {
         fuzzing::resetScratch(scratch);
         fs::current_path(scratch);
-        const std::string bytes = readBytes(input);
+        const std::string bytes = fixtures::readFile(input);
         const std::int64_t taken = app::memory::bytesInUse();
         fuzzing::KeySessionResult r =
             fuzzing::playKeySession(reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -135,7 +129,7 @@ TEST(KeySessionsUnderValgrind, NoLeakNoInvalidAccess) {
         "--errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 --log-file=" +
         log.string() + " " + selfPath() + " --replay >/dev/null 2>&1";
     const int status = std::system(command.c_str());
-    const std::string report = readBytes(log);
+    const std::string report = fixtures::readFile(log);
     fs::remove(log);
     ASSERT_TRUE(WIFEXITED(status)) << report;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "99: valgrind found errors; 1: a session broke a rule\n"
