@@ -10,9 +10,11 @@
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
 #include "engine/table_store.h"
+#include "expect_rel.h"
 #include "text/cp866.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::expectRel;
 using tolv::text::cp866ToUtf8;
 
 namespace {
@@ -69,10 +71,6 @@ State sweepAt(State s, double current) {
     prepareFixedCurrent(s);
     s.run.zna[19] = current;
     return s;
-}
-
-void expectRel(double actual, double expected, double rel, const std::string& what) {
-    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << what;
 }
 
 size_t cp866Length(const std::string& utf8) {

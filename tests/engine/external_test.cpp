@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "default_state_test.h"
 #include "engine/conduction_at_angle.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
@@ -10,27 +11,20 @@
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
+#include "expect_rel.h"
 #include "text/cp866.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::expectRel;
 using tolv::text::cp866ToUtf8;
 
 namespace {
 
-void expectRel(double actual, double expected, double rel, const char* what) {
-    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << what;
-}
-
 // The default parameter set in a circuit, with one or more given values.
-class ExternalRun : public ::testing::Test {
+class ExternalRun : public tolv::fixtures::DefaultStateTest {
 protected:
-    State s;
-
-    void SetUp() override { SetDefaultValues(s); }
-
     void useCircuit(std::uint8_t circuit) {
-        s.params.TypeCirCuit = circuit;
-        setCircuitConstants(s.params);
+        DefaultStateTest::useCircuit(circuit);
         CalculateFactors(s);
     }
 

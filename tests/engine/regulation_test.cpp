@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "default_state_test.h"
 #include "engine/control_system.h"
 #include "engine/external_table.h"
 #include "engine/factors.h"
@@ -11,30 +12,19 @@
 #include "engine/regulation_table.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
+#include "expect_rel.h"
 #include "text/cp866.h"
 
 using namespace tolv::engine;
+using tolv::fixtures::expectRel;
 using tolv::text::cp866ToUtf8;
 using tolv::text::utf8ToCp866;
 
 namespace {
 
-void expectRel(double actual, double expected, double rel, const std::string& what) {
-    EXPECT_NEAR(actual, expected, std::fabs(expected) * rel) << what;
-}
-
 // The default parameter set in a circuit; the run steps up to its curves.
-class RegulationRun : public ::testing::Test {
+class RegulationRun : public tolv::fixtures::DefaultStateTest {
 protected:
-    State s;
-
-    void SetUp() override { SetDefaultValues(s); }
-
-    void useCircuit(std::uint8_t circuit) {
-        s.params.TypeCirCuit = circuit;
-        setCircuitConstants(s.params);
-    }
-
     // Steps 1 ... 3 of the run with the load current `Idz`.
     void start(double Idz) {
         ASSERT_EQ(prepareRegulationRun(s), RegulationOutcome::ok);
