@@ -76,6 +76,20 @@ protected:
         return n;
     }
 
+    // An external run of one curve from 0 A to 37 A, so the first current
+    // scale ends at 40 A.
+    void externalRun() {
+        auto& r = state_.results;
+        state_.run.GraphSelect = {engine::gsOut, 0};
+        state_.run.HowValues = 1;
+        state_.run.WhatGiven = 2;
+        state_.factors.Im = 37;
+        r.tmax[1] = 2;
+        r.It_[1][1] = 0, r.It_[1][2] = 37;
+        r.Udv[1][1] = 100, r.Udv[1][2] = 80;
+        r.Uogr[1] = -50, r.Uogr[2] = -60;
+    }
+
     engine::State state_;
     bgi::Canvas canvas_;
     int font_ = 0;

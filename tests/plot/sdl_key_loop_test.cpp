@@ -59,19 +59,6 @@ private:
 
 class SdlKeyLoopTest : public test_support::PlotFixture {
 protected:
-    // One curve from 0 A to 37 A, so the first current scale ends at 40 A.
-    void externalRun() {
-        auto& r = state_.results;
-        state_.run.GraphSelect = {engine::gsOut, 0};
-        state_.run.HowValues = 1;
-        state_.run.WhatGiven = 2;
-        state_.factors.Im = 37;
-        r.tmax[1] = 2;
-        r.It_[1][1] = 0, r.It_[1][2] = 37;
-        r.Udv[1][1] = 100, r.Udv[1][2] = 80;
-        r.Uogr[1] = -50, r.Uogr[2] = -60;
-    }
-
     void pressInTheWindow() {
         std::string error;
         auto window = bgi::SdlDisplay::open(error);
