@@ -10,12 +10,14 @@
 // and in the fuzzer's first corpus folder and its artifact folder (Landlock).
 #include <fcntl.h>
 #include <linux/landlock.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -152,16 +154,26 @@ Confinement absoluteArguments(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Confinement folders = absoluteArguments(argc, argv);
-    g_scratch = fs::temp_directory_path() / ("tolv_fuzz_keys_" + std::to_string(::getpid()));
-    std::string lower = g_scratch.string();
+    fs::path parent = fs::temp_directory_path() / "tolv_fuzz_keys";
+    std::string lower = parent.string();
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos) {
         // The folder's name is on the file dialog's screen.
-        g_scratch = fs::path("/tmp") / ("tolv_fuzz_keys_" + std::to_string(::getpid()));
+        parent = fs::path("/tmp") / "tolv_fuzz_keys";
     }
+    g_scratch = parent / std::to_string(::getpid());
     fs::remove_all(g_scratch);
     fs::create_directories(g_scratch);
     folders.writable.push_back(g_scratch);
+    // Scratch folders of fuzzers that have ended go now (this one's stays after a
+    // crash, with what the input did).
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") == std::string::npos &&
+            ::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
 
     static bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(fs::path(TOLV_BUILD_DIR) / "alem.chr");
