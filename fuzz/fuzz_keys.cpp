@@ -192,7 +192,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!confine(folders)) {
         std::fprintf(stderr, "fuzz_keys: cannot confine writes to the scratch folder "
                              "(Landlock, Linux 5.13 or later); not run\n");
-        std::exit(1);
+        // 77: the usual "skipped" status, which the fuzz script reports as such.
+        std::exit(77);
     }
     return 0;
 }
