@@ -140,6 +140,9 @@ void PowerRun::execute() {
     const bool done = mode == EnergyMode::allFromVoltage ? fixedCurrent() : curves(mode);
     if (!done) return;
 
+    // A skipped last curve would leave the wait window over the source data of
+    // the final selection; nothing is computed any more, so it goes now.
+    wait_.hide();
     ServeHeader(engine::shShow);
     engine::finishEnergyRun(state_, mode);
     ExecuteFinalSelect(run_, state_.run.GraphSelect);

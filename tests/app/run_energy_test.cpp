@@ -180,6 +180,25 @@ TEST_F(EnergyRun, ModeOneHeaderNamesTheGivenValue) {
     expectEndedAtSentinels();
 }
 
+TEST_F(EnergyRun, SkippedLastCurveLeavesNoWaitWindowOverTheFinalSelection) {
+    key(tv::kbDown);
+    key(tv::kbEnter); // mode 1
+    key(tv::kbDown);
+    key(tv::kbEnter);          // angles
+    backend_.type(cp866("0")); // computed at 0.001 degrees: no boundary current to speak of
+    key(tv::kbEnter);
+    enter("4");
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Текущая информация"));
+        EXPECT_FALSE(screenContains(backend_, "РАССЧИТЫВАЮТСЯ"));
+    });
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+    EXPECT_EQ(state_.results.tmax[1], 0);
+}
+
 TEST_F(EnergyRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     state_.params.Ip = 0;
     key(tv::kbEnter);
