@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <unistd.h>
 
 #include "cli/run_tolv.h"
 
@@ -103,6 +104,11 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
                     "--against", rng() % 2 ? "angle" : "voltage"};
         }
         args.push_back("--format=json");
+        // Every run that ends also draws its graph, in colour or black and white.
+        const std::string png = "/tmp/tolv-sweep-" + std::to_string(::getpid()) + ".png";
+        std::remove(png.c_str());
+        args.push_back("--plot=" + png);
+        if (rng() % 2) args.push_back("--bw");
         args.insert(args.end(), params.begin(), params.end());
 
         auto start = std::chrono::steady_clock::now();
@@ -124,6 +130,11 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
         }
         auto j = nlohmann::json::parse(r.out);
         EXPECT_EQ(countNulls(j), 0) << joined;
+        if (r.exitCode == 0) {
+            EXPECT_GT(tolv::testing::slurp(png).size(), 1000u) << "no picture: " << joined;
+            ++outcomes["plots"];
+        }
+        std::remove(png.c_str());
         EXPECT_EQ(r.out.find("nan"), std::string::npos) << joined;
         EXPECT_EQ(r.out.find("inf"), std::string::npos) << joined;
         ++outcomes[j["outcome"].get<std::string>()];
