@@ -21,29 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "common/file_bytes.h"
+#include "common/shell_command.h"
+
 namespace {
 
+using tolv::fixtures::haveTmux;
+using tolv::fixtures::readFile;
+using tolv::fixtures::run;
+
 namespace fs = std::filesystem;
-
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p.get())) out.append(buf.data(), n);
-    return out;
-}
-
-bool haveTmux() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A tmux server of its own with one shell in a window of the given size; the server
 // and everything in it are killed at the end, and so is its scratch folder.

@@ -15,16 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/shell_command.h"
+
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p.get())) out.append(buf.data(), n);
-    return out;
-}
+using tolv::fixtures::haveTmux;
+using tolv::fixtures::run;
 
 // A tmux server of its own (private socket), killed with everything in it at the end.
 class TmuxSession {
@@ -49,10 +45,6 @@ public:
 private:
     std::string socket_;
 };
-
-bool haveTmux() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
 
 TEST(TerminalInTmux, DrawsTheSceneTakesKeysAndRestoresTheTerminal) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
