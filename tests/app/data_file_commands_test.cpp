@@ -8,7 +8,7 @@
 #include "common/default_data_file.h"
 #include "common/file_bytes.h"
 #include "engine/data_file.h"
-#include "prog_fixture.h"
+#include "scratch_folder_test.h"
 
 namespace tolv::app {
 namespace {
@@ -16,37 +16,12 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-class DataFileCommandsTest : public ProgTest {
+class DataFileCommandsTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        ProgTest::SetUp();
-        saved_ = fs::current_path();
-        // Short: the file dialog takes full paths of at most 79 characters.
-        static int serial = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("tolv_f" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::remove_all(folder_);
-    }
-
     static std::string contents(const fs::path& p) { return fixtures::readFile(p); }
     static void writeFile(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    // Opens the file dialog with `key`, types the name and accepts it.
-    void chooseName(tv::KeyCode key, std::string_view name) {
-        backend.key(key);
-        backend.type(cp866(name));
-        backend.key(tv::kbEnter);
-    }
-
-    fs::path folder_;
-    fs::path saved_;
 };
 
 // The file of the default parameter set.

@@ -23,7 +23,7 @@
 #include "engine/data_file.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
-#include "prog_fixture.h"
+#include "scratch_folder_test.h"
 #include "tv/desktop.h"
 
 namespace tolv::app {
@@ -62,18 +62,10 @@ int temporaryFiles(const fs::path& dir) {
     return n;
 }
 
-class FaultsTest : public ProgTest {
+class FaultsTest : public ScratchFolderTest {
 protected:
     void SetUp() override {
-        ProgTest::SetUp();
-        saved_ = fs::current_path();
-        // Short: the file dialog takes full paths of at most 79 characters.
-        static int serial = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("tolv_x" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
+        ScratchFolderTest::SetUp();
         ::setenv("TOLV_PRINTER", (folder_ / "paper.txt").c_str(), 1);
         // An old file to keep: a data file of another parameter set.
         engine::State other;
@@ -83,13 +75,11 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("TOLV_PRINTER");
-        fs::current_path(saved_);
         for (const fs::path& p : readOnly_) {
             setImmutable(p, false);
             ::chmod(p.c_str(), 0755);
         }
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        ScratchFolderTest::TearDown();
     }
 
     // Makes writes into `dir` fail: no write permission, and for root (whom
@@ -118,12 +108,6 @@ protected:
         return ok;
     }
 
-    // Opens the file dialog with `key`, types the name and accepts it.
-    void chooseName(tv::KeyCode key, std::string_view name) {
-        backend.key(key);
-        backend.type(cp866(name));
-        backend.key(tv::kbEnter);
-    }
     // Expects the message box of a fault with `text`, closes it, and proves that the
     // program goes on: the desktop is idle and the parameter dialog opens and closes.
     void expectMessageThenGoesOn(std::string_view title, std::string_view text) {
@@ -157,7 +141,6 @@ protected:
         for (int r = 0; r < 22; ++r) EXPECT_EQ(state.MyColl.at(r).Value, defaults.at(r).Value) << r;
     }
 
-    fs::path folder_, saved_;
     std::vector<fs::path> readOnly_;
     std::string oldBytes_;
     bool idleAtEnd_ = false;
