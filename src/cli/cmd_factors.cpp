@@ -23,12 +23,12 @@ Command addFactorsCommand(CLI::App& parent) {
                 if (auto error = buildParameterSet(options->params, state))
                     return fail(error->exitCode, error->message);
                 if (options->format == "json") {
-                    nlohmann::ordered_json j;
-                    j["params"] = parametersJson(state);
-                    j["TypeCirCuit"] = state.params.TypeCirCuit;
-                    j["TypeBasicVoltage"] = state.params.TypeBasicVoltage;
-                    j["factors"] = factorsJson(state);
-                    std::cout << j.dump(2) << "\n";
+                    std::string text;
+                    JsonWriter w(text, JsonWriter::Layout::indented);
+                    w.beginObject();
+                    writeParameterSet(w, state);
+                    w.endObject();
+                    std::cout << text << "\n";
                 } else {
                     for (const auto& [name, value] : factorList(state))
                         std::printf("%-5s = %.11g\n", name, value);
