@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "text/cp866.h"
@@ -118,6 +119,8 @@ void printJson(const RunOutput& run, const engine::State& state, std::ostream& o
 
 void printRun(const RunOutput& run, const engine::State& state, const std::string& format,
               std::ostream& out) {
+    if (BatchSink* sink = activeBatchSink())
+        return appendRunJson(sink->json, run, state, JsonWriter::Layout::compact, sink->line);
     if (format == "csv")
         printCsv(run, out);
     else if (format == "json")
