@@ -5,9 +5,10 @@
 // the command gives. Blank lines are skipped. The requests are spread over worker
 // threads, each with its own parser and state.
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "cli/batch_request.h"
@@ -81,26 +82,86 @@ private:
     std::vector<Command> commands_;
 };
 
-struct Request {
-    long line;
-    std::string text;
-};
+// The requests read and not yet written, shared by the reading and writing thread
+// and the workers. Reading stays at most `window` requests ahead of writing, so a
+// long input needs little memory, and a slow request holds up only the writing.
+class RequestQueue {
+public:
+    explicit RequestQueue(std::size_t window) : slots_(window) {}
 
-// Runs a block of requests on `jobs` threads; the results in the block's order.
-void runBlock(const std::vector<Request>& block, std::vector<std::string>& results,
-              std::vector<RequestRunner>& runners) {
-    results.assign(block.size(), std::string());
-    std::atomic<std::size_t> next{0};
-    auto work = [&](RequestRunner& runner) {
-        for (std::size_t i; (i = next.fetch_add(1)) < block.size();)
-            results[i] = runner.run(block[i].line, block[i].text);
+    // Reading thread: waits for room, then adds a request.
+    void add(long line, std::string text) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        roomFreed_.wait(lock, [&] { return read_ - written_ < slots_.size(); });
+        Slot& slot = slots_[read_ % slots_.size()];
+        slot.line = line;
+        slot.text = std::move(text);
+        slot.done = false;
+        ++read_;
+        work_.notify_one();
+    }
+    void finishReading() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        endOfInput_ = true;
+        work_.notify_all();
+    }
+
+    // Worker: runs requests until the input ends and none is left.
+    void work(RequestRunner& runner) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return taken_ < read_ || endOfInput_; });
+            if (taken_ == read_) return;
+            Slot& slot = slots_[taken_++ % slots_.size()];
+            lock.unlock();
+            std::string result = runner.run(slot.line, slot.text);
+            lock.lock();
+            slot.result = std::move(result);
+            slot.done = true;
+            resultReady_.notify_all();
+        }
+    }
+
+    // Writing thread: writes every finished result that is next in order; with
+    // `all`, waits until each request read is written.
+    void writeReady(std::ostream& out, bool all) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (written_ == read_) return;
+            Slot& slot = slots_[written_ % slots_.size()];
+            if (!slot.done) {
+                if (!all) return;
+                resultReady_.wait(lock, [&] { return slot.done; });
+            }
+            std::string result = std::move(slot.result);
+            slot.text.clear();
+            ++written_;
+            roomFreed_.notify_one();
+            lock.unlock();
+            out.write(result.data(), static_cast<std::streamsize>(result.size()));
+            out.put('\n');
+            lock.lock();
+        }
+    }
+
+    // Reading thread: true when the window is full (the caller should write).
+    bool full() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return read_ - written_ == slots_.size();
+    }
+
+private:
+    struct Slot {
+        long line = 0;
+        std::string text, result;
+        bool done = false;
     };
-    const std::size_t helpers = std::min(runners.size(), block.size());
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work, std::ref(runners[t]));
-    work(runners[0]);
-    for (std::thread& t : threads) t.join();
-}
+    std::mutex mutex_;
+    std::condition_variable work_, resultReady_, roomFreed_;
+    std::vector<Slot> slots_;
+    std::size_t read_ = 0, taken_ = 0, written_ = 0;
+    bool endOfInput_ = false;
+};
 
 int runBatch(const BatchOptions& o) {
     std::ifstream file;
@@ -110,32 +171,29 @@ int runBatch(const BatchOptions& o) {
         if (!file) return fail(kExitFile, o.input + ": cannot be read");
         in = &file;
     }
-    unsigned jobs = o.jobs != 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = o.jobs != 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::vector<RequestRunner> runners(jobs);
-    // Blocks big enough to keep every thread busy, small enough to answer soon.
-    const std::size_t blockSize = 64 * static_cast<std::size_t>(jobs);
-    std::vector<Request> block;
-    std::vector<std::string> results;
+    RequestQueue queue(256 * static_cast<std::size_t>(jobs));
+    std::vector<std::thread> workers;
+    for (RequestRunner& runner : runners)
+        workers.emplace_back([&queue, &runner] { queue.work(runner); });
+
     long line = 0;
-    std::string text;
-    auto flush = [&] {
-        runBlock(block, results, runners);
-        for (const std::string& result : results) {
-            std::cout.write(result.data(), static_cast<std::streamsize>(result.size()));
-            std::cout.put('\n');
-        }
-        std::cout.flush();
-        block.clear();
-    };
-    while (std::getline(*in, text)) {
+    for (std::string text; std::getline(*in, text);) {
         ++line;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.find_first_not_of(" \t") == std::string::npos) continue;
-        block.push_back({line, std::move(text)});
-        if (block.size() == blockSize) flush();
+        if (queue.full()) queue.writeReady(std::cout, false);
+        if (queue.full()) queue.writeReady(std::cout, true);
+        queue.add(line, std::move(text));
+        if (line % 64 == 0) queue.writeReady(std::cout, false);
     }
-    if (in->bad()) return fail(kExitFile, o.input + ": cannot be read");
-    if (!block.empty()) flush();
+    const bool unreadable = in->bad();
+    queue.finishReading();
+    queue.writeReady(std::cout, true);
+    for (std::thread& t : workers) t.join();
+    std::cout.flush();
+    if (unreadable) return fail(kExitFile, o.input + ": cannot be read");
     return kExitDone;
 }
 
