@@ -12,11 +12,23 @@
 
 namespace tolv::bgi {
 
+// How the pixels are packed and compressed. The default is what the encoding
+// benchmark (bench/bgi_plot.cpp) found best for the plots: 4-bit pixels, no
+// filter, zlib level 3 (as small as 8-bit pixels at level 6, in a third of the time).
+struct PngEncoding {
+    int bitDepth = 4;         // 4: two pixels a byte (colours 0 to 15); 8: one
+    int filter = 0;           // 0 none, 1 sub, 2 up, 3 average, 4 Paeth, 5 adaptive
+    int compressionLevel = 3; // zlib level 0 to 9
+};
+
 class PngWriter {
 public:
     // The PNG bytes; nothing when the encoder fails, with the reason in `error`.
-    static std::optional<std::vector<std::uint8_t>>
-    encode(const Canvas& canvas, const Palette& palette, std::string& error);
+    // A canvas with colour numbers above 15 is written with 8-bit pixels.
+    static std::optional<std::vector<std::uint8_t>> encode(const Canvas& canvas,
+                                                           const Palette& palette,
+                                                           std::string& error,
+                                                           const PngEncoding& encoding = {});
     // Writes the PNG to `path`, replacing the file only once the whole image is
     // written; false with a one-line reason in `error` on failure.
     static bool write(const std::filesystem::path& path, const Canvas& canvas,
