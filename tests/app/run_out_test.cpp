@@ -280,7 +280,8 @@ TEST_F(OutRun, PrintingFromTheViewerAndTheSourceData) {
     // 2 x 4 rows + 5 lines of the table, then the seven lines of the sheet.
     EXPECT_EQ(std::count(paper.begin(), paper.end(), '\n'), 8 + 5 + 7);
     EXPECT_NE(paper.find("     Схема трёхфазная мостовая\n"), std::string::npos);
-    EXPECT_NE(paper.find("\n     \n     \n"), std::string::npos) << "two empty sheet lines";
+    // The transformer line takes two lines, so one empty line closes the sheet.
+    EXPECT_NE(paper.find("Kп=2.5\n     \n"), std::string::npos) << "one empty sheet line";
 }
 
 TEST_F(OutRun, GraphScreenThatDoesNotOpenIsReported) {
