@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -127,8 +129,12 @@ TEST(CliFoundation, RefusedAndMissingFiles) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(runTolv({"factors", "--data", "/nonexistent"}).exitCode, 1);
-    auto full = runTolv({"save", "/dev/full"});
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_NE(full.err.find("space"), std::string::npos) << full.err;
+    // A full disk, made in the scratch folder as a file-size limit.
+    tolv::testing::RunSetup limited;
+    limited.fileSizeLimit = 16;
+    auto full = tolv::testing::runTolvIn({"save", (d / "F").string()}, limited);
+    EXPECT_EQ(full.exitCode, 1) << "signal " << full.signal;
+    EXPECT_NE(full.err.find(std::strerror(EFBIG)), std::string::npos) << full.err;
+    EXPECT_EQ(slurp((d / "F").string()), good);
     fs::remove_all(d);
 }
