@@ -13,11 +13,33 @@
 
 namespace tolv::tv {
 
+namespace {
+
+// The box itself: Left and Right move the focus along its row of buttons (cyclically,
+// as Tab does), so an arrow never leaves the focus where the eye does not expect it.
+class MessageDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+
+    void handleEvent(Event& event) override {
+        if (event.what == EventType::KeyDown &&
+            (event.key.code == kbLeft || event.key.code == kbRight) &&
+            dynamic_cast<Button*>(current())) {
+            selectNext(event.key.code == kbLeft);
+            event.clear();
+            return;
+        }
+        Dialog::handleEvent(event);
+    }
+};
+
+} // namespace
+
 Command messageBoxRect(Application& app, const Rect& bounds, std::string_view text,
                        uint16_t options) {
     static constexpr std::string_view titles[] = {texts::kWarning, texts::kError,
                                                   texts::kInformation, texts::kConfirm};
-    Dialog dialog(bounds, std::string(titles[options & 0x03]));
+    MessageDialog dialog(bounds, std::string(titles[options & 0x03]));
     const int w = bounds.width(), h = bounds.height();
     dialog.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), std::string(text)));
 

@@ -1,6 +1,7 @@
 // The application object: menu bar, status line, item keys, the application's own
 // group, message boxes, suspend and resume.
 #include <memory>
+#include <vector>
 
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -219,6 +220,51 @@ TEST_F(AppTest, MessageBoxButtonsByHotLetterAndEsc) {
         else
             EXPECT_EQ(r, c.result) << c.key.key.code;
     }
+}
+
+// Left and Right walk the row of buttons (wrapping as Tab does); Up and Down do not
+// move it; Enter presses the button that has the focus.
+TEST_F(AppTest, MessageBoxArrowsMoveTheFocusAlongTheButtons) {
+    struct Case {
+        uint16_t options;
+        std::vector<KeyCode> keys;
+        Command result;
+    } cases[] = {{mfYesButton | mfNoButton, {kbRight}, cmNo},
+                 {mfYesButton | mfNoButton, {kbRight, kbLeft}, cmYes},
+                 {mfYesButton | mfNoButton, {kbLeft}, cmNo},
+                 {mfYesButton | mfNoButton, {kbRight, kbRight}, cmYes},
+                 {mfYesButton | mfNoButton, {kbDown, kbUp}, cmYes},
+                 {mfYesNoCancel, {kbRight, kbRight}, cmCancel},
+                 {mfYesNoCancel, {kbLeft, kbLeft}, cmNo},
+                 {mfOKButton, {kbRight, kbLeft}, cmOK}};
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        RecordingApp a(in);
+        for (KeyCode k : c.keys) in.key(k);
+        in.key(kbEnter);
+        Command r = messageBox(a, cp("\x03Выйти из программы ?"), mfWarning | c.options);
+        EXPECT_EQ(r, c.result) << "case with " << c.keys.size() << " keys, first " << c.keys[0];
+    }
+}
+
+// On screen the focus is seen to move: after Right "Нет" has the colour "Да" had.
+TEST_F(AppTest, MessageBoxShowsTheButtonTheArrowReached) {
+    // Buttons of the 40-column box, row 14: "Да" at columns 29 … 38, "Нет" at 41 … 50.
+    uint8_t focusedBefore = 0, otherBefore = 0;
+    input.then([&] {
+        EXPECT_NE(rowUtf8(input, 14).find("Да"), std::string::npos) << screenText();
+        focusedBefore = input.attrAt(30, 14);
+        otherBefore = input.attrAt(42, 14);
+        EXPECT_NE(focusedBefore, otherBefore) << screenText();
+    });
+    input.key(kbRight);
+    input.then([&] {
+        EXPECT_EQ(input.attrAt(42, 14), focusedBefore) << "Нет has the focus" << screenText();
+        EXPECT_NE(input.attrAt(30, 14), focusedBefore) << screenText();
+    });
+    input.key(kbEnter);
+    EXPECT_EQ(messageBox(app, cp("\x03Выйти из программы ?"), mfWarning | mfYesButton | mfNoButton),
+              cmNo);
 }
 
 TEST_F(AppTest, WindowsInTheApplicationsGroupStayInFrontOfDialogs) {
