@@ -77,13 +77,13 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
     for (int row : kParameterRows) {
         std::string_view v = lines[row];
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        auto value = parseReal(v);
-        if (!value) return DataFileFault{Kind::NotANumber, row + 1, {}};
         auto range = rangeOfRow(row);
-        if (*value < range->MinVal || *value > range->MaxVal)
-            return DataFileFault{Kind::OutOfRange, row + 1, {}};
-        if (row == 20) probe.Ucm = *value;
-        if (row == 21) probe.Uon = *value;
+        const RangeCheck check = checkReal(v, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber) return DataFileFault{Kind::NotANumber, row + 1, {}};
+        if (check == RangeCheck::OutOfRange) return DataFileFault{Kind::OutOfRange, row + 1, {}};
+        const double value = parseReal(v).value_or(0.0);
+        if (row == 20) probe.Ucm = value;
+        if (row == 21) probe.Uon = value;
     }
     if (!controlVoltagesAgree(probe)) return DataFileFault{Kind::VoltageRule, 22, {}};
     for (int lineNo : {23, 24}) {

@@ -75,6 +75,8 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
         {{"factors", "--set", "Uon=10.5"}, 2, "20"},
         {{"factors", "--set", "U1=1000"}, 2, "-999.99 and 999.99"},
         {{"factors", "--set", "Ip=2,5"}, 2, "not a number"},
+        {{"factors", "--set", "U1=1e999"}, 2, "-999.99 and 999.99"},
+        {{"factors", "--set", "Xa=1e-999"}, 2, "0 and 9.9999"},
         {{"factors", "--set", "XX=1"}, 2, "unknown"},
         {{"factors", "--circuit", "delta"}, 2, ""},
     };
