@@ -267,6 +267,44 @@ TEST_F(AppTest, MessageBoxShowsTheButtonTheArrowReached) {
               cmNo);
 }
 
+// The box grows to its text: a line longer than 35 columns widens it (centred on the
+// desktop), more than 4 lines make it higher; every line then shows whole.
+TEST_F(AppTest, MessageBoxGrowsToShowEveryLineWhole) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> lines;
+        int width, height;
+    } cases[] = {
+        {"\x03Такой файл не существует", {"Такой файл не существует"}, 40, 9},
+        {"\x03Формат файла не соответствует требуемому",
+         {"Формат файла не соответствует требуемому"},
+         45,
+         9},
+        {"\x03один\r\x03два\r\x03три\r\x03четыре\r\x03пять\r\x03шесть",
+         {"один", "два", "три", "четыре", "пять", "шесть"},
+         40,
+         11},
+    };
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        RecordingApp a(in);
+        in.then([&] {
+            // Centred on the desktop (screen rows 1 ... 23).
+            const int x = (80 - c.width) / 2, y = 1 + (23 - c.height) / 2;
+            EXPECT_EQ(in.charAt(x, y), 0xC9) << c.width << screenText();
+            EXPECT_EQ(in.charAt(x + c.width - 1, y + c.height - 1), 0xBC) << in.dump();
+            for (size_t i = 0; i < c.lines.size(); ++i)
+                EXPECT_NE(rowUtf8(in, y + 2 + static_cast<int>(i)).find(c.lines[i]),
+                          std::string::npos)
+                    << c.lines[i] << "\n"
+                    << in.dump();
+            EXPECT_NE(rowUtf8(in, y + c.height - 3).find("ОК"), std::string::npos) << in.dump();
+        });
+        in.key(kbEnter);
+        EXPECT_EQ(messageBox(a, cp(c.text), mfError | mfOKButton), cmOK);
+    }
+}
+
 TEST_F(AppTest, WindowsInTheApplicationsGroupStayInFrontOfDialogs) {
     Window header(Rect(10, 1, 70, 4));
     header.setOptions(View::ofSelectable, false);
