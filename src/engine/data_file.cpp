@@ -82,12 +82,11 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
         std::string_view v = lines[row];
         if (v.size() > kMaxValueText) return DataFileFault{Kind::ValueTooLong, row + 1, {}};
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        auto value = parseReal(v);
-        if (!value) return DataFileFault{Kind::NotANumber, row + 1, {}};
         auto range = rangeOfRow(row);
-        if (*value < range->MinVal || *value > range->MaxVal)
-            return DataFileFault{Kind::OutOfRange, row + 1, {}};
-        values[row] = *value;
+        const RangeCheck check = checkReal(v, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber) return DataFileFault{Kind::NotANumber, row + 1, {}};
+        if (check == RangeCheck::OutOfRange) return DataFileFault{Kind::OutOfRange, row + 1, {}};
+        values[row] = parseReal(v).value_or(0.0);
     }
     Parameters probe;
     probe.Ucm = values[20];

@@ -78,6 +78,8 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
         {{"factors", "--set", "Uon=10.5"}, 2, "20"},
         {{"factors", "--set", "U1=1000"}, 2, "-999.99 and 999.99"},
         {{"factors", "--set", "Ip=2,5"}, 2, "not a number"},
+        {{"factors", "--set", "U1=1e999"}, 2, "-999.99 and 999.99"},
+        {{"factors", "--set", "Xa=1e-999"}, 2, "0 and 9.9999"},
         {{"factors", "--set", "XX=1"}, 2, "unknown"},
         {{"factors", "--circuit", "delta"}, 2, ""},
         // Values that leave a factor undefined, named on one line.
@@ -91,7 +93,7 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
           "Xa=0", "--set", "Lp=0", "--set", "L4=0"},
          2,
          ": Ra, Rt, Rp, R4 are all 0 or too close to 0; Xa, Lp, L4 are all 0 or too close to 0\n"},
-        {{"factors", "--set", "Ktr=1e-320"}, 2, "Ktr is 0"},
+        {{"factors", "--set", "Ktr=-0"}, 2, "Ktr is 0"},
         {{"factors", "--set", "Rp=0", "--set", "R4=0", "--circuit", "zero"}, 0, ""},
     };
     for (const Case& c : cases) {

@@ -117,6 +117,8 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
          DataFileFault::Kind::TooFewLines, 23},
         {withLine(19, "1,5"), DataFileFault::Kind::NotANumber, 19},
         {withLine(3, "1000"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(3, "1e999"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(4, "1e-999"), DataFileFault::Kind::OutOfRange, 4},
         {withLine(22, "10.5"), DataFileFault::Kind::VoltageRule, 22},
         {withLine(24, "D"), DataFileFault::Kind::BadTypeLetter, 24},
         {withLine(23, ""), DataFileFault::Kind::BadTypeLetter, 23},
