@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tolv::bgi {
 
@@ -76,6 +77,8 @@ void Graphics::polyline(std::span<const Point> points) {
 
 void Graphics::bar(int left, int top, int right, int bottom) {
     if (clip_) {
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
         left = std::max(left, clip_->left);
         top = std::max(top, clip_->top);
         right = std::min(right, clip_->right);

@@ -1,5 +1,6 @@
 #include "plot/graph_painter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "plot/axis_mapping.h"
@@ -112,6 +113,12 @@ void GraphPainter::drawCurve(std::span<const bgi::Point> points) {
     g_.polyline(points);
     g_.setLineStyle(bgi::LineStyle::solid);
     g_.clearClip();
+    // A leader starts where the curve leaves the area, not from a point off it.
+    if (!points.empty()) {
+        const bgi::Point last = points.back();
+        g_.moveTo(std::clamp(last.x, kCurveArea.left, kCurveArea.right),
+                  std::clamp(last.y, kCurveArea.top, kCurveArea.bottom));
+    }
 }
 
 void GraphPainter::legend(int y, std::string_view text, bool leader) {
@@ -130,6 +137,7 @@ void GraphPainter::legend(int y, std::string_view text, bool leader) {
 
 void GraphPainter::axisLabel(int y, std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     const bool narrower = titleStyleOn_ && g_.textWidth(text) > kAxisLabelRight;
     if (narrower) labelStyle();
     g_.outTextXY(kAxisLabelRight - g_.textWidth(text), y, text);

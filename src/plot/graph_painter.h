@@ -67,7 +67,7 @@ public:
     void curveStyle(std::uint8_t colour, int patternOf);
 
     // The curve through the points in the current curve style, clipped to the curves'
-    // area; the current position is left at the last point.
+    // area; the current position is left at the last point, moved into the area.
     void drawCurve(std::span<const bgi::Point> points);
 
     // A legend at (560, y) in the current colour and text style; with a leader, a
