@@ -11,6 +11,7 @@
 #include "bgi/png_writer.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
+#include "cli/option_checks.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
@@ -19,7 +20,7 @@ namespace tolv::cli {
 void addPlotOptions(CLI::App& command, PlotOptions& options) {
     CLI::Option* plot =
         command.add_option("--plot", options.file, "write the graph of the run as a PNG file");
-    plot->type_name("FILE.png");
+    plot->type_name("FILE.png")->check(nonEmptyFileName());
     command.add_flag("--bw", options.bw, "the black-and-white graph with the source data")
         ->needs(plot);
 }
