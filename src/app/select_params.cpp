@@ -71,6 +71,8 @@ void TSelectParams::handleEvent(tv::Event& event) {
 }
 
 void TSelectParams::ChangeParamValue() {
+    // The row edited is always the one the user sees highlighted.
+    list_->scrollFocusedIntoView();
     const int row = list_->FocusedString();
     const std::optional<engine::ValueRange> range = engine::rangeOfRow(row);
     if (!range) return; // the highlight never rests on another row

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/given_value_entry.h"
+#include "cli/option_checks.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/run_output.h"
@@ -199,23 +200,21 @@ Command addEnergyCommand(CLI::App& parent) {
                     "and G against current for one value; 2 the same against the control angle "
                     "at one current")
         ->required()
-        ->check(CLI::Range(0, 2));
+        ->check(decimalWholeNumber() & CLI::Range(0, 2));
     app->add_option("--given", options->given,
                     "modes 0, 1: the given values are load voltages or angles")
         ->check(CLI::IsMember({"voltage", "angle"}));
-    app->add_option("--values", options->values,
-                    "modes 0, 1: given values V1,V2,.. (mode 0: 1 to 5, mode 1: one; default: "
-                    "the values the run offers)")
-        ->delimiter(',')
-        ->allow_extra_args(false);
+    addValueListOption(*app, options->values,
+                       "modes 0, 1: given values V1,V2,.. (mode 0: 1 to 5, mode 1: one; default: "
+                       "the values the run offers)");
     app->add_option("--points", options->points,
                     "modes 0, 1: points of the current range (4 to 25, default 25)")
-        ->check(CLI::Range(4, 25));
+        ->check(decimalWholeNumber() & CLI::Range(4, 25));
     app->add_option("--current", options->current, "mode 2: the load current, A");
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runEnergy(*options); }};
+    return {app, [options] { return runEnergy(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

@@ -51,12 +51,13 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
                                        "Ip K2 Ucm Uon)"};
         auto range = rangeOfRow(*row);
         std::string bounds = formatBound(range->MinVal) + " and " + formatBound(range->MaxVal);
-        auto number = parseReal(value);
-        if (!number) return CommandError{2, name + " = \"" + value + "\": not a number"};
+        const RangeCheck check = checkReal(value, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber)
+            return CommandError{2, name + " = \"" + value + "\": not a number"};
         // The value entry line of the parameter dialog holds 7 characters.
         if (value.size() > 7)
             return CommandError{2, name + " = \"" + value + "\": at most 7 characters"};
-        if (*number < range->MinVal || *number > range->MaxVal)
+        if (check == RangeCheck::OutOfRange)
             return CommandError{2, name + " = " + value + ": must lie between " + bounds};
         state.MyColl.ChangeValue(*row, value);
     }

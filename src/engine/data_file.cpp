@@ -27,7 +27,7 @@ constexpr size_t kMaxLine = 255;
 constexpr size_t kMaxValueText = 7;
 
 std::string systemReason(int err) {
-    return std::strerror(err);
+    return os::systemReason(err);
 }
 
 // "min и max" style bounds of the parameter on a file line, e.g. "0 .. 9999".
@@ -82,12 +82,11 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
         std::string_view v = lines[row];
         if (v.size() > kMaxValueText) return DataFileFault{Kind::ValueTooLong, row + 1, {}};
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        auto value = parseReal(v);
-        if (!value) return DataFileFault{Kind::NotANumber, row + 1, {}};
         auto range = rangeOfRow(row);
-        if (*value < range->MinVal || *value > range->MaxVal)
-            return DataFileFault{Kind::OutOfRange, row + 1, {}};
-        values[row] = *value;
+        const RangeCheck check = checkReal(v, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber) return DataFileFault{Kind::NotANumber, row + 1, {}};
+        if (check == RangeCheck::OutOfRange) return DataFileFault{Kind::OutOfRange, row + 1, {}};
+        values[row] = parseReal(v).value_or(0.0);
     }
     Parameters probe;
     probe.Ucm = values[20];
@@ -167,94 +166,48 @@ std::string savedFileName(const std::string& chosen) {
     return chosen;
 }
 
-std::string backupFileName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = path.rfind('.');
-    size_t baseEnd = (dot == std::string::npos || dot < nameStart) ? path.size() : dot;
-    return path.substr(0, baseEnd) + ".BAK";
-}
-
-namespace {
-
-// Writes all of `bytes` to an open descriptor; the errno of a failure, else 0.
-int writeAllBytes(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return 0;
-}
-
-// A target that exists but is no regular file (a device, a pipe) is written in
-// place: it cannot be renamed over, and must never be replaced by a file.
-std::optional<DataFileWriteFault> writeInPlace(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return DataFileWriteFault{"open", systemReason(errno)};
-    int err = writeAllBytes(fd, bytes);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) return DataFileWriteFault{"write", systemReason(err)};
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& chosen) {
-    const std::string path = savedFileName(chosen);
-    const std::string bytes = dataFileBytes(state);
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (S_ISDIR(target.st_mode)) return DataFileWriteFault{"create", systemReason(EISDIR)};
-        auto fault = writeInPlace(path, bytes);
-        if (!fault) state.DataChanged = false;
-        return fault;
-    }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string tmpl = (slash == std::string::npos ? std::string("./") : dir) + ".tolv-XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return DataFileWriteFault{"create", systemReason(errno)};
-    const std::string tmp(tmpName.data());
-    auto fail = [&](const char* step, int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{step, systemReason(err)};
-    };
-    if (int err = writeAllBytes(fd, bytes)) return fail("write", err);
-    if (::fsync(fd) != 0 && errno != EINVAL) return fail("write", errno);
-    if (::fchmod(fd, 0644) != 0) return fail("write", errno);
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{"close", systemReason(err)};
-    }
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (exists) {
-        const std::string backup = backupFileName(path);
-        if (backup != path) {
-            // The old file becomes the back-up; an older back-up is replaced.
-            if (::rename(path.c_str(), backup.c_str()) != 0) {
-                int err = errno;
-                ::unlink(tmp.c_str());
-                return DataFileWriteFault{"backup", systemReason(err)};
-            }
+    auto fault = os::writeFileAtomically(savedFileName(chosen), dataFileBytes(state),
+                                         os::BackupRule::BakExtension);
+    if (!fault) state.DataChanged = false;
+    return fault;
+}
+
+std::string describeWriteFaultRu(const DataFileWriteFault& fault) {
+    using Kind = DataFileWriteFault::Kind;
+    switch (fault.kind) {
+    case Kind::NoName:
+        return std::string("Не задано имя файла"_866);
+    case Kind::NotRegularFile: {
+        std::string what;
+        switch (fault.fileType) {
+        case S_IFDIR:
+            what = "папка"_866;
+            break;
+        case S_IFCHR:
+        case S_IFBLK:
+            what = "устройство"_866;
+            break;
+        case S_IFIFO:
+            what = "канал (FIFO)"_866;
+            break;
+        case S_IFSOCK:
+            what = "сокет"_866;
+            break;
+        default:
+            what = "не обычный файл"_866;
         }
+        if (fault.step == "backup") return std::string("Имя копии .BAK занято: "_866) + what;
+        return std::string("Это не файл, а "_866) + what;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{"rename", systemReason(err)};
+    case Kind::WriteProtected:
+        return std::string("Файл защищён от записи"_866);
+    case Kind::BrokenLink:
+        return std::string("Ссылка не ведёт к файлу"_866);
+    case Kind::System:
+        break;
     }
-    state.DataChanged = false;
-    return std::nullopt;
+    return text::utf8ToCp866(fault.reason);
 }
 
 std::string describeFaultRu(const DataFileFault& f) {

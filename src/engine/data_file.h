@@ -10,6 +10,7 @@
 
 #include "engine/factors.h"
 #include "engine/state.h"
+#include "os/output_file.h"
 
 namespace tolv::engine {
 
@@ -42,11 +43,8 @@ struct DataFileFault {
     ParameterGroups undefined = {}; // UndefinedFactors: the rows that make it so
 };
 
-// Why a write failed: the step and the system's reason (UTF-8).
-struct DataFileWriteFault {
-    std::string step;   // "create", "write", "backup", "rename", ...
-    std::string reason; // strerror text
-};
+// Why a write failed: a refused target or the failed step with the system's reason.
+using DataFileWriteFault = os::WriteFault;
 
 // The header line exactly.
 std::string_view dataFileHeader();
@@ -68,13 +66,16 @@ std::variant<DataFileContent, DataFileFault> readDataFile(State& state, const st
 // The name a file is finally written under: one trailing "." removed.
 std::string savedFileName(const std::string& chosen);
 // The back-up name of a file: its directory and base name with ".BAK".
-std::string backupFileName(const std::string& path);
+using os::backupFileName;
 
-// Writes the data file: the new content goes to a temporary file beside the
-// target first; an existing target is kept as the back-up (unless it is itself
-// the back-up name) and the new file renamed into place. On any failure the old
-// file and its back-up are as they were. Clears DataChanged on success.
+// Writes the data file through the one output-file writer: only a regular file or a
+// new name; an existing target is kept as the back-up (unless its extension is .BAK)
+// and the new file renamed into place. On any failure the old file and its back-up
+// are as they were. Clears DataChanged on success.
 std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& path);
+
+// Why a write was refused or failed, in Russian (code page 866).
+std::string describeWriteFaultRu(const DataFileWriteFault& fault);
 
 // Text of a refusal, in Russian (code page 866) and in English (UTF-8).
 std::string describeFaultRu(const DataFileFault& fault);

@@ -2,6 +2,8 @@
 // edits, Cancel and the overall check.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/input_scroller.h"
 #include "app/select_params.h"
 #include "engine/parameter_set.h"
@@ -143,6 +145,88 @@ TEST_F(SelectParamsTest, ScrollBarMovesTheViewButNotTheHighlight) {
         EXPECT_EQ(list().delta().y, 0);
     });
     press(tv::kbDown, 1, 21, 10);
+    run();
+}
+
+// The paging keys, the wheel and the scroll bar may leave the highlight out of sight;
+// Enter first scrolls it back into view (the least that shows it, as Up or Down would),
+// so the value dialog edits the row the user sees highlighted.
+TEST_F(SelectParamsTest, EditingScrollsTheHighlightedRowIntoViewFirst) {
+    const tv::Point downArrow{1 + 75, 1 + 13}, upArrow{1 + 75, 1 + 3};
+    struct Case {
+        int downs;                    // Down presses that place the highlight
+        std::vector<tv::Event> moves; // what then moves only the view
+        int viewAfterMoves;
+        int viewWhenEditing;
+        const char* description;
+    } cases[] = {
+        {0,
+         {tv::Event::keyDown(tv::kbPgDn), tv::Event::keyDown(tv::kbPgDn)},
+         10,
+         0,
+         "Первичное напряжение ( фазное )"},
+        {20, {tv::Event::keyDown(tv::kbHome)}, 0, 10, "Напряжение опорное максимальное"},
+        {7, std::vector<tv::Event>(4, tv::Event::wheel({20, 8}, 1)), 10, 8,
+         "Минимальный угол пред. на выключение"},
+        {12, std::vector<tv::Event>(6, tv::Event::mouseDown(upArrow)), 0, 6,
+         "Установившийся ток в нагрузке"},
+        {3, std::vector<tv::Event>(9, tv::Event::mouseDown(downArrow)), 9, 3,
+         "Коэффициент трансформации"},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.downs; ++i) backend.key(tv::kbDown);
+        int focused = 0;
+        backend.then([&] { focused = list().FocusedString(); });
+        for (const tv::Event& e : c.moves) backend.push(e);
+        backend.then([&] {
+            EXPECT_EQ(list().delta().y, c.viewAfterMoves) << c.description;
+            EXPECT_EQ(list().FocusedString(), focused) << c.description;
+        });
+        backend.key(tv::kbEnter);
+        backend.then([&] {
+            EXPECT_EQ(list().delta().y, c.viewWhenEditing) << c.description;
+            EXPECT_TRUE(screenContains(backend, "Смена значения"));
+            EXPECT_TRUE(screenContains(backend, c.description));
+            // The edited row is highlighted in its line, left of the value dialog.
+            const int y = listScreenRow(focused, c.viewWhenEditing);
+            EXPECT_TRUE(
+                attrsAre(backend, kListLeft, kListLeft + 7, y, TInputScroller::kFocusedAttr))
+                << c.description;
+        });
+        backend.key(tv::kbEsc); // the value dialog
+        for (int i = 0; i < 20; ++i) backend.key(tv::kbUp);
+    }
+    run();
+}
+
+// A click on a parameter row highlights it, whatever part of the list is in view; a
+// click on a group title leaves the highlight; a double click also opens the value
+// dialog of the row.
+TEST_F(SelectParamsTest, ClickHighlightsTheParameterRowUnderThePointer) {
+    auto clickRow = [&](int row, int delta, bool twice = false) {
+        backend.click({kListLeft + 5, listScreenRow(row, delta)}, twice);
+    };
+    const int clicks[][2] = {{5, 5}, {7, 5}, {10, 10}, {1, 10}, {9, 9}};
+    for (const auto& c : clicks) {
+        clickRow(c[0], 0);
+        backend.then([&] {
+            EXPECT_EQ(list().FocusedString(), c[1]) << "row " << c[0];
+            EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, listScreenRow(c[1], 0),
+                                 TInputScroller::kFocusedAttr));
+        });
+    }
+    backend.key(tv::kbEnd); // view at its bottom: rows 11 ... 21
+    clickRow(18, 10);
+    backend.then([&] { EXPECT_EQ(list().FocusedString(), 18); });
+    backend.key(tv::kbDown); // Up and Down go on from the clicked row
+    backend.then([&] { EXPECT_EQ(list().FocusedString(), 20); });
+    clickRow(16, 10, true);
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 16);
+        EXPECT_TRUE(screenContains(backend, "Смена значения"));
+        EXPECT_TRUE(textAt(backend, 10 + 23, 1 + 6 + 4, " 0.0099 "));
+    });
+    backend.key(tv::kbEsc);
     run();
 }
 
@@ -291,7 +375,7 @@ TEST_F(EnterDataTest, SetWithUndefinedFactorsIsRefusedNamingItsParameters) {
         {{{0, "0"}}, {"U1 равно 0 или близко к 0"}},
         {{{0, "-0"}}, {"U1 равно 0 или близко к 0"}},
         {{{4, "0"}, {2, "0"}, {3, "0"}, {2, "0"}}, {"Ra, Rт, Rp, Rя все равны 0 или близки к 0"}},
-        {{{3, "1e-320"}}, {"Kт равно 0 или близко к 0"}},
+        {{{3, "-0"}}, {"Kт равно 0 или близко к 0"}},
         {{{0, "0"}, {3, "0"}}, {"Kт равно 0 или близко к 0", "U1 равно 0 или близко к 0"}},
     };
     pastAbout();

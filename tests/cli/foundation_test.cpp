@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,8 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
         {{"factors", "--set", "Uon=10.5"}, 2, "20"},
         {{"factors", "--set", "U1=1000"}, 2, "-999.99 and 999.99"},
         {{"factors", "--set", "Ip=2,5"}, 2, "not a number"},
+        {{"factors", "--set", "U1=1e999"}, 2, "-999.99 and 999.99"},
+        {{"factors", "--set", "Xa=1e-999"}, 2, "0 and 9.9999"},
         {{"factors", "--set", "XX=1"}, 2, "unknown"},
         {{"factors", "--circuit", "delta"}, 2, ""},
         // Values that leave a factor undefined, named on one line.
@@ -90,7 +93,7 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
           "Xa=0", "--set", "Lp=0", "--set", "L4=0"},
          2,
          ": Ra, Rt, Rp, R4 are all 0 or too close to 0; Xa, Lp, L4 are all 0 or too close to 0\n"},
-        {{"factors", "--set", "Ktr=1e-320"}, 2, "Ktr is 0"},
+        {{"factors", "--set", "Ktr=-0"}, 2, "Ktr is 0"},
         {{"factors", "--set", "Rp=0", "--set", "R4=0", "--circuit", "zero"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -147,8 +150,12 @@ TEST(CliFoundation, RefusedAndMissingFiles) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(runTolv({"factors", "--data", "/nonexistent"}).exitCode, 1);
-    auto full = runTolv({"save", "/dev/full"});
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_NE(full.err.find("space"), std::string::npos) << full.err;
+    // A full disk, made in the scratch folder as a file-size limit.
+    tolv::testing::RunSetup limited;
+    limited.fileSizeLimit = 16;
+    auto full = tolv::testing::runTolvIn({"save", (d / "F").string()}, limited);
+    EXPECT_EQ(full.exitCode, 1) << "signal " << full.signal;
+    EXPECT_NE(full.err.find(std::strerror(EFBIG)), std::string::npos) << full.err;
+    EXPECT_EQ(slurp((d / "F").string()), good);
     fs::remove_all(d);
 }
