@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/picture_metadata.h"
 
 namespace tolv::cli {
 
@@ -49,6 +50,7 @@ int runCommandLine(int argc, char** argv) {
     commands.push_back(addEnergyCommand(app));
     commands.push_back(addRegulCommand(app));
 
+    rememberCommandLine(std::vector<std::string>(argv, argv + argc));
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;
     for (auto& a : args) argvJoined.push_back(a.data());
