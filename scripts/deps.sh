@@ -7,7 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     libncurses-dev libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    hershey-fonts-data tmux xvfb xauth valgrind
+    hershey-fonts-data tmux xvfb xauth valgrind ngspice
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 
