@@ -4,6 +4,7 @@
 #include "engine/factors.h"
 #include "engine/number_parse.h"
 #include "engine/parameter_set.h"
+#include "engine/undefined_factors_text.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
 
@@ -67,6 +68,10 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
         return CommandError{
             2, "|Uon| + |Ucm| must not exceed 20 (Ucm = " + formatBound(state.params.Ucm) +
                    ", Uon = " + formatBound(state.params.Uon) + ")"};
+    const ParameterGroups undefined = undefinedFactorRows(state.params);
+    if (!undefined.empty())
+        return CommandError{2, "the derived factors are not finite numbers (division by zero): " +
+                                   undefinedFactorsEn(undefined)};
     CalculateFactors(state);
     return std::nullopt;
 }

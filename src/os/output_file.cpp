@@ -50,19 +50,6 @@ private:
     PendingSlot* slot_ = nullptr;
 };
 
-// A write past the file-size limit must fail with EFBIG, not end the process.
-void ignoreFileSizeSignal() {
-    static std::atomic<bool> done{false};
-    if (done.exchange(true)) return;
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, nullptr);
-    }
-}
-
 WriteFault systemFault(const char* step, int error) {
     return WriteFault{WriteFault::Kind::System, step, error,
                       step + std::string(": ") + systemReason(error)};
@@ -79,9 +66,11 @@ const char* fileTypeName(mode_t mode) {
 
 WriteFault notRegular(const char* step, const std::string& what, mode_t mode) {
     std::string reason = what + fileTypeName(mode);
-    if (!S_ISDIR(mode) && !S_ISCHR(mode) && !S_ISBLK(mode) && !S_ISFIFO(mode) && !S_ISSOCK(mode))
-        return WriteFault{WriteFault::Kind::NotRegularFile, step, 0, reason};
-    return WriteFault{WriteFault::Kind::NotRegularFile, step, 0, reason + ", not a regular file"};
+    if (S_ISDIR(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode))
+        reason += ", not a regular file";
+    WriteFault fault{WriteFault::Kind::NotRegularFile, step, 0, reason};
+    fault.fileType = mode & S_IFMT;
+    return fault;
 }
 
 std::string folderOf(const std::string& path) {
@@ -188,8 +177,7 @@ bool writeProtected(int folder, const std::string& name, const struct stat& st) 
 
 class Folder {
 public:
-    explicit Folder(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    explicit Folder(int fd) : fd_(fd) {}
     ~Folder() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -202,6 +190,16 @@ private:
 };
 
 } // namespace
+
+void ignoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+}
 
 std::string systemReason(int error) {
     return std::strerror(error);
@@ -234,10 +232,20 @@ std::string backupFileName(const std::string& path) {
     return path.substr(0, baseEnd) + ".BAK";
 }
 
-std::optional<WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                              BackupRule backup) {
+namespace {
+
+// What the checks found out about the target.
+struct Target {
+    std::string folderPath;
+    std::string name;
+    bool exists = false;
+    struct stat old {};
+    std::string bakName; // empty: no back-up to make
+};
+
+std::optional<WriteFault> examineTarget(const std::string& path, BackupRule backup, Target& target,
+                                        int& folderFd) {
     using Kind = WriteFault::Kind;
-    ignoreFileSizeSignal();
     if (path.empty()) return WriteFault{Kind::NoName, "name", 0, "no file name given"};
     if (path.back() == '/') {
         struct stat st {};
@@ -249,34 +257,56 @@ std::optional<WriteFault> writeFileAtomically(const std::string& path, std::stri
     if (!resolved)
         return WriteFault{Kind::BrokenLink, "link", linkError,
                           "a symbolic link that leads to no file: " + systemReason(linkError)};
-    const std::string folderPath = folderOf(*resolved);
-    const std::string name = nameOf(*resolved);
-    if (name == "." || name == "..")
-        return WriteFault{Kind::NotRegularFile, "name", 0, "a folder, not a regular file"};
+    target.folderPath = folderOf(*resolved);
+    target.name = nameOf(*resolved);
+    if (target.name == "." || target.name == "..") return notRegular("name", "", S_IFDIR);
 
-    Folder folder(folderPath);
-    if (folder.fd() < 0) return systemFault("open folder", errno);
+    folderFd = ::open(target.folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return systemFault("open folder", errno);
 
-    struct stat old {};
-    bool exists = false;
-    if (::fstatat(folder.fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(old.st_mode)) return notRegular("target", "", old.st_mode);
-        if (writeProtected(folder.fd(), name, old))
+    const std::string& name = target.name;
+    if (::fstatat(folderFd, name.c_str(), &target.old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(target.old.st_mode)) return notRegular("target", "", target.old.st_mode);
+        if (writeProtected(folderFd, name, target.old))
             return WriteFault{Kind::WriteProtected, "target", EACCES,
                               "the file is write-protected"};
-        exists = true;
+        target.exists = true;
     } else if (errno != ENOENT) {
         return systemFault("target", errno);
     }
 
-    std::string bakName;
-    if (exists && backup == BackupRule::BakExtension && !hasBackupExtension(name)) {
-        bakName = backupFileName(name);
+    if (target.exists && backup == BackupRule::BakExtension && !hasBackupExtension(name)) {
+        target.bakName = backupFileName(name);
         struct stat st {};
-        if (::fstatat(folder.fd(), bakName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(folderFd, target.bakName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            return notRegular("backup", "the back-up name " + bakName + " is ", st.st_mode);
+            return notRegular("backup", "the back-up name " + target.bakName + " is ", st.st_mode);
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WriteFault> checkOutputTarget(const std::string& path) {
+    Target target;
+    int folderFd = -1;
+    auto fault = examineTarget(path, BackupRule::None, target, folderFd);
+    if (folderFd >= 0) ::close(folderFd);
+    return fault;
+}
+
+std::optional<WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                              BackupRule backup) {
+    ignoreFileSizeSignal();
+    Target target;
+    int folderFd = -1;
+    auto checked = examineTarget(path, backup, target, folderFd);
+    Folder folder(folderFd);
+    if (checked) return checked;
+    const std::string& name = target.name;
+    const std::string& bakName = target.bakName;
+    const bool exists = target.exists;
+    const struct stat& old = target.old;
 
     std::string tmpName;
     const int fd = createTemporary(folder.fd(), exists ? 0600 : 0666, tmpName);

@@ -29,14 +29,21 @@ struct WriteFault {
         System,         // a system call failed (see `error`)
     };
     Kind kind = Kind::System;
-    std::string step;   // "create", "write", "sync", "backup", "rename", ...
-    int error = 0;      // errno of a failed system call, else 0
-    std::string reason; // one line in English (UTF-8), e.g. "a FIFO, not a regular file"
+    std::string step; // "create", "write", "sync", "backup", "rename", ...
+    int error = 0;    // errno of a failed system call, else 0
+    // One line in English (UTF-8): "a FIFO, not a regular file", "write: File too large".
+    std::string reason;
+    unsigned fileType = 0; // S_IFMT bits of a refused target (NotRegularFile), else 0
 };
 
 // Writes `bytes` to `path` by the rules above; nothing on success.
 std::optional<WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
                                               BackupRule backup = BackupRule::None);
+
+// The checks writeFileAtomically makes before it writes (the target's kind and
+// write permission, its folder), without writing: for asking the user only about a
+// file that can be replaced.
+std::optional<WriteFault> checkOutputTarget(const std::string& path);
 
 // The back-up name of a file: its folder and name without extension, then ".BAK".
 // A leading dot belongs to the name (".profile" -> ".profile.BAK").
@@ -46,6 +53,11 @@ bool hasBackupExtension(const std::string& path);
 
 // The errno text of `error` (UTF-8).
 std::string systemReason(int error);
+
+// A write past the file-size limit fails with EFBIG instead of ending the process
+// (SIGXFSZ ignored). The writer does this itself; the program does it at start for
+// everything else it writes (its standard output).
+void ignoreFileSizeSignal();
 
 // Names of temporary files being written right now are kept where a signal handler
 // can remove them: the terminal guard calls this before the program ends on a signal.

@@ -366,5 +366,71 @@ TEST_F(EnterDataTest, RadioChoicesReachTheSettingsOnOkAndNotOnCancel) {
     runProgram();
 }
 
+// Values that leave a derived factor undefined are named in the message, and the
+// dialog stays open with them.
+TEST_F(EnterDataTest, SetWithUndefinedFactorsIsRefusedNamingItsParameters) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> downsAndTexts; // Down presses, then a text
+        std::vector<std::string> named;
+    } cases[] = {
+        {{{3, "0"}}, {"Kт равно 0 или близко к 0"}},
+        {{{0, "0"}}, {"U1 равно 0 или близко к 0"}},
+        {{{0, "-0"}}, {"U1 равно 0 или близко к 0"}},
+        {{{4, "0"}, {2, "0"}, {3, "0"}, {2, "0"}}, {"Ra, Rт, Rp, Rя все равны 0 или близки к 0"}},
+        {{{3, "-0"}}, {"Kт равно 0 или близко к 0"}},
+        {{{0, "0"}, {3, "0"}}, {"Kт равно 0 или близко к 0", "U1 равно 0 или близко к 0"}},
+    };
+    pastAbout();
+    for (const Case& c : cases) {
+        backend.key(tv::kbF5);
+        for (const auto& [downs, text] : c.downsAndTexts) {
+            for (int i = 0; i < downs; ++i) backend.key(tv::kbDown);
+            editTo(text);
+        }
+        backend.key(tv::altLatinKey('o'));
+        backend.then([&] {
+            EXPECT_TRUE(screenContains(backend, "Коэффициенты схемы не определены"));
+            for (const std::string& n : c.named) EXPECT_TRUE(screenContains(backend, n)) << n;
+            EXPECT_FALSE(state.DataChanged);
+        });
+        backend.key(tv::kbEnter); // the message closes; the dialog stays
+        backend.then([&] { EXPECT_TRUE(rowContains(backend, 1, "Ввод параметров")); });
+        backend.key(tv::kbEsc);
+    }
+    runProgram();
+    EXPECT_DOUBLE_EQ(state.params.U1, 220);
+    EXPECT_DOUBLE_EQ(state.params.Ktr, 1.85);
+}
+
+// A refused "Ok" loads the variables and constants from the dialog; Cancel puts
+// back those of the restored table, with the factors.
+TEST_F(EnterDataTest, CancelAfterRefusedOkPutsBackVariablesConstantsAndFactors) {
+    pastAbout();
+    engine::State before = state;
+    backend.key(tv::kbF5);
+    editTo("100");
+    for (int i = 0; i < 15; ++i) backend.key(tv::kbDown); // row 21, Uon
+    editTo("10.5");
+    backend.key(tv::kbTab);
+    backend.key(tv::kbUp); // the zero circuit
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Внимание !!!"));
+        EXPECT_DOUBLE_EQ(state.params.U1, 100);
+        EXPECT_EQ(state.params.m, 3);
+    });
+    backend.key(tv::kbEnter);
+    backend.key(tv::kbEsc);
+    runProgram();
+    EXPECT_DOUBLE_EQ(state.params.U1, 220);
+    EXPECT_DOUBLE_EQ(state.params.Uon, 10);
+    EXPECT_EQ(state.params.TypeCirCuit, engine::tcMost);
+    EXPECT_EQ(state.params.m, 6);
+    EXPECT_EQ(state.params.n, 2);
+    EXPECT_DOUBLE_EQ(state.params.k1, 2.34);
+    EXPECT_DOUBLE_EQ(state.factors.Umax, before.factors.Umax);
+    EXPECT_DOUBLE_EQ(state.factors.Ud, before.factors.Ud);
+}
+
 } // namespace
 } // namespace tolv::app
