@@ -61,9 +61,9 @@ TEST_F(InstalledTree, HasTheFilesOfAnInstalledProgramWhereTheyBelong) {
 }
 
 TEST_F(InstalledTree, ProgramIsStripped) {
-    // The build's own program carries its debug information; the installed one not.
+    // The program as built carries its debug information; the installed one not.
     EXPECT_LT(fs::file_size(program()), 8u << 20);
-    EXPECT_LT(fs::file_size(program()), fs::file_size(TOLV_BINARY));
+    EXPECT_LT(fs::file_size(program()), fs::file_size(TOLV_INSTALLED_BINARY));
     if (!haveTool("readelf")) GTEST_SKIP() << "readelf is not installed";
     const Shell sections = shell("readelf -S -W " + quoted(program()));
     ASSERT_EQ(sections.status, 0) << sections.output;
