@@ -206,13 +206,6 @@ std::vector<std::string> splitCommandWords(const std::string& command) {
 Printer::Printer(std::filesystem::path programDir, std::chrono::milliseconds commandTimeLimit)
     : programDir_(std::move(programDir)), commandTimeLimit_(commandTimeLimit) {}
 
-std::filesystem::path Printer::executableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
-    return exe.parent_path();
-}
-
 PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
                            const KeepWaiting& keepWaiting) const {
     const std::string data = utf8Text(cp866Lines);

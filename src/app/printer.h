@@ -5,7 +5,7 @@
 //   - TOLV_PRINTER=path            appended to that file;
 //   - otherwise                    the print spooler `lp` (started without a shell);
 //                                  when it is missing or fails, appended to LPT1.TXT
-//                                  in the program's folder.
+//                                  in the working folder (see program_folders.h).
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,7 +34,7 @@ public:
     // A print command that has not finished after this long is ended.
     static constexpr std::chrono::milliseconds kCommandTimeLimit{60000};
 
-    // `programDir`: the folder of LPT1.TXT.
+    // `programDir`: the folder of LPT1.TXT, the program's working folder.
     explicit Printer(std::filesystem::path programDir,
                      std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit);
 
@@ -42,9 +42,6 @@ public:
     // process group, and the result is Failed with the reason.
     PrintResult print(const std::vector<std::string>& cp866Lines,
                       const KeepWaiting& keepWaiting = {}) const;
-
-    // The folder of the running executable (the current folder when it is unknown).
-    static std::filesystem::path executableDir();
 
     static constexpr const char* kFallbackFile = "LPT1.TXT";
     static constexpr const char* kEnvironmentName = "TOLV_PRINTER";

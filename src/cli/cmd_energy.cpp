@@ -12,6 +12,7 @@
 #include "engine/energy.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
+#include "engine/value_text.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -148,6 +149,25 @@ std::optional<CommandError> checkOptionsOfMode(const EnergyOptions& o) {
     return std::nullopt;
 }
 
+// Tables and CSV have no place for a curve that gives no rows: it is said on
+// standard error instead, with its value and the reason.
+void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream& err) {
+    for (const CurveOutput& c : out.curves) {
+        if (c.outcome != Outcome::skipped) continue;
+        double Igr = 0;
+        for (const auto& [name, value] : c.values)
+            if (name == "Igr") Igr = value;
+        const std::string value = formatBound(state.run.zna[18 + c.k]);
+        const std::string given = state.run.WhatGiven == kGivenVoltages
+                                      ? "load voltage " + value + " V at " +
+                                            formatBound(state.results.a_[c.k]) + " degrees"
+                                      : "angle " + value + " degrees";
+        err << "tolv: curve " << c.k << " (" << given
+            << ") skipped: its boundary current Igr = " << formatBound(Igr) << " A is at or below "
+            << formatBound(kEnergyLeastCurrent) << " A\n";
+    }
+}
+
 int runEnergy(const EnergyOptions& o) {
     if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
     State state;
@@ -161,6 +181,7 @@ int runEnergy(const EnergyOptions& o) {
     auto error = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
     if (error) return fail(error->exitCode, error->message);
     printRun(out, state, o.format, std::cout);
+    if (o.format != "json") reportSkippedCurves(out, state, std::cerr);
     if (out.outcome != Outcome::invalid) {
         finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
         if (const int code = writePlotPng(o.plot, state)) return code;
@@ -193,7 +214,7 @@ Command addEnergyCommand(CLI::App& parent) {
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runEnergy(*options); }};
+    return {app, [options] { return runEnergy(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

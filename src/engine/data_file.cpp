@@ -1,5 +1,6 @@
 #include "engine/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "engine/factors.h"
 #include "engine/number_parse.h"
 #include "engine/parameter_set.h"
+#include "engine/undefined_factors_text.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
 #include "text/literal.h"
@@ -21,6 +23,8 @@ using namespace text::literals;
 namespace {
 constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr size_t kMaxLine = 255;
+// The value dialog of the parameter table types at most this many characters.
+constexpr size_t kMaxValueText = 7;
 
 std::string systemReason(int err) {
     return os::systemReason(err);
@@ -72,19 +76,21 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
         return DataFileFault{Kind::TooFewLines, static_cast<int>(lines.size()), {}};
 
     DataFileContent content;
-    Parameters probe;
+    std::array<double, 22> values{};
     for (int row = 1; row <= 21; ++row) content.values[row] = std::string(lines[row]);
     for (int row : kParameterRows) {
         std::string_view v = lines[row];
+        if (v.size() > kMaxValueText) return DataFileFault{Kind::ValueTooLong, row + 1, {}};
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        auto value = parseReal(v);
-        if (!value) return DataFileFault{Kind::NotANumber, row + 1, {}};
         auto range = rangeOfRow(row);
-        if (*value < range->MinVal || *value > range->MaxVal)
-            return DataFileFault{Kind::OutOfRange, row + 1, {}};
-        if (row == 20) probe.Ucm = *value;
-        if (row == 21) probe.Uon = *value;
+        const RangeCheck check = checkReal(v, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber) return DataFileFault{Kind::NotANumber, row + 1, {}};
+        if (check == RangeCheck::OutOfRange) return DataFileFault{Kind::OutOfRange, row + 1, {}};
+        values[row] = parseReal(v).value_or(0.0);
     }
+    Parameters probe;
+    probe.Ucm = values[20];
+    probe.Uon = values[21];
     if (!controlVoltagesAgree(probe)) return DataFileFault{Kind::VoltageRule, 22, {}};
     for (int lineNo : {23, 24}) {
         std::string_view l = lines[lineNo - 1];
@@ -93,6 +99,19 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
     }
     content.TypeCirCuit = static_cast<std::uint8_t>(lines[22][0] - 65);
     content.TypeBasicVoltage = static_cast<std::uint8_t>(lines[23][0] - 65);
+    // The file's set as the calculations would take it, for the factor check.
+    Parameters loaded;
+    for (int row : kParameterRows) setVariableOfRow(loaded, row, values[row]);
+    loaded.TypeCirCuit = content.TypeCirCuit;
+    setCircuitConstants(loaded);
+    ParameterGroups undefined = undefinedFactorRows(loaded);
+    if (!undefined.empty()) {
+        int first = 21;
+        for (const std::vector<int>& group : undefined)
+            for (int row : group) first = std::min(first, row);
+        const int line = first + 1;
+        return DataFileFault{Kind::UndefinedFactors, line, {}, std::move(undefined)};
+    }
     return content;
 }
 
@@ -214,6 +233,16 @@ std::string describeFaultRu(const DataFileFault& f) {
                rangeText(f.line, std::string(" и "_866));
     case Kind::VoltageRule:
         return line + std::string("сумма модулей Uсм и Uоп max больше 20"_866);
+    case Kind::ValueTooLong:
+        return line + std::string("значение длиннее 7 символов"_866);
+    case Kind::UndefinedFactors: {
+        std::string names;
+        TMyColl table;
+        FillParamsStr(table);
+        for (const std::string& l : undefinedFactorsRu(f.undefined, table))
+            names += (names.empty() ? "" : "; ") + l;
+        return line + std::string("деление на ноль: "_866) + names;
+    }
     case Kind::BadTypeLetter:
         return line + std::string("ожидается буква B или C"_866);
     }
@@ -242,6 +271,11 @@ std::string describeFaultEn(const DataFileFault& f) {
         return line + "the value must lie between " + rangeText(f.line, " and ");
     case Kind::VoltageRule:
         return line + "|Uon| + |Ucm| exceeds 20";
+    case Kind::ValueTooLong:
+        return line + "the value is longer than 7 characters";
+    case Kind::UndefinedFactors:
+        return line + "the derived factors are not finite numbers (division by zero): " +
+               undefinedFactorsEn(f.undefined);
     case Kind::BadTypeLetter:
         return line + "expected the letter B or C";
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/factors.h"
 #include "engine/state.h"
 #include "os/output_file.h"
 
@@ -23,20 +24,23 @@ struct DataFileContent {
 // Why a data file was refused; `line` is 1-based, 0 when the fault is the file's.
 struct DataFileFault {
     enum class Kind {
-        Unreadable,   // could not be opened or read (detail: the system's reason)
-        NotAFile,     // a folder or another non-regular file
-        TooLarge,     // far beyond the size of any data file
-        WrongHeader,  // line 1 is not exactly the header
-        TooFewLines,  // fewer than 24 lines
-        LineTooLong,  // a line beyond 255 characters
-        NotANumber,   // a parameter line that is not a number
-        OutOfRange,   // a parameter outside its range
-        VoltageRule,  // |Uon| + |Ucm| > 20
-        BadTypeLetter // line 23 or 24 not starting with "B" or "C"
+        Unreadable,       // could not be opened or read (detail: the system's reason)
+        NotAFile,         // a folder or another non-regular file
+        TooLarge,         // far beyond the size of any data file
+        WrongHeader,      // line 1 is not exactly the header
+        TooFewLines,      // fewer than 24 lines
+        LineTooLong,      // a line beyond 255 characters
+        NotANumber,       // a parameter line that is not a number
+        OutOfRange,       // a parameter outside its range
+        VoltageRule,      // |Uon| + |Ucm| > 20
+        ValueTooLong,     // a parameter line longer than the value dialog can type
+        UndefinedFactors, // values that leave a derived factor infinite or undefined
+        BadTypeLetter     // line 23 or 24 not starting with "B" or "C"
     };
     Kind kind;
     int line = 0;
-    std::string detail; // the system's reason for Unreadable (UTF-8)
+    std::string detail;             // the system's reason for Unreadable (UTF-8)
+    ParameterGroups undefined = {}; // UndefinedFactors: the rows that make it so
 };
 
 // Why a write failed: a refused target or the failed step with the system's reason.

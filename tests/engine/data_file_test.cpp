@@ -33,6 +33,18 @@ std::string withLine(int n, const std::string& line) {
     return tolv::fixtures::defaultDataFileWithLine(n, line);
 }
 
+// Replaces several lines (1-based) of the default file.
+std::string withLines(std::initializer_list<std::pair<int, std::string>> lines) {
+    std::string out;
+    for (int i = 1; i <= 24; ++i) {
+        std::string line = tolv::text::utf8ToCp866(tolv::fixtures::kDefaultDataFileLines[i - 1]);
+        for (const auto& [n, text] : lines)
+            if (n == i) line = text;
+        out += line + "\r\n";
+    }
+    return out;
+}
+
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,10 +117,21 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
          DataFileFault::Kind::TooFewLines, 23},
         {withLine(19, "1,5"), DataFileFault::Kind::NotANumber, 19},
         {withLine(3, "1000"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(3, "1e999"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(4, "1e-999"), DataFileFault::Kind::OutOfRange, 4},
         {withLine(22, "10.5"), DataFileFault::Kind::VoltageRule, 22},
         {withLine(24, "D"), DataFileFault::Kind::BadTypeLetter, 24},
         {withLine(23, ""), DataFileFault::Kind::BadTypeLetter, 23},
         {withLine(5, std::string(300, '1')), DataFileFault::Kind::LineTooLong, 5},
+        // Only what the value dialog could type: at most 7 characters.
+        {withLine(3, "220.0000000000000000000000000000000000000001"),
+         DataFileFault::Kind::ValueTooLong, 3},
+        {withLine(3, "220     "), DataFileFault::Kind::ValueTooLong, 3},
+        // Values that leave a derived factor undefined; the line of the first.
+        {withLine(6, "0"), DataFileFault::Kind::UndefinedFactors, 6},
+        {withLine(3, "-0"), DataFileFault::Kind::UndefinedFactors, 3},
+        {withLines({{7, "0"}, {10, "0"}, {14, "0"}, {17, "0"}}),
+         DataFileFault::Kind::UndefinedFactors, 7},
         {std::string("\x7f"
                      "ELF\0\0\1\2",
                      8),
@@ -142,6 +165,12 @@ TEST_F(DataFileTest, RefusalTexts) {
         {withLine(19, "1,5"), "line 19: the value is not a number", "Строка 19: значение не число"},
         {withLine(24, "D"), "line 24: expected the letter B or C",
          "Строка 24: ожидается буква B или C"},
+        {withLine(3, "1234.567"), "line 3: the value is longer than 7 characters",
+         "Строка 3: значение длиннее 7 символов"},
+        {withLines({{6, "0"}, {3, "0"}}),
+         "line 3: the derived factors are not finite numbers (division by zero): Ktr is 0 or too "
+         "close to 0; U1 is 0 or too close to 0",
+         "Строка 3: деление на ноль: Kт равно 0 или близко к 0; U1 равно 0 или близко к 0"},
     };
     for (const Case& c : cases) {
         writeAll(dir / "bad.dat", c.bytes);
