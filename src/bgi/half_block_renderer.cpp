@@ -75,11 +75,11 @@ Canvas HalfBlockRenderer::fit(const Canvas& canvas, int width, int height) {
 }
 
 std::string HalfBlockRenderer::render(const Canvas& canvas, const Palette& palette, int columns,
-                                      int rows, Colours colours) {
+                                      int rows, Colours colours, int firstRow) {
     const Canvas picture = fit(canvas, std::max(columns, 1), 2 * std::max(rows, 1));
     const int cellRows = (picture.height() + 1) / 2;
     const int left = (columns - picture.width()) / 2 + 1;
-    const int top = (rows - cellRows) / 2 + 1;
+    const int top = (rows - cellRows) / 2 + firstRow;
     std::string out;
     for (int row = 0; row < cellRows; ++row) {
         out += "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left) + "H";

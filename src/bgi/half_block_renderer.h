@@ -17,10 +17,11 @@ public:
         xterm256 // the nearest of the 256-colour table to each palette colour
     };
 
-    // The escape sequences and characters that show `canvas` on a terminal of
-    // `columns` x `rows` cells, cursor positioned for each row.
+    // The escape sequences and characters that show `canvas` on `rows` rows of a
+    // terminal `columns` wide, from row `firstRow` (counted from 1) down, cursor
+    // positioned for each row.
     static std::string render(const Canvas& canvas, const Palette& palette, int columns, int rows,
-                              Colours colours);
+                              Colours colours, int firstRow = 1);
 
     // `canvas` scaled to at most width x height pixels with its aspect kept. Each
     // new pixel takes the colour covering most of its source block, except that a

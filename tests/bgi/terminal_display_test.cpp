@@ -94,7 +94,7 @@ private:
 TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
     PtyChild child([] {
         std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, false, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
         if (!display) return 10;
         Canvas canvas(4, 4);
         canvas.put(0, 0, 12);
@@ -120,7 +120,7 @@ TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
 TEST(TerminalDisplay, SignalRestoresTheTerminalBeforeTheProgramEnds) {
     PtyChild child([] {
         std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, false, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
         if (!display) return 10;
         display->show(Canvas(2, 2), Palette::ega());
         display->readKey(); // SIGTERM arrives while waiting
@@ -142,7 +142,7 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     for (const bool answerWithSixel : {true, false}) {
         PtyChild child([] {
             std::string error;
-            auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, true, error);
+            auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
             if (!display) return error.find("sixel") != std::string::npos ? 20 : 21;
             Canvas canvas(2, 2);
             display->show(canvas, Palette::ega());
@@ -162,7 +162,7 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     PtyChild silent([] {
         std::string error;
         const auto start = std::chrono::steady_clock::now();
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, true, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
         const auto took = std::chrono::steady_clock::now() - start;
         if (display) return 30;
         return took < std::chrono::seconds(2) ? 0 : 31;
