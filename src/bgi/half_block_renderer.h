@@ -28,6 +28,9 @@ public:
     // thin line crossing the block wins over the background it crosses, so grid
     // lines and curves stay visible when the picture shrinks.
     static Canvas fit(const Canvas& canvas, int width, int height);
+    // `canvas` shrunk to exactly width x height by the same rule (no side larger than
+    // the canvas's own).
+    static Canvas shrink(const Canvas& canvas, int width, int height);
 
     // The SGR parameter choosing colour number `colour` in the foreground or background.
     static std::string colourParameter(int colour, bool background, const Palette& palette,

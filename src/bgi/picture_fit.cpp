@@ -21,7 +21,7 @@ PictureFit fitPicture(PixelSize picture, PixelSize room) {
 
 Canvas scaledPicture(const Canvas& canvas, const PictureFit& fit) {
     if (fit.factor == 1) return canvas;
-    if (fit.factor == 0) return HalfBlockRenderer::fit(canvas, fit.size.width, fit.size.height);
+    if (fit.factor == 0) return HalfBlockRenderer::shrink(canvas, fit.size.width, fit.size.height);
     Canvas out(canvas.width() * fit.factor, canvas.height() * fit.factor);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)

@@ -71,9 +71,10 @@ TerminalAnswers parseTerminalAnswers(std::string_view bytes) {
             a.complete = true;
             a.attributes.assign(values->begin() + (params.empty() ? 1 : 0), values->end());
             answer = true;
-        } else if (values && privateMark && final == 'S' && values->size() >= 4 &&
+        } else if (values && privateMark && final == 'S' && values->size() >= 2 &&
                    (*values)[0] == 2) {
-            if ((*values)[1] == 0 && (*values)[2] > 0 && (*values)[3] > 0)
+            // Status 0 is success; any other leaves the limit unknown.
+            if (values->size() >= 4 && (*values)[1] == 0 && (*values)[2] > 0 && (*values)[3] > 0)
                 a.sixelLimit = PixelSize{(*values)[2], (*values)[3]};
             answer = true;
         } else if (values && !privateMark && final == 't' && values->size() >= 3 &&
