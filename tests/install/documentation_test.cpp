@@ -11,7 +11,8 @@
 namespace tolv::install {
 namespace {
 
-const fs::path kManualPage = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.1";
+// The page as the build makes it (with the version filled in).
+const fs::path kManualPage = fs::path(TOLV_BUILD_DIR) / "packaging" / "tolv.1";
 const fs::path kCompletion = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.bash-completion";
 
 std::string help(const std::string& command) {
@@ -95,6 +96,23 @@ TEST(ManualPage, NamesEveryCommandAndOption) {
     }
     for (const char* section : {".SH ENVIRONMENT", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
+}
+
+TEST(ManualPage, NamesTheVersionAndEveryEnvironmentVariableTheProgramReads) {
+    const std::string page = fixtures::readFile(kManualPage);
+    EXPECT_NE(page.find(".TH TOLV 1 "), std::string::npos);
+    EXPECT_NE(page.find("\"tolv " + std::string(TOLV_VERSION) + "\""), std::string::npos);
+    const std::string environment = page.substr(page.find(".SH ENVIRONMENT"));
+    const std::regex name("\"(TOLV_[A-Z_]+)\"");
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TOLV_SOURCE_DIR) / "src")) {
+        const std::string code = fixtures::readFile(entry.path());
+        for (std::sregex_iterator it(code.begin(), code.end(), name), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    EXPECT_GE(names.size(), 3u);
+    for (const std::string& n : names)
+        EXPECT_NE(environment.find(".B " + n + "\n"), std::string::npos) << n;
 }
 
 TEST(ManualPage, HasOneExampleForEveryCommandAndEachRuns) {
