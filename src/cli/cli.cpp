@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/option_checks.h"
+#include "cli/picture_metadata.h"
 
 namespace tolv::cli {
 
 int fail(int code, const std::string& message) {
+    if (BatchSink* sink = activeBatchSink()) {
+        if (!sink->error) sink->error = CommandError{code, message};
+        return code;
+    }
     // A message may echo what was typed: a huge value is cut, not repeated in full.
     std::cerr << "tolv: " << readableCut(message, 400) << "\n";
     return code;
@@ -55,17 +61,24 @@ int outputChecked(int code) {
 
 } // namespace
 
-int runCommandLine(int argc, char** argv) {
-    CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
-    app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
-    app.require_subcommand(0, 1);
+std::vector<Command> addRunCommands(CLI::App& app) {
     std::vector<Command> commands;
     commands.push_back(addFactorsCommand(app));
     commands.push_back(addSaveCommand(app));
     commands.push_back(addOutCommand(app));
     commands.push_back(addEnergyCommand(app));
     commands.push_back(addRegulCommand(app));
+    return commands;
+}
 
+int runCommandLine(int argc, char** argv) {
+    CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
+    app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
+    app.require_subcommand(0, 1);
+    std::vector<Command> commands = addRunCommands(app);
+    commands.push_back(addBatchCommand(app));
+
+    rememberCommandLine(std::vector<std::string>(argv, argv + argc));
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;
     for (auto& a : args) argvJoined.push_back(a.data());

@@ -214,7 +214,7 @@ Command addEnergyCommand(CLI::App& parent) {
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runEnergy(*options); }};
+    return {app, [options] { return runEnergy(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

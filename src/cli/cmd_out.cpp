@@ -106,7 +106,7 @@ Command addOutCommand(CLI::App& parent) {
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runOut(*options); }};
+    return {app, [options] { return runOut(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

@@ -1,0 +1,69 @@
+// The engine's values at a given current are those of its own external
+// characteristic run, and the regimes meet at its boundary current.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/default_state.h"
+#include "engine/external.h"
+#include "engine/factors.h"
+#include "engine/given_values.h"
+#include "spice/model_point.h"
+
+namespace {
+
+using namespace tolv;
+
+struct Case {
+    std::uint8_t circuit;
+    double alpha;
+};
+
+class ModelAtCurrent : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ModelAtCurrent, ReproducesTheExternalCharacteristic) {
+    const Case& c = GetParam();
+    engine::State s = fixtures::defaultState(c.circuit);
+    engine::CalculateFactors(s);
+    s.run.WhatGiven = engine::kGivenAngles;
+    s.run.HowValues = 1;
+    s.run.zna[19] = c.alpha;
+    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::ExternalOutcome::ok);
+    EXPECT_NEAR(spice::modelBoundaryCurrent(s.params, s.factors, c.alpha), s.work.Igr, 1e-9);
+    const auto& r = s.results;
+    int discontinuous = 0, continuous = 0;
+    for (int j = 1; j <= r.tmax[1]; ++j) {
+        const double I = r.It_[1][j];
+        auto m = spice::modelAtCurrent(s.params, s.factors, c.alpha, I);
+        if (!m) {
+            // Only the run's first point may lie at the smallest current.
+            EXPECT_EQ(j, 1);
+            continue;
+        }
+        // The run's points keep the current of their last bisection step,
+        // so the values at that current are the run's to rounding.
+        EXPECT_NEAR(m->converterVoltage, r.Upr[1][j], 1e-6 * std::abs(r.Upr[1][j])) << j;
+        EXPECT_NEAR(m->motorVoltage, r.Udv[1][j], 1e-6 * std::abs(r.Udv[1][j])) << j;
+        EXPECT_NEAR(m->backEmf, m->motorVoltage - s.params.R4 * I, 1e-9);
+        (m->regime == spice::Regime::discontinuous ? discontinuous : continuous)++;
+    }
+    EXPECT_GT(discontinuous, 10);
+    EXPECT_GT(continuous, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, ModelAtCurrent,
+                         ::testing::Values(Case{engine::tcMost, 30}, Case{engine::tcMost, 60},
+                                           Case{engine::tcNul, 30}, Case{engine::tcNul, 60}));
+
+TEST(ModelAtCurrentLimits, NothingBelowTheSmallestCurrent) {
+    engine::State s = fixtures::defaultState(engine::tcNul);
+    engine::CalculateFactors(s);
+    // Below 60 degrees the zero circuit has a smallest current.
+    const double imin = spice::modelSmallestCurrent(s.params, s.factors, 30);
+    ASSERT_GT(imin, 0);
+    EXPECT_FALSE(spice::modelAtCurrent(s.params, s.factors, 30, 0.5 * imin));
+    EXPECT_TRUE(spice::modelAtCurrent(s.params, s.factors, 30, 1.5 * imin));
+    EXPECT_DOUBLE_EQ(spice::modelSmallestCurrent(s.params, s.factors, 60), 0);
+}
+
+} // namespace
