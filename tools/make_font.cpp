@@ -1,12 +1,15 @@
 // Build-time generator of the stroked font file "alem.chr" (format in
 // src/bgi/file_format.h) from the Hershey font data of Debian's hershey-fonts-data
 // package (see HERSHEY-NOTICE):
-//   Latin letters, digits, punctuation   timesr.jhf   (complex Roman)
+//   Latin letters, digits, punctuation   futural.jhf  (simplex Roman, one stroke)
 //   Cyrillic А-Щ and а-щ                 cyrilc_1.jhf (complex Cyrillic)
 //   Cyrillic Ъ Ы Ь Э Ю Я and ъ ы ь ю я   cyrillic.jhf
 //   7Fh as the Greek delta               greekc.jhf   (complex Greek)
 // Ё and ё are Е and е with two dots; э is the capital Э brought down to small size,
-// since the Hershey sets hold no small one. Usage:
+// since the Hershey sets hold no small one. Latin letters and digits are the
+// single-stroke sans-serif ones: the serifs and doubled bowls of the complex Roman set
+// close the counters of 3, 6 and 9 at the plots' sizes (a digit 7 to 9 pixels tall),
+// where they read as 8. Usage:
 //   make_font --hershey DIR --out FILE
 #include <algorithm>
 #include <array>
@@ -251,6 +254,25 @@ std::vector<HersheyPoint> enlargeDots(const std::vector<HersheyPoint>& points) {
     return out;
 }
 
+// A glyph of our own in the sets' notation: the left and right bounds, then the
+// points as letters offset from 'R', " R" lifting the pen.
+HersheyGlyph ownGlyph(const std::string& data) {
+    HersheyGlyph g;
+    g.left = data[0] - 'R';
+    g.right = data[1] - 'R';
+    for (std::size_t i = 2; i + 1 < data.size(); i += 2) {
+        if (data[i] == ' ' && data[i + 1] == 'R')
+            g.points.push_back({0, 0, true});
+        else
+            g.points.push_back({data[i] - 'R', data[i + 1] - 'R', false});
+    }
+    return g;
+}
+
+// A 3 with a round top, like its bottom: the flat-topped 3 of the set reads as 5 at
+// the smallest plot sizes, where the top bar and the slant to the middle merge.
+const std::string kRoundThree = "H\\MIPGTGVHWIXKXLWNUOQO RUOWPXQYSYUXXVZS[P[MZLYKW";
+
 // Converts a Hershey glyph into the file's form: x from the left edge of the advance
 // box, y from the baseline; points above the box top are pressed into the space
 // between the capitals and the box top (the breve of Й).
@@ -336,7 +358,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     std::map<std::string, std::vector<HersheyGlyph>> sets;
-    for (const char* name : {"timesr", "cyrilc_1", "cyrillic", "greekc"}) {
+    for (const char* name : {"futural", "cyrilc_1", "cyrillic", "greekc"}) {
         auto glyphs = readHershey(hersheyDir + "/" + name + ".jhf", error);
         if (!glyphs) {
             std::cerr << "make_font: " << error
@@ -351,7 +373,8 @@ int main(int argc, char** argv) {
 
     std::map<int, GlyphData> font;
     for (int c = 0x20; c <= 0x7E; ++c)
-        font[c] = convert(static_cast<std::uint8_t>(c), from("timesr", static_cast<char>(c)));
+        font[c] = convert(static_cast<std::uint8_t>(c), from("futural", static_cast<char>(c)));
+    font['3'] = convert('3', ownGlyph(kRoundThree));
     for (const char mark : {':', ';'}) widen(font[mark], 4);
     for (const char mark : {'.', ','}) widen(font[mark], 2);
     font[0x7F] = convert(0x7F, from("greekc", 'd'));

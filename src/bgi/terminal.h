@@ -1,14 +1,16 @@
 #pragma once
 // The controlling terminal while a terminal backend shows the graph screen: raw input,
 // the alternate screen, a hidden cursor. Everything is put back by close(), by the
-// destructor, and on SIGINT, SIGTERM and SIGHUP (the signal then takes its usual
-// course). One terminal may be taken over at a time.
+// destructor, and on every fatal signal (through the terminal guard; the signal then
+// takes its usual course). One terminal may be taken over at a time.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <termios.h>
+
+#include "bgi/terminal_answers.h"
 
 namespace tolv::bgi {
 
@@ -42,6 +44,11 @@ public:
     // answer, or nothing when no answer came within `timeoutMs`. Bytes that are not
     // part of the answer (keys typed meanwhile) are kept for `read`.
     std::optional<std::vector<int>> primaryDeviceAttributes(int timeoutMs);
+
+    // Sends the graphics queries (terminal_answers.h) and collects the answers until
+    // the device attributes answer closes them or `timeoutMs` has passed. Bytes that
+    // are no answer (keys typed meanwhile) are kept for `read`.
+    TerminalAnswers askGraphics(int timeoutMs);
 
     // The parameters of an answer "ESC [ ? 62 ; 4 ; 22 c" inside `bytes`, and the
     // bytes around it; nothing when `bytes` holds no complete answer.

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -8,15 +9,18 @@
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
+#include "cli/option_checks.h"
+#include "cli/picture_metadata.h"
 
 namespace tolv::cli {
 
 int fail(int code, const std::string& message) {
     if (BatchSink* sink = activeBatchSink()) {
-        if (!sink->error) sink->error = CommandError{code, message};
+        if (!sink->error) sink->error = CommandError{code, readableCut(message, 400)};
         return code;
     }
-    std::cerr << "tolv: " << message << "\n";
+    // A message may echo what was typed: a huge value is cut, not repeated in full.
+    std::cerr << "tolv: " << readableCut(message, 400) << "\n";
     return code;
 }
 
@@ -42,6 +46,19 @@ std::vector<std::string> joinNegativeValues(int argc, char** argv) {
     return out;
 }
 
+// What a command printed must have reached its standard output: a full disk, a
+// closed output or a file-size limit ends the command with exit code 1.
+int outputChecked(int code) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
+    fail(kExitFile, std::string("standard output: ") +
+                        (error != 0 ? std::strerror(error) : "could not be written"));
+    return code == kExitDone ? kExitFile : code;
+}
+
 } // namespace
 
 std::vector<Command> addRunCommands(CLI::App& app) {
@@ -62,7 +79,7 @@ int runCommandLine(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fwrite(version.data(), 1, version.size(), stdout);
         std::fputc('\n', stdout);
-        return std::fflush(stdout) == 0 ? kExitDone : kExitFile;
+        return outputChecked(kExitDone);
     }
     CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
     app.set_version_flag("--version", version);
@@ -76,19 +93,21 @@ int runCommandLine(int argc, char** argv) {
     if (commands.empty())
         for (const auto& [name, add] : kCommands) commands.push_back(add(app));
 
+    rememberCommandLine(std::vector<std::string>(argv, argv + argc));
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;
     for (auto& a : args) argvJoined.push_back(a.data());
     try {
         app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? kExitDone : kExitUsage;
+        if (e.get_exit_code() != 0) return fail(kExitUsage, e.what());
+        app.exit(e);
+        return outputChecked(kExitDone);
     }
     for (const Command& c : commands)
-        if (c.app->parsed()) return c.run();
+        if (c.app->parsed()) return outputChecked(c.run());
     std::cout << app.help();
-    return kExitDone;
+    return outputChecked(kExitDone);
 }
 
 } // namespace tolv::cli

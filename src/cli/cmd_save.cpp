@@ -20,8 +20,7 @@ Command addSaveCommand(CLI::App& parent) {
                 if (auto error = buildParameterSet(options->params, state))
                     return fail(error->exitCode, error->message);
                 if (auto fault = engine::writeDataFile(state, options->file))
-                    return fail(kExitFile,
-                                options->file + ": " + fault->step + ": " + fault->reason);
+                    return fail(kExitFile, options->file + ": " + fault->reason);
                 return kExitDone;
             },
             resetTo(options)};

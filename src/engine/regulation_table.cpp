@@ -2,6 +2,7 @@
 
 #include "engine/str2.h"
 #include "engine/table_store.h"
+#include "engine/value_text.h"
 #include "text/literal.h"
 
 namespace tolv::engine::regulation {
@@ -93,10 +94,10 @@ std::string currentDialogDescription() {
     return std::string("Задайте ток нагрузки"_866);
 }
 
-std::string currentStartText(double Idz) {
+std::string currentStartText(double Idz, double MinVal, double MaxVal) {
     std::string t = str2(Idz, 7, 3, false);
     while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    return offeredValueText(Idz, t, kCurrentInputLength, 0, MinVal, MaxVal);
 }
 
 } // namespace tolv::engine::regulation
