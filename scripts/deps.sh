@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     hershey-fonts-data tmux xvfb xauth valgrind
     dpkg-dev lintian man-db
+    tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 

@@ -12,6 +12,7 @@
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
 #include "cli/option_checks.h"
+#include "cli/picture_metadata.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
@@ -51,7 +52,9 @@ int writePlotPng(const PlotOptions& options, engine::State& state) {
     plot::GraphUnit unit(fonts, font.font, folder);
     if (!plot::drawGraphOnce(state, unit, graphics, !options.bw))
         return fail(kExitUsage, "--plot: this run has no graph");
-    if (!bgi::PngWriter::write(options.file, canvas, driver->palette(), error))
+    const PictureMetadata about = pictureMetadata(state, canvas.width(), canvas.height());
+    bgi::PngMetadata metadata{about.pixelWidth, about.pixelHeight, about.texts};
+    if (!bgi::PngWriter::write(options.file, canvas, driver->palette(), error, metadata))
         return fail(kExitFile, "--plot: " + error);
     return kExitDone;
 }
