@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "os/output_file.h"
+
 extern char** environ;
 
 namespace tolv::spice {
@@ -34,11 +36,8 @@ std::vector<SimulationOutcome> Simulator::run(const std::vector<SimulationJob>& 
 SimulationOutcome Simulator::runOne(const SimulationJob& job) const {
     const std::filesystem::path netlist = folder_ / (job.name + ".cir");
     const std::filesystem::path log = folder_ / (job.name + ".log");
-    {
-        std::ofstream out(netlist, std::ios::binary);
-        out << job.netlist;
-        if (!out.flush()) return "cannot write " + netlist.string();
-    }
+    if (auto fault = os::writeFileAtomically(netlist.string(), job.netlist))
+        return "cannot write " + netlist.string() + ": " + fault->reason;
 
     // The simulator's standard output and error both go to the log; its
     // standard input is empty so that it never waits for a key.
