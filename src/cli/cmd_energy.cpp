@@ -204,7 +204,8 @@ Command addEnergyCommand(CLI::App& parent) {
                     "and G against current for one value; 2 the same against the control angle "
                     "at one current")
         ->required()
-        ->check(decimalWholeNumber() & CLI::Range(0, 2));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(0, 2));
     app->add_option("--given", options->given,
                     "modes 0, 1: the given values are load voltages or angles")
         ->check(CLI::IsMember({"voltage", "angle"}));
@@ -213,7 +214,8 @@ Command addEnergyCommand(CLI::App& parent) {
                        "the values the run offers)");
     app->add_option("--points", options->points,
                     "modes 0, 1: points of the current range (4 to 25, default 25)")
-        ->check(decimalWholeNumber() & CLI::Range(4, 25));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(4, 25));
     app->add_option("--current", options->current, "mode 2: the load current, A");
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
