@@ -8,7 +8,9 @@ packages=(
     libncurses-dev libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     hershey-fonts-data tmux xvfb xauth valgrind
-    tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm xdotool fonts-dejavu-core
+    dpkg-dev lintian man-db
+    tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
+    xdotool fonts-dejavu-core
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 

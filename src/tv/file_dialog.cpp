@@ -1,8 +1,11 @@
 #include "tv/file_dialog.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "text/cp866.h"
+#include "text/file_name_text.h"
 #include "tv/application.h"
 #include "tv/button.h"
 #include "tv/file_info_pane.h"
@@ -40,7 +43,7 @@ bool badNameChar(unsigned char c) {
 }
 
 std::string shownPath(const fs::path& p) {
-    return text::utf8ToCp866(p.string());
+    return text::fileNameToCp866(p.string());
 }
 
 } // namespace
@@ -126,19 +129,23 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
         refuse(texts::kInvalidFileName);
         return Outcome::Stay;
     }
-    fs::path p;
     // A name picked from the list keeps its real path, also when code page 866 cannot
-    // show every character of it.
+    // show every character of it: a '?' it shows for one is no wildcard then. The
+    // focused entry comes first, as two names may look alike.
+    fs::path p;
+    const FileEntry* focused = list_->focusedEntry();
+    if (focused && FileList::shownName(*focused) == typed) p = focused->path;
     for (const auto& e : list_->entries())
-        if (FileList::shownName(e) == typed) p = e.path;
-    if (p.empty()) {
+        if (p.empty() && FileList::shownName(e) == typed) p = e.path;
+    const bool picked = !p.empty();
+    if (!picked) {
         p = fs::path(text::cp866ToUtf8(typed));
         if (p.is_relative()) p = folder_ / p;
     }
     p = p.lexically_normal();
     std::error_code ec;
-    std::string leaf = text::utf8ToCp866(p.filename().string());
-    if (hasWildcard(leaf)) {
+    std::string leaf = text::fileNameToCp866(p.filename().string());
+    if (!picked && hasWildcard(leaf)) {
         fs::path dir = p.parent_path();
         if (!fs::is_directory(dir, ec)) {
             refuse(texts::kInvalidDrive);
@@ -164,11 +171,16 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
         refuse(texts::kInvalidDrive);
         return Outcome::Stay;
     }
-    bool bad = leaf == "." || leaf == ".." || p.filename().string().size() > 255 ||
-               static_cast<int>(shownPath(p).size()) > kMaxPath;
-    for (unsigned char c : leaf) bad = bad || badNameChar(c);
+    bool bad = leaf == "." || leaf == ".." || p.filename().string().size() > 255;
+    // A file that is listed exists under its name, whatever characters it holds.
+    if (!picked)
+        for (unsigned char c : leaf) bad = bad || badNameChar(c);
     if (bad) {
         refuse(texts::kInvalidFileName);
+        return Outcome::Stay;
+    }
+    if (static_cast<int>(shownPath(p).size()) > kMaxPath) {
+        refuse(texts::kPathTooLong);
         return Outcome::Stay;
     }
     chosen_ = p;
@@ -183,6 +195,21 @@ bool FileDialog::valid(Command command) {
 }
 
 void FileDialog::handleEvent(Event& event) {
+    // The buttons stand in a column: Up and Down move along it.
+    if (event.what == EventType::KeyDown && (event.key.code == kbUp || event.key.code == kbDown)) {
+        if (auto* focused = dynamic_cast<Button*>(current())) {
+            std::vector<Button*> column;
+            for (View* v : children())
+                if (auto* b = dynamic_cast<Button*>(v); b && !b->getState(sfDisabled))
+                    column.push_back(b);
+            const auto at = std::find(column.begin(), column.end(), focused) - column.begin();
+            const auto n = static_cast<std::ptrdiff_t>(column.size());
+            const auto next = (at + (event.key.code == kbUp ? n - 1 : 1)) % n;
+            column[static_cast<size_t>(next)]->focus();
+            event.clear();
+            return;
+        }
+    }
     if (event.what == EventType::Command && getState(sfModal) &&
         (event.command == cmFileOpen || event.command == cmFileReplace ||
          event.command == cmFileClear)) {

@@ -109,10 +109,27 @@ TEST_F(DataFileCommandsTest, ReadingLoadsTheTextsAndTheTypes) {
     EXPECT_EQ(contents(folder_ / "OUT.DAT"), bytes);
 }
 
+// A data file whose name code page 866 cannot show: listed by its nearest letters,
+// chosen from the list it is read (not taken for a wildcard).
+TEST_F(DataFileCommandsTest, FileWithAForeignNameIsListedAndRead) {
+    std::string bytes = defaultFileBytes();
+    bytes.replace(bytes.find("220    "), 7, "230    ");
+    writeFile(folder_ / "café.dat", bytes);
+    pastAbout();
+    backend.key(tv::kbF3);
+    backend.key(tv::kbTab); // the list: its first file is the only one
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "cafe.dat")); });
+    backend.key(tv::kbEnter);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Файл считан")); });
+    backend.key(tv::kbEnter);
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(2).Value, "230    ");
+}
+
 struct RefusedFile {
     const char* name;
     std::string bytes;
-    const char* message; // UTF-8; the box wraps longer texts, so its first line
+    const char* message; // UTF-8, whole on one row of the box
 };
 
 class RefusedFileTest : public DataFileCommandsTest,
@@ -150,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     ::testing::Values(RefusedFile{"NONE.DAT", "", "Такой файл не существует"},
                       RefusedFile{"CASE.DAT", withLine(1, "data file from Tolv ( Grambeck )"),
-                                  "Формат файла не соответствует"},
+                                  "Формат файла не соответствует требуемому"},
                       RefusedFile{"BLANK.DAT", withLine(1, "Data file from Tolv ( Grambeck ) "),
-                                  "Формат файла не соответствует"},
+                                  "Формат файла не соответствует требуемому"},
                       RefusedFile{"NUM.DAT", withLine(5, "abc"), "Строка 5: значение не число"},
                       RefusedFile{"TYPE.DAT", withLine(23, "D"),
                                   "Строка 23: ожидается буква B или C"}));

@@ -224,8 +224,8 @@ TEST_F(RegulationRun, CurrentDialogCheck) {
     struct Case {
         const char* text;
         int retcode; // 0 passes
-    } cases[] = {{"5", 0},       {"0.01", 0}, {" 1480", 0}, {"1480", 0}, {"0.009", 2},
-                 {"1480.01", 2}, {"-5", 2},   {"5 ", 1},    {"", 1},     {"2,5", 1}};
+    } cases[] = {{"5", 0},  {"0.01", 0}, {" 1480", 0}, {"1480", 0}, {"0.009", 2}, {"1480.01", 2},
+                 {"-5", 2}, {"5 ", 1},   {"", 1},      {"2,5", 1},  {"1e999", 2}, {"1e-999", 2}};
     for (const Case& c : cases) {
         const auto fault = verifyRegulationCurrent(c.text, s.factors);
         EXPECT_EQ(fault ? fault->retcode : 0, c.retcode) << '"' << c.text << '"';
@@ -312,8 +312,11 @@ TEST(RegulationTable, HeaderAndQuestionTexts) {
     EXPECT_EQ(cp866ToUtf8(twoComplectButtonText()), "двухкомплектного преобразователя");
     EXPECT_EQ(cp866ToUtf8(currentDialogTitle()), "Смена значения");
     EXPECT_EQ(cp866ToUtf8(currentDialogDescription()), "Задайте ток нагрузки");
-    EXPECT_EQ(currentStartText(100), "100");
-    EXPECT_EQ(currentStartText(12.5), "12.5");
-    EXPECT_EQ(currentStartText(0.01), " 0.01");
-    EXPECT_EQ(currentStartText(5), " 5");
+    EXPECT_EQ(currentStartText(100, 0.01, 1480), "100");
+    EXPECT_EQ(currentStartText(12.5, 0.01, 1480), "12.5");
+    EXPECT_EQ(currentStartText(0.01, 0.01, 1480), " 0.01");
+    EXPECT_EQ(currentStartText(5, 0.01, 1480), " 5");
+    // Where str2 would cut digits, the text that reads back as the current.
+    EXPECT_EQ(currentStartText(5.12345, 0.01, 1480), "5.12345");
+    EXPECT_EQ(currentStartText(1e-2 + 1e-9, 0.01, 1480), "0.01");
 }
