@@ -10,6 +10,7 @@ packages=(
     hershey-fonts-data tmux xvfb xauth valgrind
     dpkg-dev lintian man-db
     tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
+    xdotool fonts-dejavu-core
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 
