@@ -19,8 +19,16 @@ __int128 floorDiv(__int128 a, __int128 b) {
 
 Graphics::Graphics(Canvas& canvas, const FontRegistry& fonts) : canvas_(canvas), fonts_(fonts) {}
 
+void Graphics::record(Drawing* drawing) {
+    drawing_ = drawing;
+    if (drawing_ == nullptr) return;
+    drawing_->width = canvas_.width();
+    drawing_->height = canvas_.height();
+}
+
 void Graphics::clearDevice() {
     canvas_.clear(0);
+    if (drawing_) drawing_->items.push_back(DrawnClear{0});
     position_ = {0, 0};
 }
 
@@ -34,15 +42,22 @@ void Graphics::setFillStyle(FillStyle style, std::uint8_t colour) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
     drawLine(x1, y1, x2, y2, pattern_);
+    recordLine(x1, y1, x2, y2);
 }
 
 void Graphics::lineTo(int x, int y) {
     drawLine(position_.x, position_.y, x, y, pattern_);
+    recordLine(position_.x, position_.y, x, y);
     position_ = {x, y};
+}
+
+void Graphics::recordLine(int x1, int y1, int x2, int y2) {
+    if (drawing_) drawing_->items.push_back(DrawnLine{x1, y1, x2, y2, colour_, pattern_, 1});
 }
 
 void Graphics::bar(int left, int top, int right, int bottom) {
     canvas_.fillRect(left, top, right, bottom, fillColour_);
+    if (drawing_) drawing_->items.push_back(DrawnBar{left, top, right, bottom, fillColour_});
 }
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
@@ -149,9 +164,15 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
         if (g == nullptr) continue;
         bool penDown = false;
         Point last{};
+        DrawnStroke stroke{{}, colour_};
+        auto keepStroke = [&] {
+            if (drawing_ && !stroke.points.empty()) drawing_->items.push_back(stroke);
+            stroke.points.clear();
+        };
         for (const StrokeFont::Point& p : g->points) {
             if (p.liftsPen()) {
                 penDown = false;
+                keepStroke();
                 continue;
             }
             const Point here{toX(pen + p.x), toY(p.y)};
@@ -159,9 +180,12 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
                 drawLine(last.x, last.y, here.x, here.y, 0xFFFF);
             else
                 canvas_.put(here.x, here.y, colour_); // a stroke of one point is a dot
+            if (drawing_)
+                stroke.points.push_back({x + (pen + p.x) * sx, y + (font->ascent() + p.y) * sy});
             last = here;
             penDown = true;
         }
+        keepStroke();
         pen += g->advance;
     }
     return textWidth(cp866);

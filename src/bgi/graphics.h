@@ -29,10 +29,14 @@
 // not move it. Glyph strokes are always solid, whatever the line style. A byte the
 // font has no glyph for is drawn as '?'. Sizes: see StrokeFont. Without a registered
 // font selected, text draws nothing and measures 0.
+//
+// With a Drawing attached (record), every primitive is also written into it with the
+// state it was drawn in, so that the same picture can be replayed at any size.
 #include <cstdint>
 #include <string_view>
 
 #include "bgi/canvas.h"
+#include "bgi/drawing.h"
 #include "bgi/font_registry.h"
 
 namespace tolv::bgi {
@@ -55,6 +59,10 @@ public:
     Canvas& canvas() { return canvas_; }
     const FontRegistry& fonts() const { return fonts_; }
     const Canvas& canvas() const { return canvas_; }
+
+    // From now on every primitive is also recorded into `drawing` (nullptr: no more),
+    // which must outlive the recording; its size becomes the canvas's.
+    void record(Drawing* drawing);
 
     // Fills the canvas with colour 0 and puts the current position at (0, 0).
     void clearDevice();
@@ -99,9 +107,11 @@ private:
     // Draws the text with its box top-left at (x, y); returns the pen advance.
     int drawText(int x, int y, std::string_view cp866);
     void drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern);
+    void recordLine(int x1, int y1, int x2, int y2);
 
     Canvas& canvas_;
     const FontRegistry& fonts_;
+    Drawing* drawing_ = nullptr;
     std::uint8_t colour_ = 15;
     std::uint16_t pattern_ = 0xFFFF;
     std::uint8_t fillColour_ = 15;

@@ -1,16 +1,22 @@
 #include "cli/plot_option.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "bgi/cairo_output.h"
 #include "bgi/canvas.h"
 #include "bgi/data_files.h"
 #include "bgi/driver_file.h"
 #include "bgi/font_registry.h"
 #include "bgi/graphics.h"
 #include "bgi/png_writer.h"
+#include "bgi/rgb_png_encoder.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
+#include "cli/output_file.h"
+#include "cli/picture_info.h"
+#include "cli/report_writer.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
@@ -24,39 +30,132 @@ std::filesystem::path programFolder() {
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
-} // namespace
+// The graph of the run: the screen's picture and the drawing that made it.
+struct Graph {
+    bgi::Canvas canvas;
+    bgi::Drawing drawing;
+    bgi::Palette palette;
+};
 
-void addPlotOptions(CLI::App& command, PlotOptions& options) {
-    CLI::Option* plot =
-        command.add_option("--plot", options.file, "write the graph of the run as a PNG file");
-    plot->type_name("FILE.png");
-    command.add_flag("--bw", options.bw, "the black-and-white graph with the source data")
-        ->needs(plot);
-}
-
-int writePlotPng(const PlotOptions& options, engine::State& state) {
-    if (options.file.empty()) return kExitDone;
+// `option` names the option the failure is reported under.
+int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
     const std::filesystem::path folder = programFolder();
-
     const auto fontFile = bgi::findFileIgnoringCase(folder, bgi::StrokeFont::kFileName);
     if (!fontFile)
-        return fail(kExitFile, std::string("--plot: the font file ") + bgi::StrokeFont::kFileName +
+        return fail(kExitFile, option + ": the font file " + bgi::StrokeFont::kFileName +
                                    " is missing in " + folder.string());
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
-    if (!font.ok()) return fail(kExitFile, "--plot: " + font.error);
+    if (!font.ok()) return fail(kExitFile, option + ": " + font.error);
 
     std::string error;
     const auto driver = bgi::DriverFile::find(folder, error);
-    if (!driver) return fail(kExitFile, "--plot: " + error);
+    if (!driver) return fail(kExitFile, option + ": " + error);
 
-    bgi::Canvas canvas(driver->width(), driver->height());
-    bgi::Graphics graphics(canvas, fonts);
+    graph.canvas = bgi::Canvas(driver->width(), driver->height());
+    graph.palette = driver->palette();
+    bgi::Graphics graphics(graph.canvas, fonts);
+    graphics.record(&graph.drawing);
     plot::GraphUnit unit(fonts, font.font, folder);
-    if (!plot::drawGraphOnce(state, unit, graphics, !options.bw))
-        return fail(kExitUsage, "--plot: this run has no graph");
-    if (!bgi::PngWriter::write(options.file, canvas, driver->palette(), error))
-        return fail(kExitFile, "--plot: " + error);
+    if (!plot::drawGraphOnce(state, unit, graphics, !bw))
+        return fail(kExitUsage, option + ": this run has no graph");
+    return kExitDone;
+}
+
+std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
+                                                       const bgi::DocumentInfo& info,
+                                                       std::string& error) {
+    switch (*pictureKindOf(o.file)) {
+    case PictureKind::svg:
+        return bgi::renderSvg(graph.drawing, graph.palette, info, error);
+    case PictureKind::pdf:
+        return bgi::renderPdf(graph.drawing, graph.palette,
+                              o.page == "fit" ? bgi::PdfPage::fit : bgi::PdfPage::a4Landscape, info,
+                              error);
+    case PictureKind::png:
+        break;
+    }
+    if (o.scale == 1) return bgi::PngWriter::encode(graph.canvas, graph.palette, error);
+    const auto image = bgi::renderImage(graph.drawing, graph.palette, o.scale, error);
+    if (!image) return std::nullopt;
+    return bgi::encodeRgbPng(*image, pngTextsOf(info), error);
+}
+
+} // namespace
+
+void addPlotOptions(CLI::App& command, PlotOptions& options) {
+    options.command = &command;
+    command
+        .add_option("--plot", options.file,
+                    "write the graph of the run as a picture: PNG, SVG or PDF by the name")
+        ->type_name("FILE.png|.svg|.pdf");
+    command
+        .add_option("--scale", options.scale,
+                    "a PNG N times as wide, anti-aliased, in the screen's 4:3 shape (2 to 8; "
+                    "default 1: the screen's 640 x 350 picture)")
+        ->check(CLI::Range(1, 8));
+    command
+        .add_option("--page", options.page,
+                    "the PDF page: a4 (A4 landscape with margins, default) or fit (the "
+                    "picture's own size)")
+        ->check(CLI::IsMember({"a4", "fit"}));
+    command.add_flag("--bw", options.bw, "the black-and-white graph with the source data");
+    command
+        .add_option("--report", options.report,
+                    "write a PDF report: source data, given values, tables and graph")
+        ->type_name("FILE.pdf");
+}
+
+std::optional<PictureKind> pictureKindOf(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".png") return PictureKind::png;
+    if (ext == ".svg") return PictureKind::svg;
+    if (ext == ".pdf") return PictureKind::pdf;
+    return std::nullopt;
+}
+
+std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
+    const auto kind = pictureKindOf(o.file);
+    const bool png = kind.has_value() && *kind == PictureKind::png;
+    const bool pdf = kind.has_value() && *kind == PictureKind::pdf;
+    if (!o.file.empty() && !kind)
+        return CommandError{kExitUsage,
+                            "--plot " + o.file + ": the name must end in .png, .svg or .pdf"};
+    if (!o.report.empty() && pictureKindOf(o.report) != PictureKind::pdf)
+        return CommandError{kExitUsage, "--report " + o.report + ": the name must end in .pdf"};
+    if (o.scale != 1 && !png)
+        return CommandError{kExitUsage, "--scale: only with --plot FILE.png"};
+    if (!o.page.empty() && !pdf)
+        return CommandError{kExitUsage, "--page: only with --plot FILE.pdf"};
+    if (o.bw && o.file.empty() && o.report.empty())
+        return CommandError{kExitUsage, "--bw: only with --plot or --report"};
+    return std::nullopt;
+}
+
+int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& state,
+                  bool withGraph) {
+    if (o.file.empty() && o.report.empty()) return kExitDone;
+    if (auto error = checkPlotOptions(o)) return fail(error->exitCode, error->message);
+    Graph graph;
+    if (withGraph)
+        if (const int code = drawGraph(o.file.empty() ? "--report" : "--plot", state, o.bw, graph))
+            return code;
+    const bgi::DocumentInfo info = pictureInfo(o.command, state);
+
+    std::string error;
+    if (!o.file.empty() && withGraph) {
+        const auto bytes = encodePicture(o, graph, info, error);
+        if (!bytes || !writeOutputFile(o.file, *bytes, error))
+            return fail(kExitFile, "--plot: " + error);
+    }
+    if (!o.report.empty()) {
+        const auto bytes = renderReport(run, state, withGraph ? &graph.drawing : nullptr,
+                                        graph.palette, info, error);
+        if (!bytes || !writeOutputFile(o.report, *bytes, error))
+            return fail(kExitFile, "--report: " + error);
+    }
     return kExitDone;
 }
 
