@@ -27,9 +27,7 @@ namespace {
     X(cairo_surface_finish)                                                                        \
     X(cairo_surface_flush)                                                                         \
     X(cairo_surface_status)                                                                        \
-    X(cairo_image_surface_create)                                                                  \
-    X(cairo_image_surface_get_data)                                                                \
-    X(cairo_image_surface_get_stride)                                                              \
+    X(cairo_image_surface_create_for_data)                                                         \
     X(cairo_svg_surface_create_for_stream)                                                         \
     X(cairo_pdf_surface_create_for_stream)                                                         \
     X(cairo_pdf_surface_set_size)                                                                  \
@@ -429,48 +427,34 @@ std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const
     return bytes;
 }
 
-std::optional<RgbImage> renderImage(const Drawing& drawing, const Palette& palette, int scale,
-                                    std::string& error) {
+ImageSize scaledImageSize(const Drawing& drawing, int scale) {
+    const int width = drawing.width * scale;
+    return {width, static_cast<int>(std::lround(heightFor(width)))};
+}
+
+bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top, int rows,
+                     std::uint32_t* pixels, int stride, std::string& error) {
     if (scale < 1 || scale > 16) {
         error = "picture scale " + std::to_string(scale) + " is not 1 to 16";
-        return std::nullopt;
+        return false;
     }
     const CairoApi* c = cairo(error);
-    if (c == nullptr) return std::nullopt;
-    RgbImage image;
-    image.width = drawing.width * scale;
-    image.height = static_cast<int>(std::lround(heightFor(image.width)));
-    Surface surface(c->cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height),
+    if (c == nullptr) return false;
+    const ImageSize size = scaledImageSize(drawing, scale);
+    Surface surface(c->cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                           CAIRO_FORMAT_RGB24, size.width, rows,
+                                                           stride),
                     SurfaceCloser{c});
-    {
-        Context cr(c->cairo_create(surface.get()), ContextCloser{c});
-        Replay(*c, cr.get(), drawing, palette).run(0, 0, image.width, image.height);
-        if (c->cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            error = std::string("cairo: ") + c->cairo_status_to_string(c->cairo_status(cr.get()));
-            return std::nullopt;
-        }
-    }
+    Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+    // The band's rows are those of the whole picture moved up by `top`.
+    Replay(*c, cr.get(), drawing, palette).run(0, -top, size.width, size.height);
     c->cairo_surface_flush(surface.get());
-    const unsigned char* data = c->cairo_image_surface_get_data(surface.get());
-    const int stride = c->cairo_image_surface_get_stride(surface.get());
-    if (data == nullptr) {
-        error = "cairo could not make a picture of " + std::to_string(image.width) + " x " +
-                std::to_string(image.height);
-        return std::nullopt;
+    const cairo_status_t status = c->cairo_status(cr.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cairo: ") + c->cairo_status_to_string(status);
+        return false;
     }
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    std::uint8_t* out = image.rgb.data();
-    for (int row = 0; row < image.height; ++row) {
-        const auto* pixel =
-            reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{row} * stride);
-        for (int col = 0; col < image.width; ++col) {
-            const std::uint32_t v = pixel[col]; // 0x00RRGGBB in the machine's byte order
-            *out++ = static_cast<std::uint8_t>(v >> 16);
-            *out++ = static_cast<std::uint8_t>(v >> 8);
-            *out++ = static_cast<std::uint8_t>(v);
-        }
-    }
-    return image;
+    return true;
 }
 
 // --- the report ---

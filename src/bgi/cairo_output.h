@@ -43,17 +43,19 @@ std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const
                                                    PdfPage page, const DocumentInfo& info,
                                                    std::string& error);
 
-// Red, green, blue bytes, row after row from the top.
-struct RgbImage {
+// The size of the picture `scale` times as wide as the drawing's canvas, in the 4:3
+// shape: 640 x 350 at scale 2 gives 1280 x 960.
+struct ImageSize {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;
 };
+ImageSize scaledImageSize(const Drawing& drawing, int scale);
 
-// The picture `scale` times as wide as the drawing's canvas, in the 4:3 shape
-// (640 x 350 at scale 2 gives 1280 x 960), anti-aliased. `scale` 1 ... 16.
-std::optional<RgbImage> renderImage(const Drawing& drawing, const Palette& palette, int scale,
-                                    std::string& error);
+// Draws rows top ... top + rows - 1 of that picture, anti-aliased, into `pixels`:
+// 0x00RRGGBB numbers, `stride` bytes from the start of one row to the next. Bands of
+// one picture may be drawn at the same time on several threads. `scale` 1 ... 16.
+bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top, int rows,
+                     std::uint32_t* pixels, int stride, std::string& error);
 
 // One block of a report, laid out from the top of the page downwards.
 struct ReportBlock {

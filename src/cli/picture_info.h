@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "bgi/cairo_output.h"
-#include "bgi/rgb_png_encoder.h"
+#include "bgi/scaled_png_writer.h"
 #include "engine/state.h"
 
 namespace tolv::cli {

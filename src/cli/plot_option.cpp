@@ -11,7 +11,7 @@
 #include "bgi/font_registry.h"
 #include "bgi/graphics.h"
 #include "bgi/png_writer.h"
-#include "bgi/rgb_png_encoder.h"
+#include "bgi/scaled_png_writer.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
 #include "cli/output_file.h"
@@ -76,9 +76,7 @@ std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, con
         break;
     }
     if (o.scale == 1) return bgi::PngWriter::encode(graph.canvas, graph.palette, error);
-    const auto image = bgi::renderImage(graph.drawing, graph.palette, o.scale, error);
-    if (!image) return std::nullopt;
-    return bgi::encodeRgbPng(*image, pngTextsOf(info), error);
+    return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info), error);
 }
 
 } // namespace
@@ -125,8 +123,7 @@ std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
                             "--plot " + o.file + ": the name must end in .png, .svg or .pdf"};
     if (!o.report.empty() && pictureKindOf(o.report) != PictureKind::pdf)
         return CommandError{kExitUsage, "--report " + o.report + ": the name must end in .pdf"};
-    if (o.scale != 1 && !png)
-        return CommandError{kExitUsage, "--scale: only with --plot FILE.png"};
+    if (o.scale != 1 && !png) return CommandError{kExitUsage, "--scale: only with --plot FILE.png"};
     if (!o.page.empty() && !pdf)
         return CommandError{kExitUsage, "--page: only with --plot FILE.pdf"};
     if (o.bw && o.file.empty() && o.report.empty())
