@@ -280,8 +280,9 @@ private:
             c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
             c_.cairo_set_line_width(cr_, line.width);
             const Dashes d = dashesOf(line.pattern, step);
-            c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()),
-                              d.offset + t0 * (n + 1) * step);
+            // The pattern's phase where the visible part starts, within one period.
+            const double phase = std::fmod(d.offset + t0 * (n + 1) * step, 16 * step);
+            c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()), phase);
         }
         c_.cairo_set_line_width(cr_, line.width);
         c_.cairo_move_to(cr_, x0 + t0 * ex, y0 + t0 * ey);
