@@ -8,6 +8,7 @@ packages=(
     libncurses-dev libsdl2-dev libpng-dev libcli11-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     hershey-fonts-data tmux xvfb xauth valgrind
+    dpkg-dev lintian man-db
     libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils librsvg2-bin
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi

@@ -1,12 +1,15 @@
 // Build-time generator of the stroked font file "alem.chr" (format in
 // src/bgi/file_format.h) from the Hershey font data of Debian's hershey-fonts-data
 // package (see HERSHEY-NOTICE):
-//   Latin letters, digits, punctuation   timesr.jhf   (complex Roman)
+//   Latin letters, digits, punctuation   futural.jhf  (simplex Roman, one stroke)
 //   Cyrillic А-Щ and а-щ                 cyrilc_1.jhf (complex Cyrillic)
 //   Cyrillic Ъ Ы Ь Э Ю Я and ъ ы ь ю я   cyrillic.jhf
 //   7Fh as the Greek delta               greekc.jhf   (complex Greek)
 // Ё and ё are Е and е with two dots; э is the capital Э brought down to small size,
-// since the Hershey sets hold no small one. Usage:
+// since the Hershey sets hold no small one. Latin letters and digits are the
+// single-stroke sans-serif ones: the serifs and doubled bowls of the complex Roman set
+// close the counters of 3, 6 and 9 at the plots' sizes (a digit 7 to 9 pixels tall),
+// where they read as 8. Usage:
 //   make_font --hershey DIR --out FILE
 #include <algorithm>
 #include <array>
@@ -336,7 +339,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     std::map<std::string, std::vector<HersheyGlyph>> sets;
-    for (const char* name : {"timesr", "cyrilc_1", "cyrillic", "greekc"}) {
+    for (const char* name : {"futural", "cyrilc_1", "cyrillic", "greekc"}) {
         auto glyphs = readHershey(hersheyDir + "/" + name + ".jhf", error);
         if (!glyphs) {
             std::cerr << "make_font: " << error
@@ -351,7 +354,7 @@ int main(int argc, char** argv) {
 
     std::map<int, GlyphData> font;
     for (int c = 0x20; c <= 0x7E; ++c)
-        font[c] = convert(static_cast<std::uint8_t>(c), from("timesr", static_cast<char>(c)));
+        font[c] = convert(static_cast<std::uint8_t>(c), from("futural", static_cast<char>(c)));
     for (const char mark : {':', ';'}) widen(font[mark], 4);
     for (const char mark : {'.', ','}) widen(font[mark], 2);
     font[0x7F] = convert(0x7F, from("greekc", 'd'));

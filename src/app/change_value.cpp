@@ -29,14 +29,15 @@ TChangeValue::TChangeValue(const tv::Rect& Bounds, std::string WTitle, std::stri
 
 bool TChangeValue::VerifyNewValue(std::string_view NewValueStr, int /*Index*/,
                                   std::uint8_t& retcode) const {
-    std::optional<double> v = engine::parseReal(NewValueStr);
-    if (!v) {
+    switch (engine::checkReal(NewValueStr, MinVal, MaxVal)) {
+    case engine::RangeCheck::NotANumber:
         retcode = TValueErrorDlg::vekBadCharacter;
         return false;
-    }
-    if (*v < MinVal || *v > MaxVal) {
+    case engine::RangeCheck::OutOfRange:
         retcode = TValueErrorDlg::vekOutOfRange;
         return false;
+    case engine::RangeCheck::Inside:
+        break;
     }
     return true;
 }

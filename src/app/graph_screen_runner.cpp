@@ -17,8 +17,9 @@ GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
             return false;
         }
         if (!unit)
-            unit = std::make_unique<plot::GraphUnit>(*environment.fonts, environment.GraphicsFont,
-                                                     environment.ExeDir);
+            unit = std::make_unique<plot::GraphUnit>(
+                *environment.fonts, environment.GraphicsFont,
+                environment.DataDir.empty() ? environment.ExeDir : environment.DataDir);
         state.run.GraphSelect = select;
         plot::ShowResult shown = plot::showSelectedGraph(state, *unit);
         if (!shown.shown) error = shown.error;

@@ -30,11 +30,11 @@ void THowManyItems::handleEvent(tv::Event& event) {
     if (event.what == tv::EventType::Command && event.command == tv::cmOK) {
         tv::DataRecord data = getDataRecord();
         const std::string text = data.empty() ? std::string() : std::get<std::string>(data[0]);
-        std::optional<std::int16_t> v = engine::parseWhole(text);
+        const engine::RangeCheck check = engine::checkWhole(text, MinV, MaxV);
         std::string refusal;
-        if (!v)
+        if (check == engine::RangeCheck::NotANumber)
             refusal = std::string("\x03Недопустимый символ !"_866);
-        else if (*v < static_cast<int>(MinV) || *v > static_cast<int>(MaxV))
+        else if (check == engine::RangeCheck::OutOfRange)
             refusal = std::string("Значение должно быть от "_866) + std::to_string(MinV) +
                       std::string(" до "_866) + std::to_string(MaxV) + " !";
         if (!refusal.empty()) {

@@ -1,5 +1,6 @@
 #include "app/input_scroller.h"
 
+#include "app/program_commands.h"
 #include "text/literal.h"
 
 namespace tolv::app {
@@ -73,7 +74,26 @@ bool TInputScroller::scrollBy(int lines) {
     return delta().y != before;
 }
 
+void TInputScroller::scrollFocusedIntoView() {
+    if (focused_ < delta().y + 1) {
+        while (delta().y + 2 > focused_ && scrollBy(-1)) {
+        }
+    }
+    while (delta().y + height() < focused_ && scrollBy(1)) {
+    }
+}
+
 void TInputScroller::handleEvent(tv::Event& event) {
+    if (event.what == tv::EventType::MouseDown) {
+        const tv::Point p = makeLocal(event.mouse.where);
+        const int row = delta().y + 1 + p.y;
+        if (p.y >= 0 && p.y < height() && row >= 2 && row <= kLastRow && !isGroupRow(row)) {
+            focused_ = row;
+            if (event.mouse.doubleClick) putEvent(tv::Event::commandEvent(cmChangeValue, this));
+        }
+        event.clear();
+        return;
+    }
     if (event.what == tv::EventType::KeyDown && focused()) {
         if (event.key.code == tv::kbUp) {
             --focused_;

@@ -2,7 +2,9 @@
 // The row list of the parameter dialog: rows 1 ... 21 of the parameter table, 11 at a
 // time, with the highlighted row FocusedString (always a parameter row). Up and Down
 // move the highlight, skipping the group titles, and scroll it into view in their
-// own direction; the scroll bar, the wheel and the paging keys move only the view.
+// own direction; the scroll bar, the wheel and the paging keys move only the view. A
+// click on a parameter row highlights it (a double click also asks to edit it);
+// a click on a group title changes nothing.
 // Colours are fixed attributes: 0Fh group titles, 17h parameter rows, 39h the
 // highlighted row.
 #include <cstdint>
@@ -22,6 +24,10 @@ public:
     TInputScroller(const tv::Rect& Bounds, tv::ScrollBar* VS, const engine::TMyColl& table);
 
     int FocusedString() const { return focused_; }
+
+    // Scrolls the least that shows the highlighted row: from above as Up leaves the
+    // view (the line over the row stays in sight), from below as Down does.
+    void scrollFocusedIntoView();
 
     // The line drawn for table row `row` (code page 866), the list's width wide.
     std::string lineText(int row) const;

@@ -144,13 +144,6 @@ std::vector<std::string> splitCommandWords(const std::string& command) {
 
 Printer::Printer(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
 
-std::filesystem::path Printer::executableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
-    return exe.parent_path();
-}
-
 PrintResult Printer::print(const std::vector<std::string>& cp866Lines) const {
     const std::string data = utf8Text(cp866Lines);
     PrintResult result;

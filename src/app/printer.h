@@ -5,7 +5,7 @@
 //   - TOLV_PRINTER=path            appended to that file;
 //   - otherwise                    the print spooler `lp` (started without a shell);
 //                                  when it is missing or fails, appended to LPT1.TXT
-//                                  in the program's folder.
+//                                  in the working folder (see program_folders.h).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,13 +26,10 @@ struct PrintResult {
 
 class Printer {
 public:
-    // `programDir`: the folder of LPT1.TXT.
+    // `programDir`: the folder of LPT1.TXT, the program's working folder.
     explicit Printer(std::filesystem::path programDir);
 
     PrintResult print(const std::vector<std::string>& cp866Lines) const;
-
-    // The folder of the running executable (the current folder when it is unknown).
-    static std::filesystem::path executableDir();
 
     static constexpr const char* kFallbackFile = "LPT1.TXT";
     static constexpr const char* kEnvironmentName = "TOLV_PRINTER";

@@ -30,12 +30,16 @@ namespace tolv::app {
 
 // What start-up hands the application besides the parameter set.
 struct ProgramEnvironment {
-    std::filesystem::path ExeDir;       // folder of the executable (also the current one)
+    std::filesystem::path ExeDir;       // folder of the executable
     int GraphicsFont = 0;               // font number of alem.chr
     bgi::FontRegistry* fonts = nullptr; // where GraphicsFont is registered (none in tests)
     // Shows a run's graphs instead of the graph screen (tests and fuzzing draw into
     // a canvas only); empty for the program's own graph screen.
     GraphScreenRunner graphScreen = {};
+    // Where the user's files go (LPT1.TXT), the current folder; empty: the current one.
+    std::filesystem::path WorkDir = {};
+    // The folder of "egavga.bgi", which the graph screen reads; empty: ExeDir.
+    std::filesystem::path DataDir = {};
 };
 
 class TProg : public tv::Application {

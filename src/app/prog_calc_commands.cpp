@@ -10,8 +10,10 @@
 namespace tolv::app {
 
 namespace {
+// LPT1.TXT goes to the working folder, never into an installed program's folder.
 std::filesystem::path printerFolder(const ProgramEnvironment& environment) {
-    return environment.ExeDir.empty() ? Printer::executableDir() : environment.ExeDir;
+    std::error_code ec;
+    return environment.WorkDir.empty() ? std::filesystem::current_path(ec) : environment.WorkDir;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/prog.h"
 #include "engine/data_file.h"
+#include "os/output_file.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 #include "tv/file_dialog.h"
@@ -44,6 +45,13 @@ void TProg::SaveToDisk() {
         chooseFile(*this, "Записать файл"_866, tv::FileDialog::fdOKButton);
     if (!chosen) return;
     const std::filesystem::path path(engine::savedFileName(chosen->string()));
+    const std::string notWritten = std::string("\x03Файл не записан:\r\x03"_866);
+    // A name that cannot be replaced (a device, a FIFO, a protected file) is refused
+    // before the question whether to replace it.
+    if (auto refusal = os::checkOutputTarget(path.string())) {
+        errorBox(*this, notWritten + engine::describeWriteFaultRu(*refusal));
+        return;
+    }
     if (FileExists(path)) {
         const std::string question = std::string("\x03Файл существует.\r\x03Перепмсать ?"_866);
         if (tv::messageBox(*this, question, tv::mfWarning | tv::mfYesButton | tv::mfNoButton) !=
@@ -53,8 +61,7 @@ void TProg::SaveToDisk() {
     if (std::optional<engine::DataFileWriteFault> fault =
             engine::writeDataFile(state_, path.string())) {
         // Nothing is lost: the old file and its back-up are as they were.
-        errorBox(*this,
-                 std::string("\x03Файл не записан:\r\x03"_866) + text::utf8ToCp866(fault->reason));
+        errorBox(*this, notWritten + engine::describeWriteFaultRu(*fault));
         return;
     }
     tv::messageBox(*this, std::string("\x03Файл записан"_866), tv::mfInformation | tv::mfOKButton);

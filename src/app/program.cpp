@@ -15,6 +15,7 @@
 
 #include "app/memory_accounting.h"
 #include "app/prog.h"
+#include "app/program_folders.h"
 #include "bgi/data_files.h"
 #include "bgi/font_registry.h"
 #include "engine/parameter_set.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDriverFile = "egavga.bgi";
-constexpr const char* kFontFile = "alem.chr";
 constexpr int kDefaultDelayMs = 1000;
 
 // One console line; the console takes UTF-8.
@@ -43,13 +42,18 @@ void emergencyExit(const char* upperName) {
     std::fflush(stdout);
 }
 
-// The file found in the current folder without regard to letter case, if it can be
-// opened for reading; its size is taken and not used.
-bool canOpen(const char* name) {
-    std::optional<fs::path> found = bgi::findFileIgnoringCase(".", name);
-    if (!found) return false;
+// The file found at start-up, if it can be opened for reading; its size is taken and
+// not used. A missing one's folders go to stderr, beside the console lines.
+bool canOpen(const std::optional<fs::path>& found, const std::string& missing) {
+    if (!found) {
+        std::fprintf(stderr, "tolv: %s\n", missing.c_str());
+        return false;
+    }
     std::ifstream file(*found, std::ios::binary | std::ios::ate);
-    if (!file) return false;
+    if (!file) {
+        std::fprintf(stderr, "tolv: cannot open %s: %s\n", found->c_str(), std::strerror(errno));
+        return false;
+    }
     (void)file.tellg();
     return static_cast<bool>(file);
 }
@@ -66,34 +70,41 @@ int startupDelayMs() {
 } // namespace
 
 int runProgram() {
-    // The executable's folder, as the system knows it.
+    // The executable's folder, as the system knows it, and the folder started from.
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
+    const std::optional<fs::path> exeDir = bgi::executableFolder(ec);
+    if (!exeDir) {
         std::fprintf(stderr, "tolv: cannot find the program's folder: %s\n", ec.message().c_str());
         return ec.value() ? ec.value() : 1;
     }
-    const fs::path ExeDir = exe.parent_path();
-    if (::chdir(ExeDir.c_str()) != 0) {
+    const fs::path ExeDir = *exeDir;
+    const fs::path startFolder = fs::current_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "tolv: cannot find the current folder: %s\n", ec.message().c_str());
+        return ec.value();
+    }
+    // The working folder: the program's own when it is the user's, else the one
+    // started from (see program_folders.h).
+    const ProgramFolders folders = locateProgramFolders(ExeDir, startFolder);
+    if (folders.worksInProgramFolder && ::chdir(ExeDir.c_str()) != 0) {
         const int err = errno;
         std::fprintf(stderr, "tolv: cannot change to %s: %s\n", ExeDir.c_str(), std::strerror(err));
         return err;
     }
 
-    if (!canOpen(kDriverFile)) {
+    if (!canOpen(folders.driver, folders.driverMissing)) {
         emergencyExit("EGAVGA.BGI");
         return 1;
     }
     consoleLine("Инициализация EGAVGA.BGI");
-    if (!canOpen(kFontFile)) {
+    if (!canOpen(folders.font, folders.fontMissing)) {
         emergencyExit("ALEM.CHR");
         return 1;
     }
     consoleLine("Инициализация ALEM.CHR");
 
     bgi::FontRegistry fonts;
-    const bgi::FontRegistry::Registration font =
-        fonts.registerFile(*bgi::findFileIgnoringCase(".", kFontFile));
+    const bgi::FontRegistry::Registration font = fonts.registerFile(*folders.font);
     if (!font.ok()) {
         // A font file that opens but is no font cannot draw a single graph.
         std::fprintf(stderr, "tolv: %s\n", font.error.c_str());
@@ -114,7 +125,10 @@ int runProgram() {
     int exitCode = 0;
     try {
         tv::TerminalBackend terminal; // the alternate screen keeps the console as it was
-        TProg Prog(terminal, *state, ProgramEnvironment{ExeDir, GraphicsFont, &fonts});
+        ProgramEnvironment environment{ExeDir, GraphicsFont, &fonts};
+        environment.WorkDir = folders.workDir;
+        environment.DataDir = folders.driver->parent_path();
+        TProg Prog(terminal, *state, environment);
         Prog.run();
     } catch (const tv::TerminalError& e) {
         std::fprintf(stderr, "tolv: %s\n", e.what());

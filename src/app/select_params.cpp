@@ -5,7 +5,9 @@
 #include "app/my_button.h"
 #include "app/program_commands.h"
 #include "app/universal_static_text.h"
+#include "engine/factors.h"
 #include "engine/parameter_set.h"
+#include "engine/undefined_factors_text.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -69,6 +71,8 @@ void TSelectParams::handleEvent(tv::Event& event) {
 }
 
 void TSelectParams::ChangeParamValue() {
+    // The row edited is always the one the user sees highlighted.
+    list_->scrollFocusedIntoView();
     const int row = list_->FocusedString();
     const std::optional<engine::ValueRange> range = engine::rangeOfRow(row);
     if (!range) return; // the highlight never rests on another row
@@ -93,11 +97,28 @@ bool TSelectParams::GlobalVerifyParams() {
     p.TypeCirCuit = static_cast<std::uint8_t>(circuit_->value() + 1);
     p.TypeBasicVoltage = static_cast<std::uint8_t>(shape_->value() + 1);
     engine::setCircuitConstants(p);
-    if (engine::controlVoltagesAgree(p)) return true;
-    if (tv::Application* app = application()) {
-        TStaticStrings s{cp("Внимание !!!"_866), cp("Сумма модулей напряжений смещения"_866),
-                         cp("и опорного максимального"_866), cp("не должна быть больше 20"_866)};
-        TUniversalStaticText message(s, 3);
+    tv::Application* app = application();
+    if (!engine::controlVoltagesAgree(p)) {
+        if (app) {
+            TStaticStrings s{cp("Внимание !!!"_866), cp("Сумма модулей напряжений смещения"_866),
+                             cp("и опорного максимального"_866),
+                             cp("не должна быть больше 20"_866)};
+            TUniversalStaticText message(s, 3);
+            app->execView(message);
+        }
+        return false;
+    }
+    // Every calculation divides by Ktr, U1 and the sums rs and xs: a set that
+    // leaves a factor infinite or undefined is not taken.
+    const engine::ParameterGroups undefined = engine::undefinedFactorRows(p);
+    if (undefined.empty()) return true;
+    if (app) {
+        TStaticStrings s{cp("Внимание !!!"_866), cp("Коэффициенты схемы не определены"_866),
+                         cp("(деление на ноль):"_866)};
+        int count = 2;
+        for (const std::string& line : engine::undefinedFactorsRu(undefined, state_.MyColl))
+            if (count < 10) s[static_cast<size_t>(++count)] = line;
+        TUniversalStaticText message(s, count);
         app->execView(message);
     }
     return false;

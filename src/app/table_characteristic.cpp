@@ -1,5 +1,6 @@
 #include "app/table_characteristic.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/characteristic_list.h"
@@ -10,6 +11,7 @@
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
+#include "tv/cell_buffer.h"
 #include "tv/scroll_bar.h"
 #include "tv/static_text.h"
 
@@ -17,9 +19,38 @@ namespace tolv::app {
 
 using namespace tolv::text::literals;
 
+namespace {
+
+// Columns of the viewer besides the text of its rows: the frame, the margins, the
+// list's first column and the scroll bar.
+constexpr int kColumnsBesideRows = 10;
+
+} // namespace
+
+tv::Rect TTableCharacteristic::fitRows(const tv::Rect& bounds, const engine::TableStore& store) {
+    size_t longest = 0;
+    for (int i = 1; i <= store.CountCharacterStrings; ++i)
+        longest = std::max(longest, store.StringsCharacter[i].size());
+    const int need = std::min(static_cast<int>(longest) + kColumnsBesideRows, tv::kScreenWidth);
+    tv::Rect r = bounds;
+    const int grow = need - r.width();
+    if (grow <= 0) return r;
+    r.a.x -= grow / 2;
+    r.b.x += grow - grow / 2;
+    if (r.b.x > tv::kScreenWidth) {
+        r.a.x -= r.b.x - tv::kScreenWidth;
+        r.b.x = tv::kScreenWidth;
+    }
+    if (r.a.x < 0) {
+        r.b.x -= r.a.x;
+        r.a.x = 0;
+    }
+    return r;
+}
+
 TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store,
                                            const Printer& printer)
-    : tv::Dialog(bounds, ""), store_(store), printer_(printer) {
+    : tv::Dialog(fitRows(bounds, store), ""), store_(store), printer_(printer) {
     const int W = width(), H = height();
     const auto& s = store.StringsCharacter;
     insert(std::make_unique<TMyStaticText>(1, s[0]));

@@ -3,7 +3,9 @@
 // list of the rows, the bottom ruler under it, and "Дальше" (OK), "Печать" and
 // "Отмена" (Cancel). A table shorter than the list is padded in the store with empty
 // boxed rows; CountPrintedStrings keeps the genuine count for printing. Left and Right
-// move the focus between the list and the buttons.
+// move the focus between the list and the buttons. A viewer too narrow for the rows
+// of its table (the 67-character invalid-data rows of a narrower table) grows on both
+// sides until the rows show whole.
 //
 //     TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, printer);
 //     tv::Command how = app.execView(viewer);
@@ -22,6 +24,10 @@ public:
     TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store, const Printer& printer);
 
     void handleEvent(tv::Event& event) override;
+
+    // `bounds` widened, within the 80 columns of the screen, so that every row of the
+    // table shows whole in the list.
+    static tv::Rect fitRows(const tv::Rect& bounds, const engine::TableStore& store);
 
     TCharacteristicList* list() const { return list_; }
     // How often "Печать" sent lines (answered Yes), for the run's records.

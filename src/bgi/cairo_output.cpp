@@ -196,6 +196,7 @@ public:
         c_.cairo_clip(cr_);
         for (const DrawnItem& item : drawing_.items) std::visit([this](auto& i) { draw(i); }, item);
         flush();
+        setClip(std::nullopt);
         c_.cairo_restore(cr_);
     }
 
@@ -229,13 +230,30 @@ private:
         batch_ = Batch::none;
     }
 
+    // The clip rectangle of the next item: kept in a saved state of its own, so that
+    // restoring it gives back the picture's clip.
+    void setClip(const std::optional<ClipRect>& clip) {
+        if (clip == clip_) return;
+        flush();
+        if (clip_) c_.cairo_restore(cr_);
+        clip_ = clip;
+        if (!clip_) return;
+        c_.cairo_save(cr_);
+        const int left = std::min(clip_->left, clip_->right),
+                  right = std::max(clip_->left, clip_->right);
+        const int top = std::min(clip_->top, clip_->bottom),
+                  bottom = std::max(clip_->top, clip_->bottom);
+        c_.cairo_rectangle(cr_, left, top, right - left + 1, bottom - top + 1);
+        c_.cairo_clip(cr_);
+    }
+
     void setColour(std::uint8_t colour) {
         const Rgb& rgb = palette_[colour];
         c_.cairo_set_source_rgb(cr_, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
     }
 
     void draw(const DrawnClear& clear) {
-        flush();
+        setClip(std::nullopt);
         setColour(clear.colour);
         c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
         c_.cairo_fill(cr_);
@@ -247,17 +265,19 @@ private:
         const double right = std::clamp(std::max(bar.left, bar.right), -2, drawing_.width);
         const double top = std::clamp(std::min(bar.top, bar.bottom), -1, drawing_.height + 1);
         const double bottom = std::clamp(std::max(bar.top, bar.bottom), -2, drawing_.height);
+        setClip(bar.clip);
         begin(Batch::bars, bar.colour);
         c_.cairo_rectangle(cr_, left, top, right - left + 1, bottom - top + 1);
     }
 
     void draw(const DrawnLine& line) {
         if (line.pattern == 0) return;
+        setClip(line.clip);
         const double dx = static_cast<double>(line.x2) - line.x1;
         const double dy = static_cast<double>(line.y2) - line.y1;
         const double n = std::max(std::abs(dx), std::abs(dy)); // pixel steps
         if (n == 0) {
-            if ((line.pattern & 0x8000) == 0) return;
+            if (((line.pattern >> (15 - (line.phase & 15))) & 1) == 0) return;
             begin(Batch::bars, line.colour);
             c_.cairo_rectangle(cr_, line.x1, line.y1, 1, 1);
             return;
@@ -281,7 +301,9 @@ private:
             c_.cairo_set_line_width(cr_, line.width);
             const Dashes d = dashesOf(line.pattern, step);
             // The pattern's phase where the visible part starts, within one period.
-            const double phase = std::fmod(d.offset + t0 * (n + 1) * step, 16 * step);
+            const double phase = std::fmod(d.offset + static_cast<double>(line.phase & 15) * step +
+                                               t0 * (n + 1) * step,
+                                           16 * step);
             c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()), phase);
         }
         c_.cairo_set_line_width(cr_, line.width);
@@ -295,6 +317,7 @@ private:
 
     void draw(const DrawnStroke& stroke) {
         if (stroke.points.empty()) return;
+        setClip(stroke.clip);
         begin(Batch::strokes, stroke.colour);
         c_.cairo_move_to(cr_, stroke.points.front().x, stroke.points.front().y);
         if (stroke.points.size() == 1)
@@ -309,6 +332,7 @@ private:
     const Palette& palette_;
     Batch batch_ = Batch::none;
     std::uint8_t colour_ = 0;
+    std::optional<ClipRect> clip_;
 };
 
 // The size of the drawing in the 4:3 shape, `width` units wide.

@@ -20,6 +20,33 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::optional<std::filesystem::path> executableFolder(std::error_code& ec) {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    return exe.parent_path();
+}
+
+std::vector<std::filesystem::path> dataFileFolders(const std::filesystem::path& exeDir) {
+    // The build names the installed data folder relative to the installed bin/ folder.
+#ifdef TOLV_DATA_FROM_BIN
+    const std::filesystem::path installed = TOLV_DATA_FROM_BIN;
+#else
+    const std::filesystem::path installed = "../share/tolv";
+#endif
+    return {exeDir, (exeDir / installed).lexically_normal()};
+}
+
+std::optional<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& folders,
+                                                  std::string_view name, std::string& error) {
+    std::string tried;
+    for (const auto& dir : folders) {
+        if (auto found = findFileIgnoringCase(dir, name)) return found;
+        tried += (tried.empty() ? "" : ", ") + dir.string();
+    }
+    error = std::string(name) + " is not in " + (tried.empty() ? "any folder" : tried);
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path& dir,
                                                           std::string_view name) {
     std::error_code ec;

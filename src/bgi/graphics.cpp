@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tolv::bgi {
 
@@ -17,6 +18,26 @@ __int128 floorDiv(__int128 a, __int128 b) {
 
 } // namespace
 
+std::uint16_t patternOf(LineStyle style, std::uint16_t user) {
+    switch (style) {
+    case LineStyle::solid:
+        return LinePatterns::solid;
+    case LineStyle::dashed:
+        return LinePatterns::dashed;
+    case LineStyle::dotted:
+        return LinePatterns::dotted;
+    case LineStyle::dashDot:
+        return LinePatterns::dashDot;
+    case LineStyle::dashDotDot:
+        return LinePatterns::dashDotDot;
+    case LineStyle::longDash:
+        return LinePatterns::longDash;
+    case LineStyle::userPattern:
+        return user;
+    }
+    return LinePatterns::solid;
+}
+
 Graphics::Graphics(Canvas& canvas, const FontRegistry& fonts) : canvas_(canvas), fonts_(fonts) {}
 
 void Graphics::record(Drawing* drawing) {
@@ -26,6 +47,11 @@ void Graphics::record(Drawing* drawing) {
     drawing_->height = canvas_.height();
 }
 
+void Graphics::recordLine(int x1, int y1, int x2, int y2, long long phase) {
+    if (drawing_)
+        drawing_->items.push_back(DrawnLine{x1, y1, x2, y2, colour_, pattern_, phase, 1, clip_});
+}
+
 void Graphics::clearDevice() {
     canvas_.clear(0);
     if (drawing_) drawing_->items.push_back(DrawnClear{0});
@@ -33,7 +59,8 @@ void Graphics::clearDevice() {
 }
 
 void Graphics::setLineStyle(LineStyle style, std::uint16_t pattern) {
-    pattern_ = style == LineStyle::solid ? 0xFFFF : pattern;
+    style_ = style;
+    pattern_ = patternOf(style, pattern);
 }
 
 void Graphics::setFillStyle(FillStyle style, std::uint8_t colour) {
@@ -42,25 +69,54 @@ void Graphics::setFillStyle(FillStyle style, std::uint8_t colour) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
     drawLine(x1, y1, x2, y2, pattern_);
-    recordLine(x1, y1, x2, y2);
+    recordLine(x1, y1, x2, y2, 0);
 }
 
 void Graphics::lineTo(int x, int y) {
     drawLine(position_.x, position_.y, x, y, pattern_);
-    recordLine(position_.x, position_.y, x, y);
+    recordLine(position_.x, position_.y, x, y, 0);
     position_ = {x, y};
 }
 
-void Graphics::recordLine(int x1, int y1, int x2, int y2) {
-    if (drawing_) drawing_->items.push_back(DrawnLine{x1, y1, x2, y2, colour_, pattern_, 1});
+void Graphics::polyline(std::span<const Point> points) {
+    if (points.empty()) return;
+    long long phase = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point a = points[i - 1], b = points[i];
+        // The shared end point belongs to the next segment's first step, so the
+        // pattern neither repeats nor skips a pixel there.
+        recordLine(a.x, a.y, b.x, b.y, phase);
+        phase += drawLine(a.x, a.y, b.x, b.y, pattern_, phase) - 1;
+    }
+    position_ = points.back();
 }
 
 void Graphics::bar(int left, int top, int right, int bottom) {
+    if (drawing_) drawing_->items.push_back(DrawnBar{left, top, right, bottom, fillColour_, clip_});
+    if (clip_) {
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
+        left = std::max(left, clip_->left);
+        top = std::max(top, clip_->top);
+        right = std::min(right, clip_->right);
+        bottom = std::min(bottom, clip_->bottom);
+        if (left > right || top > bottom) return;
+    }
     canvas_.fillRect(left, top, right, bottom, fillColour_);
-    if (drawing_) drawing_->items.push_back(DrawnBar{left, top, right, bottom, fillColour_});
 }
 
-void Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
+bool Graphics::inside(long long x, long long y) const {
+    if (x < 0 || y < 0 || x >= canvas_.width() || y >= canvas_.height()) return false;
+    return !clip_ ||
+           (x >= clip_->left && x <= clip_->right && y >= clip_->top && y <= clip_->bottom);
+}
+
+void Graphics::putPixel(int x, int y) {
+    if (inside(x, y)) canvas_.put(x, y, colour_);
+}
+
+long long Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern,
+                             long long phase) {
     // Pixel k of n + 1 steps along the major axis; the minor coordinate is
     // k * dMinor / n rounded, halves away from the start. Only the steps whose major
     // coordinate lies on the canvas are visited, so far-away end points cost nothing.
@@ -85,7 +141,7 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
         kHi = std::min(kHi, major0);
     }
     for (long long k = kLo; k <= kHi; ++k) {
-        if (((pattern >> (15 - (k & 15))) & 1) == 0) continue;
+        if (((pattern >> (15 - ((k + phase) & 15))) & 1) == 0) continue;
         long long minor = minor0;
         if (n > 0)
             minor += minorStep *
@@ -94,9 +150,10 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
         const long long major = major0 + majorStep * k;
         const long long x = xMajor ? major : minor;
         const long long y = xMajor ? minor : major;
-        if (x < 0 || y < 0 || x >= canvas_.width() || y >= canvas_.height()) continue;
+        if (!inside(x, y)) continue;
         canvas_.put(static_cast<int>(x), static_cast<int>(y), colour_);
     }
+    return n + 1;
 }
 
 bool Graphics::setTextStyle(int font, TextDirection /*direction*/, int size) {
@@ -164,7 +221,7 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
         if (g == nullptr) continue;
         bool penDown = false;
         Point last{};
-        DrawnStroke stroke{{}, colour_};
+        DrawnStroke stroke{{}, colour_, clip_};
         auto keepStroke = [&] {
             if (drawing_ && !stroke.points.empty()) drawing_->items.push_back(stroke);
             stroke.points.clear();
@@ -179,7 +236,7 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
             if (penDown)
                 drawLine(last.x, last.y, here.x, here.y, 0xFFFF);
             else
-                canvas_.put(here.x, here.y, colour_); // a stroke of one point is a dot
+                putPixel(here.x, here.y); // a stroke of one point is a dot
             if (drawing_)
                 stroke.points.push_back({x + (pen + p.x) * sx, y + (font->ascent() + p.y) * sy});
             last = here;

@@ -22,6 +22,12 @@
 // walked along the line's pixels from its first end point, high bit first, starting
 // again with each line; a set bit draws the pixel in the current colour, a clear bit
 // leaves it. Pixels outside the canvas are dropped, however far away the end points.
+// The named styles are fixed patterns (LinePatterns below). A polyline walks one
+// pattern on along all its segments, so a dashed curve of many short segments still
+// shows its dashes.
+//
+// Clipping: with a clip rectangle set, lines, polylines, bars and text set no pixel
+// outside it (both corners inside); the current position is not affected.
 //
 // Text: justified left and top, horizontal. The top of the font's text box is at y
 // and the pen starts at x; each character advances the pen by its glyph's width.
@@ -33,6 +39,8 @@
 // With a Drawing attached (record), every primitive is also written into it with the
 // state it was drawn in, so that the same picture can be replayed at any size.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "bgi/canvas.h"
@@ -41,7 +49,21 @@
 
 namespace tolv::bgi {
 
-enum class LineStyle { solid, userPattern };
+enum class LineStyle { solid, dashed, dotted, dashDot, dashDotDot, longDash, userPattern };
+
+// The 16-bit pattern of each named line style, high bit first.
+namespace LinePatterns {
+inline constexpr std::uint16_t solid = 0xFFFF;
+inline constexpr std::uint16_t dashed = 0xFFC0;     // ten on, six off
+inline constexpr std::uint16_t dotted = 0xCCCC;     // two on, two off
+inline constexpr std::uint16_t dashDot = 0xFE18;    // seven on, three off, two on, three off
+inline constexpr std::uint16_t dashDotDot = 0xF8A8; // five on, then three dots
+inline constexpr std::uint16_t longDash = 0xFFF0;   // twelve on, four off
+} // namespace LinePatterns
+
+// The pattern of a style; `user` for LineStyle::userPattern.
+std::uint16_t patternOf(LineStyle style, std::uint16_t user = 0xFFFF);
+
 enum class FillStyle { empty, solid }; // empty fills with the background, colour 0
 enum class TextDirection { horizontal };
 
@@ -71,7 +93,12 @@ public:
     std::uint8_t color() const { return colour_; }
     // `pattern` is used with LineStyle::userPattern only; normal width always.
     void setLineStyle(LineStyle style, std::uint16_t pattern = 0xFFFF);
+    LineStyle lineStyle() const { return style_; }
     std::uint16_t linePattern() const { return pattern_; }
+    // Drawing is kept inside `rect` until clearClip().
+    void setClip(ClipRect rect) { clip_ = rect; }
+    void clearClip() { clip_.reset(); }
+    const std::optional<ClipRect>& clip() const { return clip_; }
     void setFillStyle(FillStyle style, std::uint8_t colour);
 
     void moveTo(int x, int y) { position_ = {x, y}; }
@@ -81,6 +108,10 @@ public:
     void line(int x1, int y1, int x2, int y2);
     // A line from the current position to (x, y), which becomes the current position.
     void lineTo(int x, int y);
+    // Lines through the points in order in the current colour and line style, the
+    // pattern going on from one segment to the next; the current position becomes the
+    // last point. One point draws nothing; none leaves everything as it is.
+    void polyline(std::span<const Point> points);
     // A rectangle filled in the fill style, all four corners included; no outline.
     void bar(int left, int top, int right, int bottom);
 
@@ -106,14 +137,19 @@ private:
     double scaleY() const;
     // Draws the text with its box top-left at (x, y); returns the pen advance.
     int drawText(int x, int y, std::string_view cp866);
-    void drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern);
-    void recordLine(int x1, int y1, int x2, int y2);
+    // Returns the pixels walked, so that a polyline can go on with the pattern.
+    long long drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern, long long phase = 0);
+    void putPixel(int x, int y);
+    bool inside(long long x, long long y) const;
+    void recordLine(int x1, int y1, int x2, int y2, long long phase);
 
     Canvas& canvas_;
     const FontRegistry& fonts_;
     Drawing* drawing_ = nullptr;
     std::uint8_t colour_ = 15;
     std::uint16_t pattern_ = 0xFFFF;
+    LineStyle style_ = LineStyle::solid;
+    std::optional<ClipRect> clip_;
     std::uint8_t fillColour_ = 15;
     Point position_{};
     int font_ = FontRegistry::kNoFont;

@@ -2,10 +2,9 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <string_view>
+
+#include "os/output_file.h"
 
 namespace tolv::bgi {
 
@@ -71,28 +70,9 @@ bool PngWriter::write(const std::filesystem::path& path, const Canvas& canvas,
                       const Palette& palette, std::string& error) {
     auto bytes = encode(canvas, palette, error);
     if (!bytes) return false;
-    auto temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + path.string() + ": " + std::strerror(errno);
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes->data()),
-                  static_cast<std::streamsize>(bytes->size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + path.string() + ": " + std::strerror(errno);
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
+    const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (auto fault = os::writeFileAtomically(path.string(), view)) {
+        error = "cannot write " + path.string() + ": " + fault->reason;
         return false;
     }
     return true;

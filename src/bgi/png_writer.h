@@ -17,8 +17,9 @@ public:
     // The PNG bytes; nothing when the encoder fails, with the reason in `error`.
     static std::optional<std::vector<std::uint8_t>>
     encode(const Canvas& canvas, const Palette& palette, std::string& error);
-    // Writes the PNG to `path`, replacing the file only once the whole image is
-    // written; false with a one-line reason in `error` on failure.
+    // Writes the PNG to `path` through the one output-file writer (only a regular
+    // file or a new name, replaced once the whole image is written); false with a
+    // one-line reason in `error` on failure.
     static bool write(const std::filesystem::path& path, const Canvas& canvas,
                       const Palette& palette, std::string& error);
 };

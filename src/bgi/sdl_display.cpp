@@ -1,16 +1,103 @@
 #include "bgi/sdl_display.h"
 
+// Only the types and constants of SDL.h are used here: every function is looked up
+// in the library when the first window is opened, so a run that never opens one
+// loads neither SDL nor the sound, X11 and Wayland libraries it pulls in.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
+#include "bgi/dynamic_library.h"
 #include "bgi/key_codes.h"
 #include "text/cp866.h"
 
 namespace tolv::bgi {
 
+namespace {
+
+#define TOLV_SDL_FUNCTIONS(X)                                                                      \
+    X(SDL_InitSubSystem)                                                                           \
+    X(SDL_QuitSubSystem)                                                                           \
+    X(SDL_GetError)                                                                                \
+    X(SDL_GetCurrentVideoDriver)                                                                   \
+    X(SDL_GetDisplayUsableBounds)                                                                  \
+    X(SDL_GetDisplayBounds)                                                                        \
+    X(SDL_CreateWindow)                                                                            \
+    X(SDL_GetWindowFlags)                                                                          \
+    X(SDL_GetWindowTitle)                                                                          \
+    X(SDL_GetWindowID)                                                                             \
+    X(SDL_DestroyWindow)                                                                           \
+    X(SDL_SetHint)                                                                                 \
+    X(SDL_CreateRenderer)                                                                          \
+    X(SDL_DestroyRenderer)                                                                         \
+    X(SDL_SetRenderDrawColor)                                                                      \
+    X(SDL_RenderClear)                                                                             \
+    X(SDL_RenderCopy)                                                                              \
+    X(SDL_RenderPresent)                                                                           \
+    X(SDL_RenderReadPixels)                                                                        \
+    X(SDL_CreateTexture)                                                                           \
+    X(SDL_DestroyTexture)                                                                          \
+    X(SDL_LockTexture)                                                                             \
+    X(SDL_UnlockTexture)                                                                           \
+    X(SDL_StartTextInput)                                                                          \
+    X(SDL_WaitEventTimeout)                                                                        \
+    X(SDL_PumpEvents)                                                                              \
+    X(SDL_FlushEvents)                                                                             \
+    X(SDL_PushEvent)
+
+// The SDL functions this display calls, found in the library by name.
+struct SdlApi {
+#define TOLV_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    TOLV_SDL_FUNCTIONS(TOLV_SDL_POINTER)
+#undef TOLV_SDL_POINTER
+    DynamicLibrary library;
+    std::string error; // why the library is not usable; empty when it is
+};
+
+// Loads the library once per library name for the life of the process (SDL keeps
+// threads and handlers that must not outlive its code, so it is never unloaded).
+const SdlApi& sdlApi(const std::string& libraryName) {
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<SdlApi>> loaded;
+    static std::vector<std::string> names;
+    std::lock_guard<std::mutex> lock(guard);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == libraryName) return *loaded[i];
+    auto api = std::make_unique<SdlApi>();
+    std::string error;
+    api->library = DynamicLibrary::open(libraryName, error);
+    if (!api->library.isOpen()) {
+        api->error = "SDL2 is not installed: " + error;
+    } else {
+#define TOLV_SDL_LOOKUP(name)                                                                      \
+    if (api->error.empty()) {                                                                      \
+        api->name = api->library.symbol<decltype(&::name)>(#name, error);                          \
+        if (api->name == nullptr) api->error = "the SDL2 library is too old: " + error;            \
+    }
+        TOLV_SDL_FUNCTIONS(TOLV_SDL_LOOKUP)
+#undef TOLV_SDL_LOOKUP
+    }
+    names.push_back(libraryName);
+    loaded.push_back(std::move(api));
+    return *loaded.back();
+}
+
+// Video drivers that draw nowhere a user can see: a window there would wait for
+// keys nobody can give it.
+bool isInvisibleDriver(const char* driver) {
+    if (driver == nullptr) return true;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, invisible) == 0) return true;
+    return false;
+}
+
+} // namespace
+
 struct SdlDisplay::Impl {
+    const SdlApi& sdl;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -20,21 +107,24 @@ struct SdlDisplay::Impl {
     // The keypad's "+" and "-" also arrive as text; that text is not a second key.
     char keypadText = 0;
     KeyCodes keys;
+    bool videoStarted = false;
+
+    explicit Impl(const SdlApi& api) : sdl(api) {}
 
     ~Impl() {
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (texture != nullptr) sdl.SDL_DestroyTexture(texture);
+        if (renderer != nullptr) sdl.SDL_DestroyRenderer(renderer);
+        if (window != nullptr) sdl.SDL_DestroyWindow(window);
+        if (videoStarted) sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     void present() {
         if (texture == nullptr) return;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        sdl.SDL_RenderClear(renderer);
         SDL_Rect target{0, 0, textureWidth * scale, textureHeight * scale};
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
-        SDL_RenderPresent(renderer);
+        sdl.SDL_RenderCopy(renderer, texture, nullptr, &target);
+        sdl.SDL_RenderPresent(renderer);
     }
 
     void onKeyDown(const SDL_Keysym& keysym) {
@@ -107,29 +197,50 @@ struct SdlDisplay::Impl {
 };
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL cannot start: ") + SDL_GetError();
+    return open(kLibraryName, error);
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& libraryName, std::string& error) {
+    const SdlApi& sdl = sdlApi(libraryName);
+    if (!sdl.error.empty()) {
+        error = sdl.error;
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<Impl>(sdl);
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL cannot start: ") + sdl.SDL_GetError();
+        return nullptr;
+    }
+    impl->videoStarted = true;
+    const char* driver = sdl.SDL_GetCurrentVideoDriver();
+    if (isInvisibleDriver(driver)) {
+        error = std::string("no window system answers (SDL found only its \"") +
+                (driver != nullptr ? driver : "") + "\" video driver, which shows nothing)";
+        return nullptr;
+    }
     SDL_Rect usable{0, 0, 640, 350};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0) sdl.SDL_GetDisplayBounds(0, &usable);
     impl->scale = std::max(1, std::min(usable.w / 640, usable.h / 350));
-    impl->window = SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    640 * impl->scale, 350 * impl->scale, SDL_WINDOW_SHOWN);
+    impl->window = sdl.SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        640 * impl->scale, 350 * impl->scale, SDL_WINDOW_SHOWN);
     if (impl->window == nullptr) {
-        error = std::string("SDL cannot open a window: ") + SDL_GetError();
+        error = std::string("SDL cannot open a window: ") + sdl.SDL_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // whole pixels, no smoothing
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+    const Uint32 flags = sdl.SDL_GetWindowFlags(impl->window);
+    if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_HIDDEN) != 0) {
+        error = std::string("the SDL window of the \"") + driver + "\" video driver is not shown";
+        return nullptr;
+    }
+    sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // whole pixels, no smoothing
+    impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->renderer == nullptr)
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) {
-        error = std::string("SDL cannot draw in its window: ") + SDL_GetError();
+        error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
         return nullptr;
     }
-    SDL_StartTextInput();
+    sdl.SDL_StartTextInput();
     return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(impl)));
 }
 
@@ -138,7 +249,7 @@ SdlDisplay::SdlDisplay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlDisplay::~SdlDisplay() = default;
 
 std::string SdlDisplay::windowTitle() const {
-    return SDL_GetWindowTitle(impl_->window);
+    return impl_->sdl.SDL_GetWindowTitle(impl_->window);
 }
 
 int SdlDisplay::scale() const {
@@ -149,9 +260,10 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
     Impl& d = *impl_;
     if (d.texture == nullptr || d.textureWidth != canvas.width() ||
         d.textureHeight != canvas.height()) {
-        if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
-        d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, canvas.width(), canvas.height());
+        if (d.texture != nullptr) d.sdl.SDL_DestroyTexture(d.texture);
+        d.texture =
+            d.sdl.SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    canvas.width(), canvas.height());
         d.textureWidth = canvas.width();
         d.textureHeight = canvas.height();
         if (d.texture == nullptr) return;
@@ -162,7 +274,7 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
                  (static_cast<std::uint32_t>(palette[c].green) << 8) | palette[c].blue;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(d.texture, nullptr, &pixels, &pitch) != 0) return;
+    if (d.sdl.SDL_LockTexture(d.texture, nullptr, &pixels, &pitch) != 0) return;
     const auto& source = canvas.pixels();
     for (int y = 0; y < canvas.height(); ++y) {
         auto* row =
@@ -170,7 +282,7 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
         for (int x = 0; x < canvas.width(); ++x)
             row[x] = rgb[source[static_cast<std::size_t>(y) * canvas.width() + x]];
     }
-    SDL_UnlockTexture(d.texture);
+    d.sdl.SDL_UnlockTexture(d.texture);
     d.present();
 }
 
@@ -179,7 +291,7 @@ int SdlDisplay::readKey() {
     while (d.keys.empty()) {
         if (d.closed) return key::enter;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 500) == 0) continue;
+        if (d.sdl.SDL_WaitEventTimeout(&e, 500) == 0) continue;
         if (!d.handle(e)) {
             d.closed = true;
             return key::enter;
@@ -189,26 +301,28 @@ int SdlDisplay::readKey() {
 }
 
 void SdlDisplay::discardKeys() {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    impl_->keys.clear();
-    impl_->keypadText = 0;
+    Impl& d = *impl_;
+    d.sdl.SDL_PumpEvents();
+    d.sdl.SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    d.keys.clear();
+    d.keypadText = 0;
 }
 
 void SdlDisplay::simulate(SimulatedInput input) {
-    auto pushKey = [](SDL_Keycode sym, SDL_Scancode scancode) {
+    Impl& d = *impl_;
+    auto pushKey = [&d](SDL_Keycode sym, SDL_Scancode scancode) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = sym;
         e.key.keysym.scancode = scancode;
-        SDL_PushEvent(&e);
+        d.sdl.SDL_PushEvent(&e);
     };
-    auto pushText = [](const char* text) {
+    auto pushText = [&d](const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        SDL_PushEvent(&e);
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+        d.sdl.SDL_PushEvent(&e);
     };
     switch (input) {
     case SimulatedInput::enter:
@@ -235,8 +349,8 @@ void SdlDisplay::simulate(SimulatedInput input) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = SDL_WINDOWEVENT_CLOSE;
-        e.window.windowID = SDL_GetWindowID(impl_->window);
-        SDL_PushEvent(&e);
+        e.window.windowID = d.sdl.SDL_GetWindowID(d.window);
+        d.sdl.SDL_PushEvent(&e);
         return;
     }
     }
@@ -245,14 +359,15 @@ void SdlDisplay::simulate(SimulatedInput input) {
 std::optional<Rgb> SdlDisplay::shownPixel(int x, int y) {
     Impl& d = *impl_;
     if (d.texture == nullptr) return std::nullopt;
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
+    d.sdl.SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    d.sdl.SDL_RenderClear(d.renderer);
     SDL_Rect target{0, 0, d.textureWidth * d.scale, d.textureHeight * d.scale};
-    SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+    d.sdl.SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
     SDL_Rect at{x * d.scale, y * d.scale, 1, 1};
     std::uint32_t pixel = 0;
-    const bool ok = SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
-    SDL_RenderPresent(d.renderer);
+    const bool ok =
+        d.sdl.SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
+    d.sdl.SDL_RenderPresent(d.renderer);
     if (!ok) return std::nullopt;
     return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                static_cast<std::uint8_t>(pixel)};

@@ -4,7 +4,7 @@
 // arrows) as extended keys, Enter and the keypad's Enter, "+" and "-" of the main
 // keys and the keypad, other characters as their code page 866 byte. Closing the
 // window reads as Enter. The only file of the project that includes SDL.h is
-// sdl_display.cpp.
+// sdl_display.cpp, and the library itself is loaded only when a window is opened.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +15,14 @@ namespace tolv::bgi {
 
 class SdlDisplay : public Display {
 public:
-    // Opens the window; nothing when SDL cannot start or make it, with the reason.
+    // The SDL2 library, loaded when the first window is opened.
+    static constexpr const char* kLibraryName = "libSDL2-2.0.so.0";
+
+    // Opens the window; nothing when SDL is missing, cannot start, finds no window
+    // system that shows its windows, or cannot make the window, with the reason.
     static std::unique_ptr<SdlDisplay> open(std::string& error);
+    // The same with SDL loaded from another library file (tests use a missing one).
+    static std::unique_ptr<SdlDisplay> open(const std::string& libraryName, std::string& error);
     ~SdlDisplay() override;
 
     std::string name() const override { return "sdl"; }

@@ -12,6 +12,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "os/terminal_guard.h"
+
 namespace tolv::bgi {
 
 namespace {
@@ -19,25 +21,13 @@ namespace {
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?1h\x1b=\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[2J\x1b[?1l\x1b>\x1b[?25h\x1b[?1049l";
 
-// What a signal handler needs to put the terminal back; only async-signal-safe calls
-// use it.
+// Whether a Terminal holds the terminal now.
 std::atomic<int> activeFd{-1};
-termios activeSaved{};
-struct sigaction previousActions[3];
-constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 void restoreFrom(int fd, const termios& saved) {
     ssize_t ignored = ::write(fd, kLeave, sizeof kLeave - 1);
     (void)ignored;
     ::tcsetattr(fd, TCSAFLUSH, &saved);
-}
-
-void onSignal(int signal) {
-    const int fd = activeFd.exchange(-1);
-    if (fd >= 0) restoreFrom(fd, activeSaved);
-    for (int i = 0; i < 3; ++i)
-        if (kSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
-    ::raise(signal);
 }
 
 } // namespace
@@ -71,12 +61,9 @@ std::optional<Terminal> Terminal::open(std::string& error) {
         ::close(fd);
         return std::nullopt;
     }
-    activeSaved = saved;
     activeFd = fd;
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &action, &previousActions[i]);
+    // A cut escape sequence is cancelled (CAN) before the modes are left.
+    os::guardTerminal(fd, saved, std::string("\x18") + kLeave);
     Terminal terminal(fd, saved);
     terminal.write(kEnter);
     return terminal;
@@ -93,9 +80,7 @@ Terminal::~Terminal() {
 
 void Terminal::close() {
     if (fd_ < 0) return;
-    if (activeFd.exchange(-1) == fd_) {
-        for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previousActions[i], nullptr);
-    }
+    if (activeFd.exchange(-1) == fd_) os::releaseTerminal();
     restoreFrom(fd_, saved_);
     ::close(fd_);
     fd_ = -1;

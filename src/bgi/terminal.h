@@ -1,8 +1,8 @@
 #pragma once
 // The controlling terminal while a terminal backend shows the graph screen: raw input,
 // the alternate screen, a hidden cursor. Everything is put back by close(), by the
-// destructor, and on SIGINT, SIGTERM and SIGHUP (the signal then takes its usual
-// course). One terminal may be taken over at a time.
+// destructor, and on every fatal signal (through the terminal guard; the signal then
+// takes its usual course). One terminal may be taken over at a time.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,16 +1,25 @@
 #include "cli/cli.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/batch_sink.h"
 #include "cli/command.h"
+#include "cli/option_checks.h"
 
 namespace tolv::cli {
 
 int fail(int code, const std::string& message) {
-    std::cerr << "tolv: " << message << "\n";
+    if (BatchSink* sink = activeBatchSink()) {
+        if (!sink->error) sink->error = CommandError{code, message};
+        return code;
+    }
+    // A message may echo what was typed: a huge value is cut, not repeated in full.
+    std::cerr << "tolv: " << readableCut(message, 400) << "\n";
     return code;
 }
 
@@ -36,18 +45,37 @@ std::vector<std::string> joinNegativeValues(int argc, char** argv) {
     return out;
 }
 
+// What a command printed must have reached its standard output: a full disk, a
+// closed output or a file-size limit ends the command with exit code 1.
+int outputChecked(int code) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
+    fail(kExitFile, std::string("standard output: ") +
+                        (error != 0 ? std::strerror(error) : "could not be written"));
+    return code == kExitDone ? kExitFile : code;
+}
+
 } // namespace
 
-int runCommandLine(int argc, char** argv) {
-    CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
-    app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
-    app.require_subcommand(0, 1);
+std::vector<Command> addRunCommands(CLI::App& app) {
     std::vector<Command> commands;
     commands.push_back(addFactorsCommand(app));
     commands.push_back(addSaveCommand(app));
     commands.push_back(addOutCommand(app));
     commands.push_back(addEnergyCommand(app));
     commands.push_back(addRegulCommand(app));
+    return commands;
+}
+
+int runCommandLine(int argc, char** argv) {
+    CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
+    app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
+    app.require_subcommand(0, 1);
+    std::vector<Command> commands = addRunCommands(app);
+    commands.push_back(addBatchCommand(app));
 
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;
@@ -55,13 +83,14 @@ int runCommandLine(int argc, char** argv) {
     try {
         app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? kExitDone : kExitUsage;
+        if (e.get_exit_code() != 0) return fail(kExitUsage, e.what());
+        app.exit(e);
+        return outputChecked(kExitDone);
     }
     for (const Command& c : commands)
-        if (c.app->parsed()) return c.run();
+        if (c.app->parsed()) return outputChecked(c.run());
     std::cout << app.help();
-    return kExitDone;
+    return outputChecked(kExitDone);
 }
 
 } // namespace tolv::cli

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/given_value_entry.h"
+#include "cli/option_checks.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/run_output.h"
@@ -11,6 +12,7 @@
 #include "engine/energy.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
+#include "engine/value_text.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -147,6 +149,25 @@ std::optional<CommandError> checkOptionsOfMode(const EnergyOptions& o) {
     return std::nullopt;
 }
 
+// Tables and CSV have no place for a curve that gives no rows: it is said on
+// standard error instead, with its value and the reason.
+void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream& err) {
+    for (const CurveOutput& c : out.curves) {
+        if (c.outcome != Outcome::skipped) continue;
+        double Igr = 0;
+        for (const auto& [name, value] : c.values)
+            if (name == "Igr") Igr = value;
+        const std::string value = formatBound(state.run.zna[18 + c.k]);
+        const std::string given = state.run.WhatGiven == kGivenVoltages
+                                      ? "load voltage " + value + " V at " +
+                                            formatBound(state.results.a_[c.k]) + " degrees"
+                                      : "angle " + value + " degrees";
+        err << "tolv: curve " << c.k << " (" << given
+            << ") skipped: its boundary current Igr = " << formatBound(Igr) << " A is at or below "
+            << formatBound(kEnergyLeastCurrent) << " A\n";
+    }
+}
+
 int runEnergy(const EnergyOptions& o) {
     if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
     if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
@@ -161,6 +182,7 @@ int runEnergy(const EnergyOptions& o) {
     auto error = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
     if (error) return fail(error->exitCode, error->message);
     printRun(out, state, o.format, std::cout);
+    if (o.format != "json") reportSkippedCurves(out, state, std::cerr);
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
     if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
@@ -178,23 +200,21 @@ Command addEnergyCommand(CLI::App& parent) {
                     "and G against current for one value; 2 the same against the control angle "
                     "at one current")
         ->required()
-        ->check(CLI::Range(0, 2));
+        ->check(decimalWholeNumber() & CLI::Range(0, 2));
     app->add_option("--given", options->given,
                     "modes 0, 1: the given values are load voltages or angles")
         ->check(CLI::IsMember({"voltage", "angle"}));
-    app->add_option("--values", options->values,
-                    "modes 0, 1: given values V1,V2,.. (mode 0: 1 to 5, mode 1: one; default: "
-                    "the values the run offers)")
-        ->delimiter(',')
-        ->allow_extra_args(false);
+    addValueListOption(*app, options->values,
+                       "modes 0, 1: given values V1,V2,.. (mode 0: 1 to 5, mode 1: one; default: "
+                       "the values the run offers)");
     app->add_option("--points", options->points,
                     "modes 0, 1: points of the current range (4 to 25, default 25)")
-        ->check(CLI::Range(4, 25));
+        ->check(decimalWholeNumber() & CLI::Range(4, 25));
     app->add_option("--current", options->current, "mode 2: the load current, A");
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runEnergy(*options); }};
+    return {app, [options] { return runEnergy(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/parameter_options.h"
@@ -18,23 +19,31 @@ Command addFactorsCommand(CLI::App& parent) {
     addParameterOptions(*app, options->params);
     app->add_option("--format", options->format, "table or json")
         ->check(CLI::IsMember({"table", "json"}));
-    return {app, [options] {
+    return {app,
+            [options] {
                 engine::State state;
                 if (auto error = buildParameterSet(options->params, state))
                     return fail(error->exitCode, error->message);
-                if (options->format == "json") {
-                    nlohmann::ordered_json j;
-                    j["params"] = parametersJson(state);
-                    j["TypeCirCuit"] = state.params.TypeCirCuit;
-                    j["TypeBasicVoltage"] = state.params.TypeBasicVoltage;
-                    j["factors"] = factorsJson(state);
-                    std::cout << j.dump(2) << "\n";
+                if (BatchSink* sink = activeBatchSink()) {
+                    JsonWriter w(sink->json, JsonWriter::Layout::compact);
+                    w.beginObject();
+                    w.memberInteger("line", sink->line);
+                    writeParameterSet(w, state);
+                    w.endObject();
+                } else if (options->format == "json") {
+                    std::string text;
+                    JsonWriter w(text, JsonWriter::Layout::indented);
+                    w.beginObject();
+                    writeParameterSet(w, state);
+                    w.endObject();
+                    std::cout << text << "\n";
                 } else {
                     for (const auto& [name, value] : factorList(state))
                         std::printf("%-5s = %.11g\n", name, value);
                 }
                 return kExitDone;
-            }};
+            },
+            resetTo(options)};
 }
 
 } // namespace tolv::cli

@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/given_value_entry.h"
+#include "cli/option_checks.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/run_output.h"
@@ -98,16 +99,14 @@ Command addOutCommand(CLI::App& parent) {
     app->add_option("--given", options->given, "the given values are load voltages or angles")
         ->required()
         ->check(CLI::IsMember({"voltage", "angle"}));
-    app->add_option("--values", options->values,
-                    "given values V1,V2,.. (1 to 5; default: the values the run offers)")
-        ->delimiter(',')
-        ->allow_extra_args(false);
+    addValueListOption(*app, options->values,
+                       "given values V1,V2,.. (1 to 5; default: the values the run offers)");
     app->add_option("--points", options->points, "points per current range (4 to 25, default 25)")
-        ->check(CLI::Range(4, 25));
+        ->check(decimalWholeNumber() & CLI::Range(4, 25));
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runOut(*options); }};
+    return {app, [options] { return runOut(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

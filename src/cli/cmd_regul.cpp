@@ -141,7 +141,7 @@ Command addRegulCommand(CLI::App& parent) {
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
-    return {app, [options] { return runRegul(*options); }};
+    return {app, [options] { return runRegul(*options); }, resetTo(options)};
 }
 
 } // namespace tolv::cli

@@ -14,15 +14,16 @@ Command addSaveCommand(CLI::App& parent) {
     CLI::App* app = parent.add_subcommand("save", "write the parameter set as a data file");
     app->add_option("FILE", options->file, "the data file to write")->required();
     addParameterOptions(*app, options->params);
-    return {app, [options] {
+    return {app,
+            [options] {
                 engine::State state;
                 if (auto error = buildParameterSet(options->params, state))
                     return fail(error->exitCode, error->message);
                 if (auto fault = engine::writeDataFile(state, options->file))
-                    return fail(kExitFile,
-                                options->file + ": " + fault->step + ": " + fault->reason);
+                    return fail(kExitFile, options->file + ": " + fault->reason);
                 return kExitDone;
-            }};
+            },
+            resetTo(options)};
 }
 
 } // namespace tolv::cli

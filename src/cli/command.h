@@ -1,8 +1,10 @@
 #pragma once
 // A subcommand: its options live in the object that registered it; `run`
-// executes it after parsing and returns the exit code.
+// executes it after parsing and returns the exit code; `reset` puts the options
+// back to their defaults before the same parser reads another command (a batch).
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -11,7 +13,12 @@ namespace tolv::cli {
 struct Command {
     CLI::App* app = nullptr;
     std::function<int()> run;
+    std::function<void()> reset;
 };
+
+template <class Options> std::function<void()> resetTo(const std::shared_ptr<Options>& options) {
+    return [options] { *options = Options{}; };
+}
 
 // Exit codes of every command.
 inline constexpr int kExitDone = 0;
@@ -24,6 +31,10 @@ Command addSaveCommand(CLI::App& parent);
 Command addOutCommand(CLI::App& parent);
 Command addEnergyCommand(CLI::App& parent);
 Command addRegulCommand(CLI::App& parent);
+Command addBatchCommand(CLI::App& parent);
+
+// Every command but batch, registered on `parent` in the order of the help.
+std::vector<Command> addRunCommands(CLI::App& parent);
 
 // Prints "tolv: MESSAGE" on stderr and returns `code`.
 int fail(int code, const std::string& message);

@@ -1,23 +1,23 @@
 #include "cli/json_output.h"
 
-#include <cmath>
-
 namespace tolv::cli {
 
-nlohmann::ordered_json number(double value) {
-    if (!std::isfinite(value)) return nullptr;
-    return value;
-}
-
-nlohmann::ordered_json parametersJson(const engine::State& state) {
+void writeParameterSet(JsonWriter& w, const engine::State& state) {
     const auto& p = state.params;
-    nlohmann::ordered_json j;
     const std::pair<const char*, double> items[] = {
         {"U1", p.U1}, {"Pxx", p.Pxx}, {"Xa", p.Xa},   {"Ktr", p.Ktr}, {"Ra", p.Ra}, {"U0", p.U0},
         {"Rt", p.Rt}, {"D2", p.D2},   {"Lp", p.Lp},   {"Rp", p.Rp},   {"L4", p.L4}, {"R4", p.R4},
         {"Ip", p.Ip}, {"K2", p.K2},   {"Ucm", p.Ucm}, {"Uon", p.Uon}};
-    for (const auto& [name, value] : items) j[name] = number(value);
-    return j;
+    w.key("params");
+    w.beginObject();
+    for (const auto& [name, value] : items) w.member(name, value);
+    w.endObject();
+    w.memberInteger("TypeCirCuit", p.TypeCirCuit);
+    w.memberInteger("TypeBasicVoltage", p.TypeBasicVoltage);
+    w.key("factors");
+    w.beginObject();
+    for (const auto& [name, value] : factorList(state)) w.member(name, value);
+    w.endObject();
 }
 
 std::vector<std::pair<const char*, double>> factorList(const engine::State& state) {
@@ -28,12 +28,6 @@ std::vector<std::pair<const char*, double>> factorList(const engine::State& stat
             {"E2", f.E2},     {"f", f.f},    {"xp", f.xp},     {"x1", f.x1},   {"x4", f.x4},
             {"xs", f.xs},     {"Qe", f.Qe},  {"Q", f.Q},       {"E", f.E},     {"r3", f.r3},
             {"Vp", f.Vp},     {"Vp1", f.Vp1}};
-}
-
-nlohmann::ordered_json factorsJson(const engine::State& state) {
-    nlohmann::ordered_json j;
-    for (const auto& [name, value] : factorList(state)) j[name] = number(value);
-    return j;
 }
 
 } // namespace tolv::cli

@@ -1,18 +1,17 @@
 #pragma once
 // JSON pieces that every subcommand writes the same way.
-#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
+#include "cli/json_writer.h"
 #include "engine/state.h"
 
 namespace tolv::cli {
 
-// A number, or null when it is not finite.
-nlohmann::ordered_json number(double value);
-
-// {"U1": 220, ...} of the parameter variables.
-nlohmann::ordered_json parametersJson(const engine::State& state);
-// {"r1": ..., ..., "Vp1": ...} in the order the factors are computed.
-nlohmann::ordered_json factorsJson(const engine::State& state);
+// The members "params" ({"U1": 220, ...} of the parameter variables),
+// "TypeCirCuit", "TypeBasicVoltage" and "factors" ({"r1": ..., ..., "Vp1": ...} in
+// the order the factors are computed) of the open object.
+void writeParameterSet(JsonWriter& w, const engine::State& state);
 
 // The factor names and values in computing order.
 std::vector<std::pair<const char*, double>> factorList(const engine::State& state);

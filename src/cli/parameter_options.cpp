@@ -4,6 +4,7 @@
 #include "engine/factors.h"
 #include "engine/number_parse.h"
 #include "engine/parameter_set.h"
+#include "engine/undefined_factors_text.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
 
@@ -50,12 +51,13 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
                                        "Ip K2 Ucm Uon)"};
         auto range = rangeOfRow(*row);
         std::string bounds = formatBound(range->MinVal) + " and " + formatBound(range->MaxVal);
-        auto number = parseReal(value);
-        if (!number) return CommandError{2, name + " = \"" + value + "\": not a number"};
+        const RangeCheck check = checkReal(value, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber)
+            return CommandError{2, name + " = \"" + value + "\": not a number"};
         // The value entry line of the parameter dialog holds 7 characters.
         if (value.size() > 7)
             return CommandError{2, name + " = \"" + value + "\": at most 7 characters"};
-        if (*number < range->MinVal || *number > range->MaxVal)
+        if (check == RangeCheck::OutOfRange)
             return CommandError{2, name + " = " + value + ": must lie between " + bounds};
         state.MyColl.ChangeValue(*row, value);
     }
@@ -66,6 +68,10 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
         return CommandError{
             2, "|Uon| + |Ucm| must not exceed 20 (Ucm = " + formatBound(state.params.Ucm) +
                    ", Uon = " + formatBound(state.params.Uon) + ")"};
+    const ParameterGroups undefined = undefinedFactorRows(state.params);
+    if (!undefined.empty())
+        return CommandError{2, "the derived factors are not finite numbers (division by zero): " +
+                                   undefinedFactorsEn(undefined)};
     CalculateFactors(state);
     return std::nullopt;
 }

@@ -14,21 +14,16 @@
 #include "bgi/scaled_png_writer.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
-#include "cli/output_file.h"
+#include "cli/option_checks.h"
 #include "cli/picture_info.h"
 #include "cli/report_writer.h"
+#include "os/output_file.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
 namespace tolv::cli {
 
 namespace {
-
-std::filesystem::path programFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
-}
 
 // The graph of the run: the screen's picture and the drawing that made it.
 struct Graph {
@@ -39,18 +34,25 @@ struct Graph {
 
 // `option` names the option the failure is reported under.
 int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
-    const std::filesystem::path folder = programFolder();
-    const auto fontFile = bgi::findFileIgnoringCase(folder, bgi::StrokeFont::kFileName);
-    if (!fontFile)
-        return fail(kExitFile, option + ": the font file " + bgi::StrokeFont::kFileName +
-                                   " is missing in " + folder.string());
+    // The same folders as the interactive program's, beside the executable first.
+    std::error_code ec;
+    const auto exeDir = bgi::executableFolder(ec);
+    if (!exeDir)
+        return fail(kExitFile, option + ": the program's folder is unknown: " + ec.message());
+    const auto folders = bgi::dataFileFolders(*exeDir);
+
+    std::string error;
+    const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName, error);
+    if (!fontFile) return fail(kExitFile, option + ": the font file " + error);
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
     if (!font.ok()) return fail(kExitFile, option + ": " + font.error);
 
-    std::string error;
-    const auto driver = bgi::DriverFile::find(folder, error);
+    const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName, error);
+    if (!driverFile) return fail(kExitFile, option + ": the driver file " + error);
+    const auto driver = bgi::DriverFile::load(*driverFile, error);
     if (!driver) return fail(kExitFile, option + ": " + error);
+    const std::filesystem::path folder = driverFile->parent_path();
 
     graph.canvas = bgi::Canvas(driver->width(), driver->height());
     graph.palette = driver->palette();
@@ -86,7 +88,8 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
     command
         .add_option("--plot", options.file,
                     "write the graph of the run as a picture: PNG, SVG or PDF by the name")
-        ->type_name("FILE.png|.svg|.pdf");
+        ->type_name("FILE.png|.svg|.pdf")
+        ->check(nonEmptyFileName());
     command
         .add_option("--scale", options.scale,
                     "a PNG N times as wide, anti-aliased, in the screen's 4:3 shape (2 to 8; "
@@ -101,8 +104,23 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
     command
         .add_option("--report", options.report,
                     "write a PDF report: source data, given values, tables and graph")
-        ->type_name("FILE.pdf");
+        ->type_name("FILE.pdf")
+        ->check(nonEmptyFileName());
 }
+
+namespace {
+
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto fault = os::writeFileAtomically(path, view)) {
+        error = "cannot write " + path + ": " + fault->reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<PictureKind> pictureKindOf(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
@@ -144,13 +162,13 @@ int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& sta
     std::string error;
     if (!o.file.empty() && withGraph) {
         const auto bytes = encodePicture(o, graph, info, error);
-        if (!bytes || !writeOutputFile(o.file, *bytes, error))
+        if (!bytes || !writeBytes(o.file, *bytes, error))
             return fail(kExitFile, "--plot: " + error);
     }
     if (!o.report.empty()) {
         const auto bytes = renderReport(run, state, withGraph ? &graph.drawing : nullptr,
                                         graph.palette, info, error);
-        if (!bytes || !writeOutputFile(o.report, *bytes, error))
+        if (!bytes || !writeBytes(o.report, *bytes, error))
             return fail(kExitFile, "--report: " + error);
     }
     return kExitDone;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "text/cp866.h"
@@ -18,6 +19,53 @@ const char* outcomeName(Outcome outcome) {
         return "skipped";
     }
     return "ok";
+}
+
+void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
+                   JsonWriter::Layout layout, std::optional<long> line) {
+    JsonWriter w(text, layout);
+    w.beginObject();
+    if (line) w.memberInteger("line", *line);
+    w.memberString("run", run.run);
+    if (run.mode) w.memberInteger("mode", *run.mode);
+    writeParameterSet(w, state);
+    if (!run.given.empty()) {
+        w.key("given");
+        w.beginArray();
+        for (double v : run.given) w.number(v);
+        w.endArray();
+    }
+    if (run.howPoints) w.memberInteger("HowPoints", *run.howPoints);
+    w.memberString("outcome", outcomeName(run.outcome));
+    w.key("curves");
+    w.beginArray();
+    for (const CurveOutput& c : run.curves) {
+        w.beginObject();
+        w.memberInteger("k", c.k);
+        w.memberString("outcome", outcomeName(c.outcome));
+        for (const auto& [name, value] : c.values) w.member(name, value);
+        w.memberInteger("tmax", c.tmax);
+        w.key("points");
+        w.beginObject();
+        for (const auto& [name, values] : c.points) {
+            w.key(name);
+            w.beginArray();
+            for (double v : values) w.number(v);
+            w.endArray();
+        }
+        w.endObject();
+        if (!c.tableLines.empty()) {
+            w.key("caption");
+            w.cp866String(c.tableLines.front());
+            w.key("rows");
+            w.beginArray();
+            for (size_t i = 1; i < c.tableLines.size(); ++i) w.cp866String(c.tableLines[i]);
+            w.endArray();
+        }
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
 }
 
 int exitCodeOf(const RunOutput& run) {
@@ -61,51 +109,18 @@ void printCsv(const RunOutput& run, std::ostream& out) {
 }
 
 void printJson(const RunOutput& run, const engine::State& state, std::ostream& out) {
-    nlohmann::ordered_json j;
-    j["run"] = run.run;
-    if (run.mode) j["mode"] = *run.mode;
-    j["params"] = parametersJson(state);
-    j["TypeCirCuit"] = state.params.TypeCirCuit;
-    j["TypeBasicVoltage"] = state.params.TypeBasicVoltage;
-    j["factors"] = factorsJson(state);
-    if (!run.given.empty()) {
-        auto given = nlohmann::ordered_json::array();
-        for (double v : run.given) given.push_back(number(v));
-        j["given"] = given;
-    }
-    if (run.howPoints) j["HowPoints"] = *run.howPoints;
-    j["outcome"] = outcomeName(run.outcome);
-    auto curves = nlohmann::ordered_json::array();
-    for (const CurveOutput& c : run.curves) {
-        nlohmann::ordered_json cj;
-        cj["k"] = c.k;
-        cj["outcome"] = outcomeName(c.outcome);
-        for (const auto& [name, value] : c.values) cj[name] = number(value);
-        cj["tmax"] = c.tmax;
-        nlohmann::ordered_json points = nlohmann::ordered_json::object();
-        for (const auto& [name, values] : c.points) {
-            auto arr = nlohmann::ordered_json::array();
-            for (double v : values) arr.push_back(number(v));
-            points[name] = arr;
-        }
-        cj["points"] = points;
-        if (!c.tableLines.empty()) {
-            cj["caption"] = text::cp866ToUtf8(c.tableLines.front());
-            auto rows = nlohmann::ordered_json::array();
-            for (size_t i = 1; i < c.tableLines.size(); ++i)
-                rows.push_back(text::cp866ToUtf8(c.tableLines[i]));
-            cj["rows"] = rows;
-        }
-        curves.push_back(cj);
-    }
-    j["curves"] = curves;
-    out << j.dump(2) << "\n";
+    std::string text;
+    appendRunJson(text, run, state, JsonWriter::Layout::indented);
+    text += '\n';
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 } // namespace
 
 void printRun(const RunOutput& run, const engine::State& state, const std::string& format,
               std::ostream& out) {
+    if (BatchSink* sink = activeBatchSink())
+        return appendRunJson(sink->json, run, state, JsonWriter::Layout::compact, sink->line);
     if (format == "csv")
         printCsv(run, out);
     else if (format == "json")

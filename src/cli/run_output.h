@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/json_writer.h"
 #include "engine/state.h"
 
 namespace tolv::cli {
@@ -47,6 +48,11 @@ template <typename Row> std::vector<double> pointsOf(const Row& row, int tmax) {
 // format: "table", "csv" or "json".
 void printRun(const RunOutput& run, const engine::State& state, const std::string& format,
               std::ostream& out);
+
+// The run as one JSON object (what --format json prints, without the line end);
+// with `line`, that number comes first as "line" (a request of a batch).
+void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
+                   JsonWriter::Layout layout, std::optional<long> line = std::nullopt);
 
 // The exit code of a finished run: 3 when the outcome is invalid, else 0.
 int exitCodeOf(const RunOutput& run);

@@ -1,5 +1,6 @@
 #include "engine/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "engine/factors.h"
 #include "engine/number_parse.h"
 #include "engine/parameter_set.h"
+#include "engine/undefined_factors_text.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
 #include "text/literal.h"
@@ -21,9 +23,11 @@ using namespace text::literals;
 namespace {
 constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr size_t kMaxLine = 255;
+// The value dialog of the parameter table types at most this many characters.
+constexpr size_t kMaxValueText = 7;
 
 std::string systemReason(int err) {
-    return std::strerror(err);
+    return os::systemReason(err);
 }
 
 // "min и max" style bounds of the parameter on a file line, e.g. "0 .. 9999".
@@ -72,19 +76,21 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
         return DataFileFault{Kind::TooFewLines, static_cast<int>(lines.size()), {}};
 
     DataFileContent content;
-    Parameters probe;
+    std::array<double, 22> values{};
     for (int row = 1; row <= 21; ++row) content.values[row] = std::string(lines[row]);
     for (int row : kParameterRows) {
         std::string_view v = lines[row];
+        if (v.size() > kMaxValueText) return DataFileFault{Kind::ValueTooLong, row + 1, {}};
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-        auto value = parseReal(v);
-        if (!value) return DataFileFault{Kind::NotANumber, row + 1, {}};
         auto range = rangeOfRow(row);
-        if (*value < range->MinVal || *value > range->MaxVal)
-            return DataFileFault{Kind::OutOfRange, row + 1, {}};
-        if (row == 20) probe.Ucm = *value;
-        if (row == 21) probe.Uon = *value;
+        const RangeCheck check = checkReal(v, range->MinVal, range->MaxVal);
+        if (check == RangeCheck::NotANumber) return DataFileFault{Kind::NotANumber, row + 1, {}};
+        if (check == RangeCheck::OutOfRange) return DataFileFault{Kind::OutOfRange, row + 1, {}};
+        values[row] = parseReal(v).value_or(0.0);
     }
+    Parameters probe;
+    probe.Ucm = values[20];
+    probe.Uon = values[21];
     if (!controlVoltagesAgree(probe)) return DataFileFault{Kind::VoltageRule, 22, {}};
     for (int lineNo : {23, 24}) {
         std::string_view l = lines[lineNo - 1];
@@ -93,6 +99,19 @@ std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view byte
     }
     content.TypeCirCuit = static_cast<std::uint8_t>(lines[22][0] - 65);
     content.TypeBasicVoltage = static_cast<std::uint8_t>(lines[23][0] - 65);
+    // The file's set as the calculations would take it, for the factor check.
+    Parameters loaded;
+    for (int row : kParameterRows) setVariableOfRow(loaded, row, values[row]);
+    loaded.TypeCirCuit = content.TypeCirCuit;
+    setCircuitConstants(loaded);
+    ParameterGroups undefined = undefinedFactorRows(loaded);
+    if (!undefined.empty()) {
+        int first = 21;
+        for (const std::vector<int>& group : undefined)
+            for (int row : group) first = std::min(first, row);
+        const int line = first + 1;
+        return DataFileFault{Kind::UndefinedFactors, line, {}, std::move(undefined)};
+    }
     return content;
 }
 
@@ -147,94 +166,48 @@ std::string savedFileName(const std::string& chosen) {
     return chosen;
 }
 
-std::string backupFileName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = path.rfind('.');
-    size_t baseEnd = (dot == std::string::npos || dot < nameStart) ? path.size() : dot;
-    return path.substr(0, baseEnd) + ".BAK";
-}
-
-namespace {
-
-// Writes all of `bytes` to an open descriptor; the errno of a failure, else 0.
-int writeAllBytes(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return 0;
-}
-
-// A target that exists but is no regular file (a device, a pipe) is written in
-// place: it cannot be renamed over, and must never be replaced by a file.
-std::optional<DataFileWriteFault> writeInPlace(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return DataFileWriteFault{"open", systemReason(errno)};
-    int err = writeAllBytes(fd, bytes);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) return DataFileWriteFault{"write", systemReason(err)};
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& chosen) {
-    const std::string path = savedFileName(chosen);
-    const std::string bytes = dataFileBytes(state);
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (S_ISDIR(target.st_mode)) return DataFileWriteFault{"create", systemReason(EISDIR)};
-        auto fault = writeInPlace(path, bytes);
-        if (!fault) state.DataChanged = false;
-        return fault;
-    }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string tmpl = (slash == std::string::npos ? std::string("./") : dir) + ".tolv-XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return DataFileWriteFault{"create", systemReason(errno)};
-    const std::string tmp(tmpName.data());
-    auto fail = [&](const char* step, int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{step, systemReason(err)};
-    };
-    if (int err = writeAllBytes(fd, bytes)) return fail("write", err);
-    if (::fsync(fd) != 0 && errno != EINVAL) return fail("write", errno);
-    if (::fchmod(fd, 0644) != 0) return fail("write", errno);
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{"close", systemReason(err)};
-    }
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (exists) {
-        const std::string backup = backupFileName(path);
-        if (backup != path) {
-            // The old file becomes the back-up; an older back-up is replaced.
-            if (::rename(path.c_str(), backup.c_str()) != 0) {
-                int err = errno;
-                ::unlink(tmp.c_str());
-                return DataFileWriteFault{"backup", systemReason(err)};
-            }
+    auto fault = os::writeFileAtomically(savedFileName(chosen), dataFileBytes(state),
+                                         os::BackupRule::BakExtension);
+    if (!fault) state.DataChanged = false;
+    return fault;
+}
+
+std::string describeWriteFaultRu(const DataFileWriteFault& fault) {
+    using Kind = DataFileWriteFault::Kind;
+    switch (fault.kind) {
+    case Kind::NoName:
+        return std::string("Не задано имя файла"_866);
+    case Kind::NotRegularFile: {
+        std::string what;
+        switch (fault.fileType) {
+        case S_IFDIR:
+            what = "папка"_866;
+            break;
+        case S_IFCHR:
+        case S_IFBLK:
+            what = "устройство"_866;
+            break;
+        case S_IFIFO:
+            what = "канал (FIFO)"_866;
+            break;
+        case S_IFSOCK:
+            what = "сокет"_866;
+            break;
+        default:
+            what = "не обычный файл"_866;
         }
+        if (fault.step == "backup") return std::string("Имя копии .BAK занято: "_866) + what;
+        return std::string("Это не файл, а "_866) + what;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        return DataFileWriteFault{"rename", systemReason(err)};
+    case Kind::WriteProtected:
+        return std::string("Файл защищён от записи"_866);
+    case Kind::BrokenLink:
+        return std::string("Ссылка не ведёт к файлу"_866);
+    case Kind::System:
+        break;
     }
-    state.DataChanged = false;
-    return std::nullopt;
+    return text::utf8ToCp866(fault.reason);
 }
 
 std::string describeFaultRu(const DataFileFault& f) {
@@ -260,6 +233,16 @@ std::string describeFaultRu(const DataFileFault& f) {
                rangeText(f.line, std::string(" и "_866));
     case Kind::VoltageRule:
         return line + std::string("сумма модулей Uсм и Uоп max больше 20"_866);
+    case Kind::ValueTooLong:
+        return line + std::string("значение длиннее 7 символов"_866);
+    case Kind::UndefinedFactors: {
+        std::string names;
+        TMyColl table;
+        FillParamsStr(table);
+        for (const std::string& l : undefinedFactorsRu(f.undefined, table))
+            names += (names.empty() ? "" : "; ") + l;
+        return line + std::string("деление на ноль: "_866) + names;
+    }
     case Kind::BadTypeLetter:
         return line + std::string("ожидается буква B или C"_866);
     }
@@ -288,6 +271,11 @@ std::string describeFaultEn(const DataFileFault& f) {
         return line + "the value must lie between " + rangeText(f.line, " and ");
     case Kind::VoltageRule:
         return line + "|Uon| + |Ucm| exceeds 20";
+    case Kind::ValueTooLong:
+        return line + "the value is longer than 7 characters";
+    case Kind::UndefinedFactors:
+        return line + "the derived factors are not finite numbers (division by zero): " +
+               undefinedFactorsEn(f.undefined);
     case Kind::BadTypeLetter:
         return line + "expected the letter B or C";
     }

@@ -8,7 +8,9 @@
 #include <string>
 #include <variant>
 
+#include "engine/factors.h"
 #include "engine/state.h"
+#include "os/output_file.h"
 
 namespace tolv::engine {
 
@@ -22,27 +24,27 @@ struct DataFileContent {
 // Why a data file was refused; `line` is 1-based, 0 when the fault is the file's.
 struct DataFileFault {
     enum class Kind {
-        Unreadable,   // could not be opened or read (detail: the system's reason)
-        NotAFile,     // a folder or another non-regular file
-        TooLarge,     // far beyond the size of any data file
-        WrongHeader,  // line 1 is not exactly the header
-        TooFewLines,  // fewer than 24 lines
-        LineTooLong,  // a line beyond 255 characters
-        NotANumber,   // a parameter line that is not a number
-        OutOfRange,   // a parameter outside its range
-        VoltageRule,  // |Uon| + |Ucm| > 20
-        BadTypeLetter // line 23 or 24 not starting with "B" or "C"
+        Unreadable,       // could not be opened or read (detail: the system's reason)
+        NotAFile,         // a folder or another non-regular file
+        TooLarge,         // far beyond the size of any data file
+        WrongHeader,      // line 1 is not exactly the header
+        TooFewLines,      // fewer than 24 lines
+        LineTooLong,      // a line beyond 255 characters
+        NotANumber,       // a parameter line that is not a number
+        OutOfRange,       // a parameter outside its range
+        VoltageRule,      // |Uon| + |Ucm| > 20
+        ValueTooLong,     // a parameter line longer than the value dialog can type
+        UndefinedFactors, // values that leave a derived factor infinite or undefined
+        BadTypeLetter     // line 23 or 24 not starting with "B" or "C"
     };
     Kind kind;
     int line = 0;
-    std::string detail; // the system's reason for Unreadable (UTF-8)
+    std::string detail;             // the system's reason for Unreadable (UTF-8)
+    ParameterGroups undefined = {}; // UndefinedFactors: the rows that make it so
 };
 
-// Why a write failed: the step and the system's reason (UTF-8).
-struct DataFileWriteFault {
-    std::string step;   // "create", "write", "backup", "rename", ...
-    std::string reason; // strerror text
-};
+// Why a write failed: a refused target or the failed step with the system's reason.
+using DataFileWriteFault = os::WriteFault;
 
 // The header line exactly.
 std::string_view dataFileHeader();
@@ -64,13 +66,16 @@ std::variant<DataFileContent, DataFileFault> readDataFile(State& state, const st
 // The name a file is finally written under: one trailing "." removed.
 std::string savedFileName(const std::string& chosen);
 // The back-up name of a file: its directory and base name with ".BAK".
-std::string backupFileName(const std::string& path);
+using os::backupFileName;
 
-// Writes the data file: the new content goes to a temporary file beside the
-// target first; an existing target is kept as the back-up (unless it is itself
-// the back-up name) and the new file renamed into place. On any failure the old
-// file and its back-up are as they were. Clears DataChanged on success.
+// Writes the data file through the one output-file writer: only a regular file or a
+// new name; an existing target is kept as the back-up (unless its extension is .BAK)
+// and the new file renamed into place. On any failure the old file and its back-up
+// are as they were. Clears DataChanged on success.
 std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& path);
+
+// Why a write was refused or failed, in Russian (code page 866).
+std::string describeWriteFaultRu(const DataFileWriteFault& fault);
 
 // Text of a refusal, in Russian (code page 866) and in English (UTF-8).
 std::string describeFaultRu(const DataFileFault& fault);

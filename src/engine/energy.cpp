@@ -270,7 +270,12 @@ EnergyOutcome computeFixedCurrentSweep(State& state) {
 
     int j = 1;
     w.vA = 10;
-    w.j1 = 0, w.j2 = 0;
+    // A crossing that no angle reaches is not inserted: at a cosine of 1 or
+    // more the motor voltage stays below it from 0 degrees on, and the clamped
+    // angle 0 would add an invented point. Nor is a crossing of -Un that lies
+    // before the zero crossing (a negative Ud turns the sweep round).
+    w.j1 = w.CosAmt >= 1 ? 1 : 0;
+    w.j2 = w.CosAnt >= 1 || w.Ant < w.Amt ? 1 : 0;
     w.Alfa = 0;
     while (w.Alfa <= w.Amax + w.vA) {
         double alpha = w.Alfa > w.Amax ? w.Amax : w.Alfa;

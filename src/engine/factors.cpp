@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/conduction.h"
 #include "engine/trig.h"
 
 namespace tolv::engine {
 
-void CalculateFactors(State& state) {
-    const Parameters& p = state.params;
-    Factors& f = state.factors;
+Factors derivedFactors(const Parameters& p) {
+    Factors f;
     const double n = p.n, m = p.m;
     f.r1 = n * (p.Ra + p.Rt) + p.Rp;
     f.r2 = n * (p.Ra + p.Rt);
@@ -37,6 +37,25 @@ void CalculateFactors(State& state) {
     f.r3 = p.R4 + p.Rp;
     f.Vp = m * f.E / (kTwoPi * f.rs);
     f.Vp1 = f.E * std::cos(f.Q);
+    return f;
+}
+
+void CalculateFactors(State& state) {
+    state.factors = derivedFactors(state.params);
+}
+
+ParameterGroups undefinedFactorRows(const Parameters& p) {
+    const Factors f = derivedFactors(p);
+    auto finite = [](double v) { return std::isfinite(v); };
+    ParameterGroups groups;
+    // Each divisor on its own, so that a set with several faults names them all.
+    if (!finite(1 / p.Ktr) || !finite(f.Ud) || !finite(f.E2) || !finite(f.E)) groups.push_back({5});
+    if (!finite(1 / (kSqrt6 * p.U1)) || !finite(f.Cam) || !finite(f.am)) groups.push_back({2});
+    if (!finite(1 / (kTwoPi * f.rs)) || (finite(f.E) && !finite(f.Vp)))
+        groups.push_back({6, 9, 13, 16});                                                  // rs
+    if (!finite(1 / f.xs) || !finite(f.Qe) || !finite(f.Q)) groups.push_back({4, 12, 15}); // xs
+    if (groups.empty() && !factorsFinite(f)) groups.push_back({2, 5});
+    return groups;
 }
 
 } // namespace tolv::engine

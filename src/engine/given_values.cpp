@@ -71,11 +71,13 @@ std::optional<GivenValueFault> VerifyValues(const State& state, const GivenTexts
     const std::uint8_t kind = state.run.WhatGiven;
     const ValueRange range = givenValueRange(state, kind);
     for (int k = 1; k <= howValuesOf(state.run); ++k) {
-        auto value = parseReal(texts[k]);
-        if (!value) return GivenValueFault{GivenValueFault::Kind::InvalidCharacter, k};
         // Voltages and angles are checked by magnitude, a current against both ends.
-        bool outside = kind == kGivenCurrent ? (*value < range.MinVal || *value > range.MaxVal)
-                                             : std::fabs(*value) > range.MaxVal;
+        const RangeCheck check = kind == kGivenCurrent
+                                     ? checkReal(texts[k], range.MinVal, range.MaxVal)
+                                     : checkReal(texts[k], -range.MaxVal, range.MaxVal);
+        if (check == RangeCheck::NotANumber)
+            return GivenValueFault{GivenValueFault::Kind::InvalidCharacter, k};
+        const bool outside = check == RangeCheck::OutOfRange;
         // A bound that is not a number admits nothing.
         if (outside || std::isnan(range.MinVal) || std::isnan(range.MaxVal))
             return GivenValueFault{GivenValueFault::Kind::OutOfRange, k, range.MinVal, range.MaxVal,

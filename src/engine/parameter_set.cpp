@@ -83,6 +83,10 @@ std::string_view symbolOfRow(int row) {
     return {};
 }
 
+void setVariableOfRow(Parameters& params, int row, double value) {
+    if (double* v = variableOfRow(params, row)) *v = value;
+}
+
 void loadParameterVariables(State& state) {
     for (int row : kParameterRows)
         *variableOfRow(state.params, row) = state.MyColl.GetRealValue(row);

@@ -24,6 +24,9 @@ std::optional<int> rowOfSymbol(std::string_view symbol);
 // The symbol of the variable that a parameter row feeds.
 std::string_view symbolOfRow(int row);
 
+// The variable that parameter row `row` feeds; other rows change nothing.
+void setVariableOfRow(Parameters& params, int row, double value);
+
 // The sixteen variables from their rows, in the fixed order; a text that is not
 // a number reads as 0.
 void loadParameterVariables(State& state);

@@ -112,10 +112,14 @@ ValueRange regulationCurrentRange(const Factors& factors) {
 
 std::optional<CurrentFault> verifyRegulationCurrent(std::string_view text, const Factors& factors) {
     const ValueRange range = regulationCurrentRange(factors);
-    const std::optional<double> value = parseReal(text);
-    if (!value) return CurrentFault{1, range.MinVal, range.MaxVal};
-    if (*value < range.MinVal || *value > range.MaxVal)
+    switch (checkReal(text, range.MinVal, range.MaxVal)) {
+    case RangeCheck::NotANumber:
+        return CurrentFault{1, range.MinVal, range.MaxVal};
+    case RangeCheck::OutOfRange:
         return CurrentFault{2, range.MinVal, range.MaxVal};
+    case RangeCheck::Inside:
+        break;
+    }
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
@@ -103,10 +105,12 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     }
 
     screen.labelStyle();
-    screen.drawFrame({.verticalZero = fromU});
+    const std::optional<int> zeroX =
+        fromU ? zeroPixelX(Udvminscr_, Udvmaxscr_, kWidth) : std::nullopt;
+    screen.drawFrame({.zeroY = std::nullopt, .zeroX = zeroX});
     screen.SetCol(15);
-    g.outTextXY(30, 30, str2(KPDMax_, 4, 2, false));
-    g.outTextXY(30, 270, str2(KPDMin_, 4, 2, false));
+    screen.axisLabel(30, str2(KPDMax_, 4, 2, false));
+    screen.axisLabel(270, str2(KPDMin_, 4, 2, false));
     if (!fromU) {
         if (variant_ == engine::gsEnergKPD) g.outTextXY(20, 5, "КПД"_866);
         g.outTextXY(30, 280, str2(Itmin_, 7, 5, false));
@@ -114,7 +118,7 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     } else {
         g.outTextXY(30, 280, str2(Udvminscr_, 7, 5, false));
         g.outTextXY(520, 280, str2(Udvmaxscr_, 7, 5, false));
-        g.outTextXY(297, 280, "0");
+        if (zeroX) g.outTextXY(*zeroX - g.textWidth("0") / 2, 280, "0");
         g.outTextXY(585, 280, "U,В"_866);
     }
     if (variant_ != engine::gsEnergKPD) run.HowValues = 4;
@@ -122,23 +126,23 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     // Variant 1 reads the current rows of its curves; there are five of them.
     const int curves = variant_ == engine::gsEnergKPD ? std::min<int>(run.HowValues, 5) : 4;
     static constexpr std::string_view kNames[] = {" КПД "_866, "cos F", "  Nu ", "  X  "};
+    std::vector<bgi::Point> curve;
     for (int k = 1; k <= curves; ++k) {
         const int points = pointCount(state_, variant_ == engine::gsEnergKPD ? k : 1);
-        bgi::Point previous{};
+        curve.clear();
         for (int step = 1; step <= points; ++step) {
             // Against the voltage the points run from the last (most negative) upward.
             const int i = fromU ? points + 1 - step : step;
-            const bgi::Point p =
+            curve.push_back(
                 fromU ? bgi::Point{valueToPixelX(horizontal(k, i), Udvminscr_, Udvmaxscr_, kWidth),
                                    valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)}
                       : bgi::Point{valueToPixelX(horizontal(k, i), Itmin_, Itmax_, kWidth),
-                                   valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)};
-            screen.curveColour(k);
-            g.moveTo(p.x, p.y);
-            if (step >= 2) g.line(previous.x, previous.y, p.x, p.y);
-            previous = p;
+                                   valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)});
         }
+        // A curve without points (a skipped value, an empty run) has no legend.
+        if (points == 0) continue;
         screen.curveColour(k);
+        screen.drawCurve(curve);
         const std::string text = variant_ == engine::gsEnergKPD
                                      ? str2(r.a_[k], 5, 4, false) + std::string("гр"_866)
                                      : std::string(kNames[k - 1]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
@@ -72,8 +73,8 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     screen.SetCol(15);
     g.outTextXY(585, 285, "I,A");
     g.outTextXY(20, 5, "U,В"_866);
-    g.outTextXY(5, 25, str2(Udvmaxscr_, 7, 5, false));
-    g.outTextXY(5, 260, str2(Udvminscr_, 7, 5, false));
+    screen.axisLabel(25, str2(Udvmaxscr_, 7, 5, false));
+    screen.axisLabel(260, str2(Udvminscr_, 7, 5, false));
     g.outTextXY(30, 280, str2(Itmin_, 7, 5, false));
     Itmax_ = Mas_[OriginScaleIndex_ - DecScaleIndex_];
     g.outTextXY(520, 280, str2(Itmax_, 7, 5, false));
@@ -83,19 +84,23 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
 
     const int n = curveCount();
     bgi::Point& previous = unit_.outPrevious;
+    std::vector<bgi::Point> curve;
     for (int k = 1; n >= 1 && k <= n + 1; ++k) {
         const int currentRow = k <= n ? k : n;
-        for (int i = 1; i <= pointCount(state_, k); ++i) {
+        const int points = pointCount(state_, k);
+        curve.clear();
+        for (int i = 1; i <= points; ++i) {
             bgi::Point p{valueToPixelX(r.It_[currentRow][i], Itmin_, Itmax_, kWidth),
                          valueToPixelY(r.Udv[k][i], Udvminscr_, Udvmaxscr_)};
             // Beyond the panel the curve stays at its last point inside it.
             if (p.x > MaxX) p = previous;
-            screen.curveColour(k);
-            g.moveTo(p.x, p.y);
-            if (i >= 2) g.line(previous.x, previous.y, p.x, p.y);
+            curve.push_back(p);
             previous = p;
         }
+        // A curve without points (a skipped value) has no legend and no leader.
+        if (points == 0) continue;
         screen.curveColour(k);
+        screen.drawCurve(curve);
         if (k <= n) {
             const int y = state_.run.WhatGiven == 1 ? 100 + 24 * k : 150 - 24 * k;
             screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_866), true);

@@ -1,5 +1,9 @@
 #include "plot/graph_painter.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "plot/axis_mapping.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -10,8 +14,29 @@ namespace {
 
 constexpr std::uint8_t kCurveColours[] = {12, 13, 1, 10, 7, 3};
 constexpr std::uint16_t kLeaderPattern = 0xE0E0; // three pixels on, five off
+constexpr bgi::LineStyle kCurveLines[] = {bgi::LineStyle::solid,      bgi::LineStyle::dashed,
+                                          bgi::LineStyle::dotted,     bgi::LineStyle::dashDot,
+                                          bgi::LineStyle::dashDotDot, bgi::LineStyle::longDash};
+// The sample line under a black-and-white legend: four pattern lengths.
+constexpr int kSampleLength = 64;
+constexpr int kSampleBelow = 14;
 
 } // namespace
+
+std::optional<int> zeroPixelY(double lo, double hi) {
+    if (!(lo < 0 && 0 < hi)) return std::nullopt;
+    return valueToPixelY(0, lo, hi);
+}
+
+std::optional<int> zeroPixelX(double lo, double hi, double width) {
+    if (!(lo < 0 && 0 < hi)) return std::nullopt;
+    return valueToPixelX(0, lo, hi, width);
+}
+
+bgi::LineStyle curveLineStyle(int k) {
+    constexpr int n = sizeof kCurveLines / sizeof kCurveLines[0];
+    return kCurveLines[((k - 1) % n + n) % n];
+}
 
 std::uint8_t curveColourOf(int k) {
     constexpr int n = sizeof kCurveColours;
@@ -28,15 +53,18 @@ void GraphPainter::SetCol(std::uint8_t Col) {
 void GraphPainter::titleStyle() {
     g_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
     g_.setUserCharSize(12, 7, 6, 5);
+    titleStyleOn_ = true;
 }
 
 void GraphPainter::labelStyle() {
     g_.setTextStyle(font_, bgi::TextDirection::horizontal, 5);
+    titleStyleOn_ = false;
 }
 
 void GraphPainter::sourceDataStyle() {
     g_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
     g_.setUserCharSize(12, 10, 6, 5);
+    titleStyleOn_ = false;
 }
 
 void GraphPainter::drawFrame(GridAccents accents) {
@@ -49,21 +77,48 @@ void GraphPainter::drawFrame(GridAccents accents) {
         g_.bar(53, 35, kGridRight, 277);
     }
     SetCol(15);
+    // In black and white the grid is dotted, so that curves along it stay visible.
+    if (!ColorsOn) g_.setLineStyle(bgi::LineStyle::userPattern, kGridPattern);
+    auto nearZero = [](const std::optional<int>& zero, int at) {
+        return zero && std::abs(*zero - at) <= 2;
+    };
     // The counter gives y = 34, 59, 83, 108, 132, 157, 181, 206, 230, 255.
     for (double counter = 54.545; counter < 275.454; counter += 24.545) {
         const int y = static_cast<int>(counter) - 20;
-        SetCol(accents.horizontalZero && y == 157 ? 14 : 15);
-        g_.line(51, y, kGridRight, y);
+        if (!nearZero(accents.zeroY, y)) g_.line(51, y, kGridRight, y);
     }
     for (int counter = 120; counter <= 570; counter += 50) {
         const int x = counter - 20;
-        SetCol(accents.verticalZero && x == 300 ? 14 : 15);
-        g_.line(x, 34, x, 279);
+        if (!nearZero(accents.zeroX, x)) g_.line(x, 34, x, 279);
     }
+    SetCol(14);
+    if (!ColorsOn) g_.setLineStyle(bgi::LineStyle::userPattern, kZeroLinePattern);
+    if (accents.zeroY) g_.line(51, *accents.zeroY, kGridRight, *accents.zeroY);
+    if (accents.zeroX) g_.line(*accents.zeroX, 34, *accents.zeroX, 279);
+    g_.setLineStyle(bgi::LineStyle::solid);
 }
 
 void GraphPainter::curveColour(int k) {
-    SetCol(curveColourOf(k));
+    curveStyle(curveColourOf(k), k);
+}
+
+void GraphPainter::curveStyle(std::uint8_t colour, int patternOf) {
+    SetCol(colour);
+    curveLine_ = ColorsOn ? bgi::LineStyle::solid : curveLineStyle(patternOf);
+}
+
+void GraphPainter::drawCurve(std::span<const bgi::Point> points) {
+    g_.setClip(kCurveArea);
+    g_.setLineStyle(curveLine_);
+    g_.polyline(points);
+    g_.setLineStyle(bgi::LineStyle::solid);
+    g_.clearClip();
+    // A leader starts where the curve leaves the area, not from a point off it.
+    if (!points.empty()) {
+        const bgi::Point last = points.back();
+        g_.moveTo(std::clamp(last.x, kCurveArea.left, kCurveArea.right),
+                  std::clamp(last.y, kCurveArea.top, kCurveArea.bottom));
+    }
 }
 
 void GraphPainter::legend(int y, std::string_view text, bool leader) {
@@ -73,6 +128,20 @@ void GraphPainter::legend(int y, std::string_view text, bool leader) {
         g_.setLineStyle(bgi::LineStyle::solid);
     }
     g_.outTextXY(kLegendX, y, text);
+    if (!ColorsOn) {
+        g_.setLineStyle(curveLine_);
+        g_.line(kLegendX, y + kSampleBelow, kLegendX + kSampleLength - 1, y + kSampleBelow);
+        g_.setLineStyle(bgi::LineStyle::solid);
+    }
+}
+
+void GraphPainter::axisLabel(int y, std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const bool narrower = titleStyleOn_ && g_.textWidth(text) > kAxisLabelRight;
+    if (narrower) labelStyle();
+    g_.outTextXY(kAxisLabelRight - g_.textWidth(text), y, text);
+    if (narrower) titleStyle();
 }
 
 void GraphPainter::drawBottom(const engine::State& state, engine::SourceData& SourceData,

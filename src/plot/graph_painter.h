@@ -3,6 +3,8 @@
 // colour of the current mode, the text styles, the plot frame with its grid, the curve
 // colours, legends with their leaders, and the bottom of the screen.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "bgi/graphics.h"
@@ -11,15 +13,32 @@
 
 namespace tolv::plot {
 
-// Grid lines drawn yellow instead of white.
+// Yellow lines where an axis is at 0, each in place of a grid line within two pixels
+// of it; none where 0 is not inside the axis (see zeroPixelY / zeroPixelX).
 struct GridAccents {
-    bool horizontalZero = false; // the line at y = 157 (regulation plot)
-    bool verticalZero = false;   // the line at x = 300 (plots against a voltage)
+    std::optional<int> zeroY; // the horizontal line at 0 of the vertical axis
+    std::optional<int> zeroX; // the vertical line at 0 of the horizontal axis
 };
 
 // Screen positions of the frame.
 inline constexpr int kGridRight = 550;
 inline constexpr int kLegendX = 560;
+inline constexpr int kPanelTop = 35;
+// Axis labels end left of this x, clear of the vertical axis bar at x = 51.
+inline constexpr int kAxisLabelRight = 49;
+
+// The curves' area: the panel with the axes' inner edges, where every value inside
+// the axis bounds lands. Curves are clipped to it.
+inline constexpr bgi::ClipRect kCurveArea{52, kPanelTop, kGridRight, 278};
+
+// The pixel of 0 on an axis from lo to hi, when 0 lies strictly between them.
+std::optional<int> zeroPixelY(double lo, double hi);
+std::optional<int> zeroPixelX(double lo, double hi, double width);
+
+// Black-and-white line patterns: curve k's own, the grid's and the zero lines'.
+bgi::LineStyle curveLineStyle(int k);
+inline constexpr std::uint16_t kGridPattern = 0x8080;     // one pixel in eight
+inline constexpr std::uint16_t kZeroLinePattern = 0x8888; // one pixel in four
 
 class GraphPainter {
 public:
@@ -42,12 +61,23 @@ public:
     void drawFrame(GridAccents accents);
 
     // Sets the colour of curve k (1 ... 6: light red, light magenta, blue, light green,
-    // light grey, cyan).
+    // light grey, cyan) and, in black and white, its line pattern.
     void curveColour(int k);
+    // The same with a colour of the plot's own and the pattern of curve `patternOf`.
+    void curveStyle(std::uint8_t colour, int patternOf);
+
+    // The curve through the points in the current curve style, clipped to the curves'
+    // area; the current position is left at the last point, moved into the area.
+    void drawCurve(std::span<const bgi::Point> points);
 
     // A legend at (560, y) in the current colour and text style; with a leader, a
-    // dashed line first from the current position to (561, y + 4).
+    // dashed line first from the current position to (561, y + 4). In black and white
+    // a short line in the curve's pattern under the text shows which curve it names.
     void legend(int y, std::string_view text, bool leader);
+
+    // A label of the vertical axis with its top at y, ending left of the axis bar.
+    // A label too wide for the room there is written in the smaller label style.
+    void axisLabel(int y, std::string_view text);
 
     // Colour mode: the prompt at (promptX, 330) in red, in the current text style, and
     // with `scaleHint` the "+"/"-" hint at (100, 310). Black-and-white mode: the
@@ -59,6 +89,8 @@ private:
     bgi::Graphics& g_;
     int font_;
     bool ColorsOn;
+    bool titleStyleOn_ = false;
+    bgi::LineStyle curveLine_ = bgi::LineStyle::solid;
 };
 
 // The colour of curve k in the colour table (k counted from 1).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
@@ -84,38 +86,42 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
                 state_.run.Reverse == 1 ? "для двухкомплектного преобразователя"_866
                                         : "для однокомплектного преобразователя"_866);
     g.outTextXY(20, 5, "U,В"_866);
-    g.outTextXY(5, 30, str2(Udvmaxscr_, 7, 5, false));
-    g.outTextXY(5, 270, str2(Udvminscr_, 7, 5, false));
-    g.outTextXY(25, 155, "0");
+    screen.axisLabel(30, str2(Udvmaxscr_, 7, 5, false));
+    screen.axisLabel(270, str2(Udvminscr_, 7, 5, false));
+    const std::optional<int> zeroY = zeroPixelY(Udvminscr_, Udvmaxscr_);
+    if (zeroY) screen.axisLabel(*zeroY - 2, "0");
+    std::optional<int> zeroX;
     if (fromAngle) {
         g.outTextXY(50, 280, "0");
-        g.outTextXY(540, 280, "180 А, гр"_866);
+        // 180 degrees under its own grid line at x = 500; the unit after the axis end.
+        const std::string_view label180 = "180";
+        g.outTextXY(valueToPixelX(180, 0, 200, kWidth) - g.textWidth(label180) / 2, 280, label180);
+        g.outTextXY(kGridRight + 6, 280, "А, гр"_866);
     } else {
         g.outTextXY(50, 280, "-20");
         g.outTextXY(540, 280, "20 Uупр, В"_866);
-        g.outTextXY(297, 280, "0");
+        zeroX = zeroPixelX(-20, 20, kWidth);
+        g.outTextXY(*zeroX - g.textWidth("0") / 2, 280, "0");
     }
-    screen.drawFrame({.horizontalZero = true, .verticalZero = !fromAngle});
+    screen.drawFrame({.zeroY = zeroY, .zeroX = zeroX});
 
     const int n = curveCount();
+    std::vector<bgi::Point> curve;
     for (int k = 1; k <= n; ++k) {
         const int points = pointCount(state_, k);
-        bgi::Point previous{};
+        curve.clear();
         for (int step = 1; step <= points; ++step) {
             // Against the control voltage the points run from the last one back.
             const int i = fromAngle ? step : points + 1 - step;
             const int x = fromAngle ? valueToPixelX(r.Alfa_[k][i], 0, 200, kWidth)
                                     : valueToPixelX(r.Uynp[k][i], -20, 20, kWidth);
-            const bgi::Point p{x, valueToPixelY(r.Udv[k][i], Udvminscr_, Udvmaxscr_)};
-            screen.SetCol(regulationColour(k));
-            g.moveTo(p.x, p.y);
-            if (step >= 2) g.line(previous.x, previous.y, p.x, p.y);
-            previous = p;
+            curve.push_back({x, valueToPixelY(r.Udv[k][i], Udvminscr_, Udvmaxscr_)});
         }
-        if (k <= 4) {
-            screen.SetCol(regulationColour(k));
+        // Curves k and k + 4 (the mirrored set) share colour and pattern.
+        screen.curveStyle(regulationColour(k), (k - 1) % 4 + 1);
+        screen.drawCurve(curve);
+        if (k <= 4 && points > 0)
             screen.legend(172 - 24 * k, str2(r.Id[k], 5, 3, true) + std::string(" А"_866), false);
-        }
     }
     screen.drawBottom(state_, unit_.SourceData, 10, false);
 }

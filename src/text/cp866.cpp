@@ -1,5 +1,8 @@
 #include "text/cp866.h"
 
+#include <array>
+#include <cstring>
+
 #include "text/cp866_table.h"
 
 namespace tolv::text {
@@ -66,10 +69,45 @@ char32_t popUtf8(std::string_view& s) {
     return cp;
 }
 
+namespace {
+
+// The UTF-8 bytes of each code page 866 byte: every one of them is at most 3 long.
+struct Utf8Bytes {
+    char bytes[4];
+    std::size_t size;
+};
+
+const std::array<Utf8Bytes, 256>& utf8OfCp866() {
+    static const std::array<Utf8Bytes, 256> table = [] {
+        std::array<Utf8Bytes, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            std::string one;
+            appendUtf8(one, cp866ToUnicode(static_cast<unsigned char>(c)));
+            std::memcpy(t[c].bytes, one.data(), one.size());
+            t[c].size = one.size();
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void appendCp866AsUtf8(std::string& out, std::string_view cp866) {
+    const auto& table = utf8OfCp866();
+    const std::size_t start = out.size();
+    out.resize(start + cp866.size() * 3 + 1); // room for the 4-byte copies
+    char* at = out.data() + start;
+    for (unsigned char c : cp866) {
+        std::memcpy(at, table[c].bytes, 4);
+        at += table[c].size;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 std::string cp866ToUtf8(std::string_view cp866) {
     std::string out;
-    out.reserve(cp866.size() * 2);
-    for (unsigned char c : cp866) appendUtf8(out, cp866ToUnicode(c));
+    appendCp866AsUtf8(out, cp866);
     return out;
 }
 

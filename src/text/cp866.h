@@ -17,6 +17,9 @@ unsigned char unicodeToCp866(char32_t cp, unsigned char fallback = '?');
 std::string cp866ToUtf8(std::string_view cp866);
 std::string utf8ToCp866(std::string_view utf8, unsigned char fallback = '?');
 
+// Appends the UTF-8 form of a code page 866 string (one table look-up a byte).
+void appendCp866AsUtf8(std::string& out, std::string_view cp866);
+
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t cp);
 

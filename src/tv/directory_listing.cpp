@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "text/cp866.h"
+#include "text/file_name_text.h"
 #include "tv/keys.h"
 
 namespace tolv::tv {
@@ -35,7 +35,7 @@ FileEntry entryFor(const fs::path& path, bool directory) {
     FileEntry e;
     e.path = path;
     e.directory = directory;
-    e.name = text::utf8ToCp866(path.filename().string());
+    e.name = text::fileNameToCp866(path.filename().string());
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         e.size = directory ? 0 : static_cast<std::uintmax_t>(st.st_size);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "text/cp866.h"
+#include "text/file_name_text.h"
 #include "tv/application.h"
 #include "tv/button.h"
 #include "tv/file_info_pane.h"
@@ -40,7 +41,7 @@ bool badNameChar(unsigned char c) {
 }
 
 std::string shownPath(const fs::path& p) {
-    return text::utf8ToCp866(p.string());
+    return text::fileNameToCp866(p.string());
 }
 
 } // namespace
@@ -126,19 +127,23 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
         refuse(texts::kInvalidFileName);
         return Outcome::Stay;
     }
-    fs::path p;
     // A name picked from the list keeps its real path, also when code page 866 cannot
-    // show every character of it.
+    // show every character of it: a '?' it shows for one is no wildcard then. The
+    // focused entry comes first, as two names may look alike.
+    fs::path p;
+    const FileEntry* focused = list_->focusedEntry();
+    if (focused && FileList::shownName(*focused) == typed) p = focused->path;
     for (const auto& e : list_->entries())
-        if (FileList::shownName(e) == typed) p = e.path;
-    if (p.empty()) {
+        if (p.empty() && FileList::shownName(e) == typed) p = e.path;
+    const bool picked = !p.empty();
+    if (!picked) {
         p = fs::path(text::cp866ToUtf8(typed));
         if (p.is_relative()) p = folder_ / p;
     }
     p = p.lexically_normal();
     std::error_code ec;
-    std::string leaf = text::utf8ToCp866(p.filename().string());
-    if (hasWildcard(leaf)) {
+    std::string leaf = text::fileNameToCp866(p.filename().string());
+    if (!picked && hasWildcard(leaf)) {
         fs::path dir = p.parent_path();
         if (!fs::is_directory(dir, ec)) {
             refuse(texts::kInvalidDrive);
@@ -164,11 +169,16 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
         refuse(texts::kInvalidDrive);
         return Outcome::Stay;
     }
-    bool bad = leaf == "." || leaf == ".." || p.filename().string().size() > 255 ||
-               static_cast<int>(shownPath(p).size()) > kMaxPath;
-    for (unsigned char c : leaf) bad = bad || badNameChar(c);
+    bool bad = leaf == "." || leaf == ".." || p.filename().string().size() > 255;
+    // A file that is listed exists under its name, whatever characters it holds.
+    if (!picked)
+        for (unsigned char c : leaf) bad = bad || badNameChar(c);
     if (bad) {
         refuse(texts::kInvalidFileName);
+        return Outcome::Stay;
+    }
+    if (static_cast<int>(shownPath(p).size()) > kMaxPath) {
+        refuse(texts::kPathTooLong);
         return Outcome::Stay;
     }
     chosen_ = p;

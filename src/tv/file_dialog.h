@@ -3,13 +3,17 @@
 // folders of the current folder ("~Ф~айлы"), buttons, and the information line of the
 // focused entry. Typing a wildcard changes the filter, a folder name (or "..", or a
 // folder picked in the list) changes the folder; a file name closes the dialog, and
-// fileName() is then the full path. Bad names are refused with "Неверное имя файла."
-// and missing folders with "Неверный диск или каталог."; the dialog stays open.
+// fileName() is then the full path. Bad names are refused with "Неверное имя файла.",
+// a full path past kMaxPath with "Полное имя длиннее 79 символов." and missing
+// folders with "Неверный диск или каталог."; the dialog stays open. A name picked
+// from the list opens that very file, also when code page 866 cannot show it exactly
+// (it is shown by the nearest letters, '?' where there are none).
 //
 //     FileDialog d("*.*", "Считать файл", "Имя", FileDialog::fdOpenButton, 0);
 //     if (app.execView(d) != cmCancel) open(d.filePath());
 //
-// Names on disk are UTF-8; the dialog shows and returns them in code page 866.
+// Names on disk are UTF-8 (or a single-byte Cyrillic code page); the dialog shows them
+// in code page 866 and returns the real path in filePath().
 #include <filesystem>
 #include <string>
 

@@ -34,8 +34,14 @@ void InputLine::focusChanged(bool gained) {
 
 void InputLine::adjustFirst() {
     const int room = std::max(width() - 2, 1);
-    if (curPos_ < firstPos_) firstPos_ = curPos_;
-    if (curPos_ - firstPos_ >= room) firstPos_ = curPos_ - room + 1;
+    if (static_cast<int>(text_.size()) <= room) {
+        // A text that fits shows whole; the cursor after its last character
+        // stands in the cell of the right arrow, which has nothing to show.
+        firstPos_ = 0;
+    } else {
+        if (curPos_ < firstPos_) firstPos_ = curPos_;
+        if (curPos_ - firstPos_ >= room) firstPos_ = curPos_ - room + 1;
+    }
     firstPos_ = std::max(firstPos_, 0);
     setCursor(curPos_ - firstPos_ + 1, 0);
 }

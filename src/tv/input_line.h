@@ -3,7 +3,8 @@
 // is the text. The whole text is selected when it gets the focus or new data, so what
 // is typed first replaces it. Left/Right/Home/End move the cursor, Backspace and
 // Delete remove a character (or the selection). Arrows at the ends show that the text
-// goes on beyond the field.
+// goes on beyond the field. A field width - 2 characters wide inside its arrow cells
+// shows every text of that length whole, from its first character.
 #include <string>
 
 #include "tv/view.h"

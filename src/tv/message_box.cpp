@@ -1,5 +1,6 @@
 #include "tv/message_box.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,33 @@
 
 namespace tolv::tv {
 
+namespace {
+
+// The box itself: Left and Right move the focus along its row of buttons (cyclically,
+// as Tab does), so an arrow never leaves the focus where the eye does not expect it.
+class MessageDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+
+    void handleEvent(Event& event) override {
+        if (event.what == EventType::KeyDown &&
+            (event.key.code == kbLeft || event.key.code == kbRight) &&
+            dynamic_cast<Button*>(current())) {
+            selectNext(event.key.code == kbLeft);
+            event.clear();
+            return;
+        }
+        Dialog::handleEvent(event);
+    }
+};
+
+} // namespace
+
 Command messageBoxRect(Application& app, const Rect& bounds, std::string_view text,
                        uint16_t options) {
     static constexpr std::string_view titles[] = {texts::kWarning, texts::kError,
                                                   texts::kInformation, texts::kConfirm};
-    Dialog dialog(bounds, std::string(titles[options & 0x03]));
+    MessageDialog dialog(bounds, std::string(titles[options & 0x03]));
     const int w = bounds.width(), h = bounds.height();
     dialog.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), std::string(text)));
 
@@ -51,7 +74,19 @@ Command messageBoxRect(Application& app, const Rect& bounds, std::string_view te
 
 Command messageBox(Application& app, std::string_view text, uint16_t options) {
     Rect d = app.desktop()->extent();
-    const int w = 40, h = 9;
+    // 40 x 9 unless a line or the number of lines needs more: the text has the box's
+    // width less 5 columns and its height less 5 rows.
+    size_t longest = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+        size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.front() == '\x03') line.remove_prefix(1);
+        longest = std::max(longest, line.size());
+        pos = end + 1;
+    }
+    const int w = std::clamp(static_cast<int>(longest) + 5, 40, d.width());
+    const int lines = static_cast<int>(StaticText::layout(std::string(text), w - 5).size());
+    const int h = std::clamp(lines + 5, 9, d.height());
     int x = (d.width() - w) / 2, y = (d.height() - h) / 2;
     return messageBoxRect(app, Rect(x, y, x + w, y + h), text, options);
 }

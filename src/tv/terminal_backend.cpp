@@ -13,9 +13,11 @@
 #include <exception>
 #include <langinfo.h>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
+#include "os/terminal_guard.h"
 #include "text/cp866.h"
 #include "tv/key_decoder.h"
 #include "tv/terminal_error.h"
@@ -24,25 +26,30 @@ namespace tolv::tv {
 
 namespace {
 
-// The signal that arrived while the terminal was ours; handled at the next poll.
-volatile std::sig_atomic_t g_pendingSignal = 0;
 // Whether curses owns the terminal right now (not suspended, not ended).
 volatile std::sig_atomic_t g_cursesActive = 0;
 TerminalBackend::State* g_active = nullptr;
 
-constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-
-void restoreTerminal();
-
-void onSignal(int sig) {
-    if (g_cursesActive) {
-        // Polled within a few milliseconds by nextEvent, which restores the
-        // terminal outside the handler and then lets the signal act.
-        g_pendingSignal = sig;
-        return;
+// Terminfo strings may carry padding ("$<5>"): only a real terminal's output
+// routine waits for it; written straight from a signal handler it is left out.
+std::string withoutPadding(const char* capability) {
+    std::string out;
+    if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return out;
+    for (const char* p = capability; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
     }
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    return out;
+}
+
+std::string capability(const char* name) {
+    return withoutPadding(tigetstr(const_cast<char*>(name)));
 }
 
 // EGA colour number -> curses colour number.
@@ -68,7 +75,9 @@ struct TerminalBackend::State {
     Point cursor;
     bool cursorVisible = false;
     bool suspended = false;
-    std::array<struct sigaction, 3> oldActions{};
+    termios shellModes{}; // the terminal as the shell had it
+    std::string leave;    // what gives the terminal back from a signal handler
+    bool alternateScreen = false;
     // Double clicks are recognised here: curses reports presses and releases.
     std::chrono::steady_clock::time_point lastPress{};
     Point lastPressAt{-1, -1};
@@ -145,12 +154,33 @@ struct TerminalBackend::State {
 };
 
 namespace {
+// Ends curses' screen; a terminal without an alternate screen is cleared, so that
+// the last desktop does not stay on it.
 void restoreTerminal() {
     if (g_cursesActive) {
         g_cursesActive = 0;
+        const bool clearIt = g_active && !g_active->alternateScreen;
         endwin();
+        if (clearIt) putp(capability("clear").c_str());
         std::fflush(stdout);
+        os::releaseTerminal();
     }
+}
+
+// What a fatal signal writes before it ends the program: leave any escape sequence
+// cut short (CAN), then the modes curses set, and the alternate screen (or clear).
+std::string leaveSequence(bool alternateScreen, bool mouse) {
+    std::string leave = "\x18";
+    leave += capability("sgr0");
+    if (mouse) leave += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+    leave += capability("rmkx");
+    leave += capability("cnorm");
+    leave += alternateScreen ? capability("rmcup") : capability("clear");
+    return leave;
+}
+
+void guardCursesTerminal(TerminalBackend::State& s) {
+    os::guardTerminal(STDOUT_FILENO, s.shellModes, s.leave);
 }
 
 std::terminate_handler g_previousTerminate = nullptr;
@@ -180,22 +210,19 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     std::setlocale(LC_NUMERIC, "C");
 
     // Our handlers first, so that curses does not install its own.
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], &sa, &state_->oldActions[i]);
+    os::installFatalSignalHandlers();
+    ::tcgetattr(STDOUT_FILENO, &state_->shellModes);
 
     set_escdelay(25);
     state_->screen = newterm(nullptr, stdout, stdin);
-    if (!state_->screen) {
-        for (size_t i = 0; i < kSignals.size(); ++i)
-            sigaction(kSignals[i], &state_->oldActions[i], nullptr);
+    if (!state_->screen)
         throw TerminalError("Терминал TERM=" + std::string(term) + " не поддерживается.");
-    }
     set_term(state_->screen);
+    state_->alternateScreen = !capability("smcup").empty() && !capability("rmcup").empty();
+    state_->leave = leaveSequence(state_->alternateScreen, !capability("kmous").empty());
     g_active = state_.get();
     g_cursesActive = 1;
+    guardCursesTerminal(*state_);
     static bool atexitSet = false;
     if (!atexitSet) {
         std::atexit(restoreTerminal);
@@ -219,8 +246,6 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
 TerminalBackend::~TerminalBackend() {
     restoreTerminal();
     if (state_->screen) delscreen(state_->screen);
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        sigaction(kSignals[i], &state_->oldActions[i], nullptr);
     g_active = nullptr;
 }
 
@@ -314,16 +339,9 @@ bool readInput(int timeoutMs, wint_t& ch, bool& isKey) {
 bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
     State& s = *state_;
     auto start = std::chrono::steady_clock::now();
-    // Short slices, so that a signal is noticed quickly.
+    // Short slices, so that the timeout is kept however the reads come.
     constexpr int kSliceMs = 30;
     for (;;) {
-        if (g_pendingSignal) {
-            int sig = g_pendingSignal;
-            restoreTerminal();
-            std::signal(sig, SIG_DFL);
-            std::raise(sig);
-            return false;
-        }
         int left = timeoutMs < 0 ? kSliceMs : std::min(kSliceMs, timeoutMs - elapsedMs(start));
         if (timeoutMs >= 0 && left <= 0) return false;
         wint_t ch;
@@ -400,6 +418,7 @@ void TerminalBackend::resume() {
     if (!s.suspended) return;
     s.suspended = false;
     g_cursesActive = 1;
+    guardCursesTerminal(s);
     reset_prog_mode();
     refresh();
     s.updateGeometry();

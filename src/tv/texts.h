@@ -29,6 +29,7 @@ inline constexpr std::string_view kDirectory = "Каталог"_866;
 inline constexpr std::string_view kTooManyFiles = "Слишком много файлов."_866;
 inline constexpr std::string_view kInvalidDrive = "Неверный диск или каталог."_866;
 inline constexpr std::string_view kInvalidFileName = "Неверное имя файла."_866;
+inline constexpr std::string_view kPathTooLong = "Полное имя длиннее 79 символов."_866;
 
 inline constexpr std::array<std::string_view, 12> kMonths = {
     "Янв"_866, "Фев"_866, "Мар"_866, "Апр"_866, "Май"_866, "Июн"_866,

@@ -112,7 +112,7 @@ TEST_F(DataFileCommandsTest, ReadingLoadsTheTextsAndTheTypes) {
 struct RefusedFile {
     const char* name;
     std::string bytes;
-    const char* message; // UTF-8; the box wraps longer texts, so its first line
+    const char* message; // UTF-8, whole on one row of the box
 };
 
 class RefusedFileTest : public DataFileCommandsTest,
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     ::testing::Values(RefusedFile{"NONE.DAT", "", "Такой файл не существует"},
                       RefusedFile{"CASE.DAT", withLine(1, "data file from Tolv ( Grambeck )"),
-                                  "Формат файла не соответствует"},
+                                  "Формат файла не соответствует требуемому"},
                       RefusedFile{"BLANK.DAT", withLine(1, "Data file from Tolv ( Grambeck ) "),
-                                  "Формат файла не соответствует"},
+                                  "Формат файла не соответствует требуемому"},
                       RefusedFile{"NUM.DAT", withLine(5, "abc"), "Строка 5: значение не число"},
                       RefusedFile{"TYPE.DAT", withLine(23, "D"),
                                   "Строка 23: ожидается буква B или C"}));

@@ -1,5 +1,6 @@
 // Input/output failures met by the program headlessly, each in a scratch folder:
-// writes into a read-only folder, onto a full device, midway through, over a file or
+// writes into a read-only folder, onto a FIFO, a device or a protected file, midway
+// through, through a link, over a file or
 // into a folder that vanished after the question; reads of a folder, an unreadable
 // file, a file that fails to read, a binary file and a file of 10 MB; a printer that fails; a graph
 // screen that cannot open. Each gets a clear message, the old file stays as it was, and the program
@@ -165,22 +166,69 @@ TEST_F(FaultsTest, SavingIntoAReadOnlyFolderIsRefusedAndKeepsTheOldFile) {
     EXPECT_TRUE(state.DataChanged) << "a failed write must not count as saved";
 }
 
-TEST_F(FaultsTest, SavingOntoAFullDeviceIsRefusedAndLeavesTheDeviceAsItWas) {
-    struct stat before {};
-    ASSERT_EQ(::stat("/dev/full", &before), 0);
-    ASSERT_TRUE(S_ISCHR(before.st_mode));
+// Names that are no regular file, made in the scratch folder: each is refused before
+// the question whether to replace it, says why, and stays what it was. A FIFO with no
+// reader must not stop the program.
+struct WriteRefusal {
+    const char* name;
+    std::function<void(const fs::path& target)> make;
+    const char* message;
+    bool (*stillThere)(const fs::path& target);
+};
+
+class WriteRefusalTest : public FaultsTest, public ::testing::WithParamInterface<WriteRefusal> {};
+
+TEST_P(WriteRefusalTest, IsExplainedBeforeAnyQuestionAndChangesNothing) {
+    const WriteRefusal& c = GetParam();
+    c.make(folder_ / "T.DAT");
     state.DataChanged = true;
     pastAbout();
-    chooseName(tv::kbF2, "/dev/full"); // a device: written in place, no question
-    expectMessageThenGoesOn("Ошибка", "Файл не записан:");
+    chooseName(tv::kbF2, "T.DAT");
+    backend.then([&] { EXPECT_FALSE(screenContains(backend, "Файл существует.")); });
+    expectMessageThenGoesOn("Ошибка", c.message);
     play();
-    struct stat after {};
-    ASSERT_EQ(::stat("/dev/full", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_rdev, before.st_rdev);
-    EXPECT_FALSE(fs::exists("/dev/full.BAK"));
-    EXPECT_EQ(temporaryFiles("/dev"), 0);
+    EXPECT_TRUE(c.stillThere(folder_ / "T.DAT"));
+    EXPECT_FALSE(fs::exists(folder_ / "T.BAK"));
+    EXPECT_EQ(temporaryFiles(folder_), 0);
     EXPECT_TRUE(state.DataChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriteRefusalTest,
+    ::testing::Values(WriteRefusal{"Fifo", [](const fs::path& t) { ::mkfifo(t.c_str(), 0600); },
+                                   "Это не файл, а канал (FIFO)",
+                                   [](const fs::path& t) { return fs::is_fifo(t); }},
+                      WriteRefusal{"LinkToADevice",
+                                   [](const fs::path& t) { fs::create_symlink("/dev/null", t); },
+                                   "Это не файл, а устройство",
+                                   [](const fs::path& t) { return fs::is_symlink(t); }},
+                      WriteRefusal{"WriteProtected",
+                                   [](const fs::path& t) {
+                                       writeFile(t, "protected");
+                                       ::chmod(t.c_str(), 0444);
+                                   },
+                                   "Файл защищён от записи",
+                                   [](const fs::path& t) { return contents(t) == "protected"; }}),
+    [](const ::testing::TestParamInfo<WriteRefusal>& info) { return info.param.name; });
+
+// A link to a data file: the file it points to is written (its back-up beside it),
+// and the link stays a link.
+TEST_F(FaultsTest, SavingThroughALinkWritesItsFileAndKeepsTheLink) {
+    fs::create_directories(folder_ / "REAL");
+    writeFile(folder_ / "REAL" / "X.DAT", oldBytes_);
+    ::chmod((folder_ / "REAL" / "X.DAT").c_str(), 0600);
+    fs::create_symlink("REAL/X.DAT", folder_ / "L.DAT");
+    pastAbout();
+    chooseName(tv::kbF2, "L.DAT");
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Файл существует.")); });
+    backend.key(tv::kbEnter);
+    expectMessageThenGoesOn("Информация", "Файл записан");
+    play();
+    EXPECT_TRUE(fs::is_symlink(folder_ / "L.DAT"));
+    EXPECT_EQ(contents(folder_ / "REAL" / "X.DAT"), engine::dataFileBytes(state));
+    EXPECT_EQ(contents(folder_ / "REAL" / "X.BAK"), oldBytes_);
+    EXPECT_EQ(fs::status(folder_ / "REAL" / "X.DAT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // A disk that runs full in the middle of the write: the file size limit makes the

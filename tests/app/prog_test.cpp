@@ -74,6 +74,41 @@ TEST_F(ProgTest, AltXAfterConfirmedParametersAsksAndNoKeepsTheProgram) {
     EXPECT_TRUE(stillRunning);
 }
 
+// The questions that can lose data answer the arrow keys: Right then Enter is "Нет"
+// (the program and the edited table stay), Left back to "Да" answers Yes.
+TEST_F(ProgTest, ArrowKeysChooseTheAnswerOfTheQuitAndResetQuestions) {
+    state.MyColl.ChangeValue(2, cp866("5"));
+    state.DataChanged = true;
+    auto openReset = [&] {
+        backend.key(tv::kbF10);
+        backend.key(tv::kbEnter);
+        backend.key(tv::kbDown); // "Значения по ~у~молчанию"
+        backend.key(tv::kbEnter);
+    };
+    pastAbout();
+    openReset();
+    backend.key(tv::kbRight);
+    backend.key(tv::kbEnter);
+    backend.then([&] {
+        EXPECT_FALSE(screenContains(backend, "Старые данные будут утеряны !"));
+        EXPECT_EQ(state.MyColl.at(2).Value, cp866("5"));
+    });
+    backend.key(tv::kbAltX);
+    backend.key(tv::kbRight);
+    backend.key(tv::kbEnter);
+    bool stillRunning = false;
+    backend.then([&] {
+        stillRunning = true;
+        EXPECT_FALSE(screenContains(backend, "Выйти из программы ?"));
+    });
+    backend.key(tv::kbAltX);
+    backend.key(tv::kbRight);
+    backend.key(tv::kbLeft);
+    backend.key(tv::kbEnter);
+    EXPECT_TRUE(runProgram());
+    EXPECT_TRUE(stillRunning);
+}
+
 TEST_F(ProgTest, MenuItemExitAsksTheSameQuestion) {
     state.DataChanged = true;
     pastAbout();

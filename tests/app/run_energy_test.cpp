@@ -214,5 +214,42 @@ TEST_F(EnergyRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     expectEndedAtSentinels();
 }
 
+// The invalid-data rows are 67 characters, wider than the lists of the mode-0 and
+// mode-1 viewers: the viewer widens so that each row shows whole, frame included,
+// inside the dialog's own frame.
+TEST_F(EnergyRun, InvalidDataRowsShowWholeInEveryMode) {
+    const std::string row =
+        cp866("│         В данном режиме преобразователь не работает             │");
+    struct Case {
+        int mode;
+        std::vector<std::string> values; // what the count and value dialogs get
+    } cases[] = {{0, {"2", ""}}, {1, {""}}};
+    for (const Case& c : cases) {
+        tv::HeadlessBackend& b = backend_;
+        for (int i = 0; i < c.mode; ++i) key(tv::kbDown);
+        key(tv::kbEnter);
+        key(tv::kbDown);
+        key(tv::kbEnter); // given angles
+        for (const std::string& v : c.values) enter(v);
+        enter("4");
+        check([&] {
+            int y = 0;
+            while (y < tv::kScreenHeight && b.row(y).find(row) == std::string::npos) ++y;
+            ASSERT_LT(y, tv::kScreenHeight) << "mode " << c.mode << "\n" << b.dump();
+            const size_t x = b.row(y).find(row);
+            // The dialog's frame stands left and right of the row, with room between.
+            const std::string line = b.row(y);
+            const char frame = static_cast<char>(0xBA); // ║
+            EXPECT_NE(line.rfind(frame, x), std::string::npos) << b.dump();
+            EXPECT_NE(line.find(frame, x + row.size()), std::string::npos) << b.dump();
+        });
+        key(tv::kbEnter);
+    }
+    pushSentinels();
+    state_.params.Ip = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) runCalcPower(run_);
+    expectEndedAtSentinels();
+}
+
 } // namespace
 } // namespace tolv::app::testing

@@ -144,5 +144,20 @@ TEST_P(RegulRunCancel, EndsTheRunAndRemovesTheHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Points, RegulRunCancel, ::testing::Range(0, 12));
 
+// The invalid-data rows (67 characters) show whole in the regulation viewer too.
+TEST_F(RegulRun, InvalidDataRowsShowWhole) {
+    // These data fail before the current is asked for: the table comes first.
+    state_.params.Ra = state_.params.Rt = state_.params.Rp = state_.params.R4 = 0;
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Неверные исходные данные !!!"));
+        EXPECT_TRUE(screenContains(
+            backend_, "║    │         В данном режиме преобразователь не работает             │"));
+    });
+    key(tv::kbEnter);
+    pushSentinels();
+    runCalcAdjust(run_);
+    expectEndedAtSentinels();
+}
+
 } // namespace
 } // namespace tolv::app::testing

@@ -2,6 +2,8 @@
 // edits, Cancel and the overall check.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/input_scroller.h"
 #include "app/select_params.h"
 #include "engine/parameter_set.h"
@@ -146,6 +148,88 @@ TEST_F(SelectParamsTest, ScrollBarMovesTheViewButNotTheHighlight) {
     run();
 }
 
+// The paging keys, the wheel and the scroll bar may leave the highlight out of sight;
+// Enter first scrolls it back into view (the least that shows it, as Up or Down would),
+// so the value dialog edits the row the user sees highlighted.
+TEST_F(SelectParamsTest, EditingScrollsTheHighlightedRowIntoViewFirst) {
+    const tv::Point downArrow{1 + 75, 1 + 13}, upArrow{1 + 75, 1 + 3};
+    struct Case {
+        int downs;                    // Down presses that place the highlight
+        std::vector<tv::Event> moves; // what then moves only the view
+        int viewAfterMoves;
+        int viewWhenEditing;
+        const char* description;
+    } cases[] = {
+        {0,
+         {tv::Event::keyDown(tv::kbPgDn), tv::Event::keyDown(tv::kbPgDn)},
+         10,
+         0,
+         "Первичное напряжение ( фазное )"},
+        {20, {tv::Event::keyDown(tv::kbHome)}, 0, 10, "Напряжение опорное максимальное"},
+        {7, std::vector<tv::Event>(4, tv::Event::wheel({20, 8}, 1)), 10, 8,
+         "Минимальный угол пред. на выключение"},
+        {12, std::vector<tv::Event>(6, tv::Event::mouseDown(upArrow)), 0, 6,
+         "Установившийся ток в нагрузке"},
+        {3, std::vector<tv::Event>(9, tv::Event::mouseDown(downArrow)), 9, 3,
+         "Коэффициент трансформации"},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.downs; ++i) backend.key(tv::kbDown);
+        int focused = 0;
+        backend.then([&] { focused = list().FocusedString(); });
+        for (const tv::Event& e : c.moves) backend.push(e);
+        backend.then([&] {
+            EXPECT_EQ(list().delta().y, c.viewAfterMoves) << c.description;
+            EXPECT_EQ(list().FocusedString(), focused) << c.description;
+        });
+        backend.key(tv::kbEnter);
+        backend.then([&] {
+            EXPECT_EQ(list().delta().y, c.viewWhenEditing) << c.description;
+            EXPECT_TRUE(screenContains(backend, "Смена значения"));
+            EXPECT_TRUE(screenContains(backend, c.description));
+            // The edited row is highlighted in its line, left of the value dialog.
+            const int y = listScreenRow(focused, c.viewWhenEditing);
+            EXPECT_TRUE(
+                attrsAre(backend, kListLeft, kListLeft + 7, y, TInputScroller::kFocusedAttr))
+                << c.description;
+        });
+        backend.key(tv::kbEsc); // the value dialog
+        for (int i = 0; i < 20; ++i) backend.key(tv::kbUp);
+    }
+    run();
+}
+
+// A click on a parameter row highlights it, whatever part of the list is in view; a
+// click on a group title leaves the highlight; a double click also opens the value
+// dialog of the row.
+TEST_F(SelectParamsTest, ClickHighlightsTheParameterRowUnderThePointer) {
+    auto clickRow = [&](int row, int delta, bool twice = false) {
+        backend.click({kListLeft + 5, listScreenRow(row, delta)}, twice);
+    };
+    const int clicks[][2] = {{5, 5}, {7, 5}, {10, 10}, {1, 10}, {9, 9}};
+    for (const auto& c : clicks) {
+        clickRow(c[0], 0);
+        backend.then([&] {
+            EXPECT_EQ(list().FocusedString(), c[1]) << "row " << c[0];
+            EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, listScreenRow(c[1], 0),
+                                 TInputScroller::kFocusedAttr));
+        });
+    }
+    backend.key(tv::kbEnd); // view at its bottom: rows 11 ... 21
+    clickRow(18, 10);
+    backend.then([&] { EXPECT_EQ(list().FocusedString(), 18); });
+    backend.key(tv::kbDown); // Up and Down go on from the clicked row
+    backend.then([&] { EXPECT_EQ(list().FocusedString(), 20); });
+    clickRow(16, 10, true);
+    backend.then([&] {
+        EXPECT_EQ(list().FocusedString(), 16);
+        EXPECT_TRUE(screenContains(backend, "Смена значения"));
+        EXPECT_TRUE(textAt(backend, 10 + 23, 1 + 6 + 4, " 0.0099 "));
+    });
+    backend.key(tv::kbEsc);
+    run();
+}
+
 TEST_F(SelectParamsTest, OverallCheckTakesRadioSettingsEvenWhenItRefuses) {
     state.MyColl.ChangeValue(21, cp866("10.5"));
     backend.key(tv::kbTab); // the circuit buttons
@@ -278,6 +362,72 @@ TEST_F(EnterDataTest, RadioChoicesReachTheSettingsOnOkAndNotOnCancel) {
     });
     backend.key(tv::kbEsc);
     runProgram();
+}
+
+// Values that leave a derived factor undefined are named in the message, and the
+// dialog stays open with them.
+TEST_F(EnterDataTest, SetWithUndefinedFactorsIsRefusedNamingItsParameters) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> downsAndTexts; // Down presses, then a text
+        std::vector<std::string> named;
+    } cases[] = {
+        {{{3, "0"}}, {"Kт равно 0 или близко к 0"}},
+        {{{0, "0"}}, {"U1 равно 0 или близко к 0"}},
+        {{{0, "-0"}}, {"U1 равно 0 или близко к 0"}},
+        {{{4, "0"}, {2, "0"}, {3, "0"}, {2, "0"}}, {"Ra, Rт, Rp, Rя все равны 0 или близки к 0"}},
+        {{{3, "-0"}}, {"Kт равно 0 или близко к 0"}},
+        {{{0, "0"}, {3, "0"}}, {"Kт равно 0 или близко к 0", "U1 равно 0 или близко к 0"}},
+    };
+    pastAbout();
+    for (const Case& c : cases) {
+        backend.key(tv::kbF5);
+        for (const auto& [downs, text] : c.downsAndTexts) {
+            for (int i = 0; i < downs; ++i) backend.key(tv::kbDown);
+            editTo(text);
+        }
+        backend.key(tv::altLatinKey('o'));
+        backend.then([&] {
+            EXPECT_TRUE(screenContains(backend, "Коэффициенты схемы не определены"));
+            for (const std::string& n : c.named) EXPECT_TRUE(screenContains(backend, n)) << n;
+            EXPECT_FALSE(state.DataChanged);
+        });
+        backend.key(tv::kbEnter); // the message closes; the dialog stays
+        backend.then([&] { EXPECT_TRUE(rowContains(backend, 1, "Ввод параметров")); });
+        backend.key(tv::kbEsc);
+    }
+    runProgram();
+    EXPECT_DOUBLE_EQ(state.params.U1, 220);
+    EXPECT_DOUBLE_EQ(state.params.Ktr, 1.85);
+}
+
+// A refused "Ok" loads the variables and constants from the dialog; Cancel puts
+// back those of the restored table, with the factors.
+TEST_F(EnterDataTest, CancelAfterRefusedOkPutsBackVariablesConstantsAndFactors) {
+    pastAbout();
+    engine::State before = state;
+    backend.key(tv::kbF5);
+    editTo("100");
+    for (int i = 0; i < 15; ++i) backend.key(tv::kbDown); // row 21, Uon
+    editTo("10.5");
+    backend.key(tv::kbTab);
+    backend.key(tv::kbUp); // the zero circuit
+    backend.key(tv::altLatinKey('o'));
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Внимание !!!"));
+        EXPECT_DOUBLE_EQ(state.params.U1, 100);
+        EXPECT_EQ(state.params.m, 3);
+    });
+    backend.key(tv::kbEnter);
+    backend.key(tv::kbEsc);
+    runProgram();
+    EXPECT_DOUBLE_EQ(state.params.U1, 220);
+    EXPECT_DOUBLE_EQ(state.params.Uon, 10);
+    EXPECT_EQ(state.params.TypeCirCuit, engine::tcMost);
+    EXPECT_EQ(state.params.m, 6);
+    EXPECT_EQ(state.params.n, 2);
+    EXPECT_DOUBLE_EQ(state.params.k1, 2.34);
+    EXPECT_DOUBLE_EQ(state.factors.Umax, before.factors.Umax);
+    EXPECT_DOUBLE_EQ(state.factors.Ud, before.factors.Ud);
 }
 
 } // namespace

@@ -87,7 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                   9999,
                   false,
                   {"Недопустимое значение !!!", "Значение должно быть", "между 0 и 9999 !"}},
-        ValueCase{"9999", 0, 9999, true, {}}));
+        ValueCase{"9999", 0, 9999, true, {}},
+        // However written: a number no double holds is beyond the range, too large or
+        // too small to tell from zero; zero itself and tiny numbers a double holds pass.
+        ValueCase{"1e999", -999.99, 999.99, false, {std::begin(kRangeU1), std::end(kRangeU1)}},
+        ValueCase{"-1e999", -999.99, 999.99, false, {std::begin(kRangeU1), std::end(kRangeU1)}},
+        ValueCase{"1e-999", -999.99, 999.99, false, {std::begin(kRangeU1), std::end(kRangeU1)}},
+        ValueCase{"1e-400",
+                  0,
+                  9999,
+                  false,
+                  {"Недопустимое значение !!!", "Значение должно быть", "между 0 и 9999 !"}},
+        ValueCase{"1e-300", 0, 9999, true, {}}, ValueCase{"0e999", 0, 9999, true, {}},
+        ValueCase{"-0", 0, 9999, true, {}}));
 
 TEST(ChangeValueLayout, InputLineAndButtonsWhereTheParameterDialogPutsThem) {
     tv::HeadlessBackend backend;

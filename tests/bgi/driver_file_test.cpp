@@ -54,14 +54,37 @@ TEST(DriverFile, BrokenOrForeignFilesAreRefused) {
     }
 }
 
+// The working folder for one test: the driver is also looked for there, so the test
+// sets it instead of depending on where it was started.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& dir)
+        : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
 TEST(DriverFile, FoundInTheGivenFolderWithoutRegardToLetterCase) {
     const auto dir = testing::freshTempDir("driver");
-    std::string error;
-    EXPECT_FALSE(DriverFile::find(dir, error));
-    EXPECT_NE(error.find("not found"), std::string::npos) << error;
-    testing::writeBytes(dir / "EGAVGA.BGI", readBytes(testing::driverPath()));
-    auto driver = DriverFile::find(dir, error);
-    EXPECT_TRUE(driver) << error;
+    std::filesystem::create_directories(dir / "given");
+    std::filesystem::create_directories(dir / "work");
+    {
+        WorkingFolder work(dir / "work");
+        std::string error;
+        EXPECT_FALSE(DriverFile::find(dir / "given", error));
+        EXPECT_NE(error.find("not found"), std::string::npos) << error;
+        // Found in the working folder when the given one has none.
+        testing::writeBytes(dir / "work" / "EgaVga.Bgi", readBytes(testing::driverPath()));
+        EXPECT_TRUE(DriverFile::find(dir / "given", error)) << error;
+        std::filesystem::remove(dir / "work" / "EgaVga.Bgi");
+        testing::writeBytes(dir / "given" / "EGAVGA.BGI", readBytes(testing::driverPath()));
+        auto driver = DriverFile::find(dir / "given", error);
+        EXPECT_TRUE(driver) << error;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -160,5 +160,68 @@ TEST_F(GraphicsTest, ClearDeviceBlanksThePictureAndHomesThePosition) {
     EXPECT_EQ(g.currentPosition(), (Point{0, 0}));
 }
 
+// Each named style has its own pattern, and a polyline walks one pattern on along all
+// its segments: the on/off sequence of a run of short segments is that of one line.
+TEST_F(GraphicsTest, PolylineWalksTheNamedPatternOnAcrossSegments) {
+    const LineStyle styles[] = {LineStyle::solid,   LineStyle::dashed,     LineStyle::dotted,
+                                LineStyle::dashDot, LineStyle::dashDotDot, LineStyle::longDash};
+    for (std::size_t a = 0; a < std::size(styles); ++a)
+        for (std::size_t b = a + 1; b < std::size(styles); ++b)
+            EXPECT_NE(patternOf(styles[a]), patternOf(styles[b])) << a << " " << b;
+    g.setColor(15);
+    int y = 20;
+    for (LineStyle style : styles) {
+        g.setLineStyle(style);
+        const std::uint16_t pattern = patternOf(style);
+        // Five segments of 7, 3, 12, 1 and 20 pixels from x = 100.
+        const Point points[] = {{100, y}, {107, y}, {110, y}, {122, y}, {123, y}, {143, y}};
+        g.polyline(points);
+        for (int i = 0; i <= 43; ++i)
+            EXPECT_EQ(canvas.at(100 + i, y), ((pattern >> (15 - i % 16)) & 1) ? 15 : 0)
+                << "pattern " << std::hex << pattern << std::dec << " pixel " << i;
+        EXPECT_EQ(g.currentPosition(), (Point{143, y}));
+        y += 10;
+    }
+    g.setLineStyle(LineStyle::solid);
+    const Point one[] = {{5, 5}};
+    g.polyline(one);
+    EXPECT_EQ(canvas.at(5, 5), 0) << "one point draws nothing";
+    EXPECT_EQ(g.currentPosition(), (Point{5, 5}));
+}
+
+// With a clip rectangle, lines, bars and text set no pixel outside it; cleared, the
+// whole canvas is drawn on again.
+TEST_F(GraphicsTest, ClipRectangleKeepsLinesBarsAndTextInside) {
+    const ClipRect clip{52, 35, 550, 278};
+    g.setClip(clip);
+    g.setColor(12);
+    g.line(0, 0, 639, 349);
+    g.line(300, -5000, 300, 5000);
+    const Point curve[] = {{100, 100}, {200, 400}, {400, -30}, {600, 200}};
+    g.polyline(curve);
+    g.setFillStyle(FillStyle::solid, 13);
+    g.bar(500, 250, 700, 330);
+    auto reg = fonts.registerFile(testing::fontPath());
+    ASSERT_TRUE(reg.ok()) << reg.error;
+    g.setTextStyle(reg.font, TextDirection::horizontal, 5);
+    g.outTextXY(530, 100, "ABCDEFGH");
+    int inside = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.at(x, y) == 0) continue;
+            const bool in = x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
+            EXPECT_TRUE(in) << "pixel " << x << "," << y;
+            ++inside;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(canvas.at(52, 35), 0) << "the diagonal enters below the corner";
+    EXPECT_EQ(canvas.at(300, 35), 12);
+    EXPECT_EQ(canvas.at(300, 278), 12);
+    EXPECT_EQ(canvas.at(550, 278), 13);
+    g.clearClip();
+    g.line(0, 0, 639, 0);
+    EXPECT_EQ(canvas.at(0, 0), 12);
+}
+
 } // namespace
 } // namespace tolv::bgi

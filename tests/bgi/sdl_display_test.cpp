@@ -95,5 +95,59 @@ TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
     if (WEXITSTATUS(status) == 0) std::filesystem::remove(logPath());
 }
 
+TEST(SdlDisplay, MissingLibraryIsTheReason) {
+    std::string error;
+    EXPECT_FALSE(SdlDisplay::open("libSDL2-tolv-missing.so.0", error));
+    EXPECT_NE(error.find("SDL2 is not installed"), std::string::npos) << error;
+    EXPECT_NE(error.find("libSDL2-tolv-missing.so.0"), std::string::npos) << error;
+}
+
+// Without a window system that answers, SDL falls back to drivers that draw nowhere;
+// the display refuses them instead of waiting on a window nobody sees. Each case runs
+// in a child, with its own environment; the child's exit code says what it saw.
+struct InvisibleCase {
+    const char* name;
+    const char* display;     // DISPLAY, nullptr to unset it
+    const char* videoDriver; // SDL_VIDEODRIVER, nullptr to leave SDL to choose
+};
+
+class RefusesInvisibleWindow : public ::testing::TestWithParam<InvisibleCase> {};
+
+TEST_P(RefusesInvisibleWindow, AndSaysWhy) {
+    const auto& c = GetParam();
+    if (c.display != nullptr &&
+        std::filesystem::exists(std::string("/tmp/.X11-unix/X") + (c.display + 1)))
+        GTEST_SKIP() << "an X server listens on " << c.display;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::unsetenv("WAYLAND_DISPLAY");
+        if (c.display != nullptr)
+            ::setenv("DISPLAY", c.display, 1);
+        else
+            ::unsetenv("DISPLAY");
+        if (c.videoDriver != nullptr)
+            ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
+        std::string error;
+        auto display = SdlDisplay::open(error);
+        if (display) ::_exit(1);
+        ::_exit(error.empty() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a window was accepted, 2: no reason given";
+}
+
+INSTANTIATE_TEST_SUITE_P(NoWindowSystem, RefusesInvisibleWindow,
+                         ::testing::Values(InvisibleCase{"DisplaySetButNoServer", ":65301",
+                                                         nullptr},
+                                           InvisibleCase{"NoDisplayAtAll", nullptr, nullptr},
+                                           InvisibleCase{"OffscreenDriver", nullptr, "offscreen"},
+                                           InvisibleCase{"DummyDriver", nullptr, "dummy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tolv::bgi

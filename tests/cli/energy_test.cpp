@@ -111,6 +111,19 @@ TEST(CliEnergy, SkippedCurves) {
     auto table = runTolv({"energy", "--mode", "1", "--given", "angle", "--values", "0"});
     EXPECT_EQ(table.exitCode, 0);
     EXPECT_EQ(table.out, "");
+    // Tables and CSV say on standard error which curve was skipped and why; JSON
+    // says it in its outcome.
+    const std::string said = "tolv: curve 1 (angle 0 degrees) skipped: its boundary current Igr "
+                             "= 0.006636 A is at or below 0.01 A\n";
+    EXPECT_EQ(table.err, said);
+    auto csv = runTolv(
+        {"energy", "--mode", "0", "--given", "angle", "--values", "0,30", "--format", "csv"});
+    EXPECT_EQ(csv.exitCode, 0);
+    EXPECT_EQ(csv.err, "tolv: curve 2 (angle 0 degrees) skipped: its boundary current Igr "
+                       "= 0.006636 A is at or below 0.01 A\n");
+    auto json =
+        runTolv({"energy", "--mode", "0", "--given", "angle", "--values", "0", "--format", "json"});
+    EXPECT_EQ(json.err, "");
 }
 
 TEST(CliEnergy, InvalidDataPrintsItsTableAndExits3) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -75,13 +78,33 @@ TEST(CliFoundation, SetIsCheckedAsTheDialogChecks) {
         {{"factors", "--set", "Uon=10.5"}, 2, "20"},
         {{"factors", "--set", "U1=1000"}, 2, "-999.99 and 999.99"},
         {{"factors", "--set", "Ip=2,5"}, 2, "not a number"},
+        {{"factors", "--set", "U1=1e999"}, 2, "-999.99 and 999.99"},
+        {{"factors", "--set", "Xa=1e-999"}, 2, "0 and 9.9999"},
         {{"factors", "--set", "XX=1"}, 2, "unknown"},
         {{"factors", "--circuit", "delta"}, 2, ""},
+        // Values that leave a factor undefined, named on one line.
+        {{"factors", "--set", "Ktr=0"}, 2, ": Ktr is 0 or too close to 0\n"},
+        {{"factors", "--set", "U1=-0"}, 2, ": U1 is 0 or too close to 0\n"},
+        {{"out", "--given", "voltage", "--values", "0", "--set", "U1=0", "--set", "Ip=0", "--set",
+          "U0=0"},
+         2,
+         "U1 is 0"},
+        {{"factors", "--set", "Ra=0", "--set", "Rt=0", "--set", "Rp=0", "--set", "R4=0", "--set",
+          "Xa=0", "--set", "Lp=0", "--set", "L4=0"},
+         2,
+         ": Ra, Rt, Rp, R4 are all 0 or too close to 0; Xa, Lp, L4 are all 0 or too close to 0\n"},
+        {{"factors", "--set", "Ktr=-0"}, 2, "Ktr is 0"},
+        {{"factors", "--set", "Rp=0", "--set", "R4=0", "--circuit", "zero"}, 0, ""},
     };
     for (const Case& c : cases) {
         auto r = runTolv(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << ": " << r.err;
         EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+        if (r.err.find("derived factors") != std::string::npos) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
     }
     auto r = runTolv({"factors", "--set", "U1=230", "--format", "json"});
     EXPECT_DOUBLE_EQ(nlohmann::json::parse(r.out)["params"]["U1"].get<double>(), 230);
@@ -127,8 +150,12 @@ TEST(CliFoundation, RefusedAndMissingFiles) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(runTolv({"factors", "--data", "/nonexistent"}).exitCode, 1);
-    auto full = runTolv({"save", "/dev/full"});
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_NE(full.err.find("space"), std::string::npos) << full.err;
+    // A full disk, made in the scratch folder as a file-size limit.
+    tolv::testing::RunSetup limited;
+    limited.fileSizeLimit = 16;
+    auto full = tolv::testing::runTolvIn({"save", (d / "F").string()}, limited);
+    EXPECT_EQ(full.exitCode, 1) << "signal " << full.signal;
+    EXPECT_NE(full.err.find(std::strerror(EFBIG)), std::string::npos) << full.err;
+    EXPECT_EQ(slurp((d / "F").string()), good);
     fs::remove_all(d);
 }

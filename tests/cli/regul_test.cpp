@@ -140,9 +140,11 @@ TEST(CliRegul, RefusedCurrentsAndOptions) {
     EXPECT_EQ(runTolv({"regul", "--current", "300", "--set", "Ip=100"}).exitCode, 2);
 }
 
+// A total resistance of 1e-20 ohm leaves the factors finite, but the conduction
+// relation then divides by a decay that rounds to nothing.
 TEST(CliRegul, InvalidDataPrintsItsTableAndExitsThree) {
-    auto r = runTolv({"regul", "--current", "5", "--set", "Ra=0", "--set", "Rt=0", "--set", "Rp=0",
-                      "--set", "R4=0"});
+    auto r = runTolv({"regul", "--current", "5", "--set", "Ra=1e-20", "--set", "Rt=0", "--set",
+                      "Rp=0", "--set", "R4=0"});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 5u + 12u);
@@ -150,8 +152,8 @@ TEST(CliRegul, InvalidDataPrintsItsTableAndExitsThree) {
     EXPECT_EQ(lines[4], "│         В данном режиме преобразователь не работает             │");
     EXPECT_EQ(r.out.find("nan"), std::string::npos);
 
-    auto j = runTolv({"regul", "--current", "5", "--set", "Ra=0", "--set", "Rt=0", "--set", "Rp=0",
-                      "--set", "R4=0", "--format", "json"});
+    auto j = runTolv({"regul", "--current", "5", "--set", "Ra=1e-20", "--set", "Rt=0", "--set",
+                      "Rp=0", "--set", "R4=0", "--format", "json"});
     EXPECT_EQ(j.exitCode, 3);
     const auto json = nlohmann::json::parse(j.out);
     EXPECT_EQ(json["outcome"], "invalid");

@@ -1,5 +1,6 @@
-// The real program in a real terminal (tmux on a private socket): SIGINT, SIGTERM
-// and SIGHUP in a dialog and on the graph screen give the terminal back as it was;
+// The real program in a real terminal (tmux on a private socket): every fatal signal
+// in a dialog and on the graph screen gives the terminal back as it was; a terminal
+// without an alternate screen is cleared on exit;
 // a terminal smaller than 80 x 25 gets the size message and a resize back redraws;
 // an 8-colour terminal shows every text in a colour that differs from its
 // background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
@@ -62,6 +63,8 @@ public:
     std::string screen() { return run(tmux() + " capture-pane -p -t t"); }
     std::string screenWithColours() { return run(tmux() + " capture-pane -p -e -t t"); }
     bool alternateScreen() { return run(tmux() + " display -p -t t '#{alternate_on}'") == "1\n"; }
+    bool mouseReported() { return run(tmux() + " display -p -t t '#{mouse_any_flag}'") == "1\n"; }
+    bool cursorShown() { return run(tmux() + " display -p -t t '#{cursor_flag}'") == "1\n"; }
     void resize(int columns, int rows) {
         run(tmux() + " resize-window -t t -x " + std::to_string(columns) + " -y " +
             std::to_string(rows));
@@ -90,6 +93,7 @@ public:
     void startProgram(const std::string& environment = "") {
         const std::string s = scratch_.string();
         std::ofstream(scratch_ / "run.sh")
+            << "ulimit -c 0\n"
             << "echo before-marker\n"
             << "stty -g > " << s << "/stty.before\n"
             << "(echo $BASHPID > " << s
@@ -117,6 +121,8 @@ void expectTerminalGivenBack(Terminal& t, const std::string& rc) {
     ASSERT_TRUE(t.waitFor(rc)) << t.screen();
     ASSERT_TRUE(t.waitForFile(t.scratch() / "stty.after")) << t.screen();
     EXPECT_FALSE(t.alternateScreen()) << "the alternate screen is still in use";
+    EXPECT_FALSE(t.mouseReported()) << "the mouse is still reported";
+    EXPECT_TRUE(t.cursorShown()) << "the cursor is still hidden";
     const std::string after = t.screen();
     EXPECT_NE(after.find("before-marker"), std::string::npos) << after;
     EXPECT_EQ(after.find("Alt+X - Выход"), std::string::npos) << after;
@@ -180,9 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Terminal, SignalTest,
                          ::testing::Values(SignalCase{SIGINT, "SigintInDialog", false},
                                            SignalCase{SIGTERM, "SigtermInDialog", false},
                                            SignalCase{SIGHUP, "SighupInDialog", false},
+                                           SignalCase{SIGQUIT, "SigquitInDialog", false},
+                                           SignalCase{SIGABRT, "SigabrtInDialog", false},
+                                           SignalCase{SIGUSR1, "Sigusr1InDialog", false},
+                                           SignalCase{SIGUSR2, "Sigusr2InDialog", false},
+                                           SignalCase{SIGALRM, "SigalrmInDialog", false},
+                                           SignalCase{SIGSEGV, "SigsegvInDialog", false},
+                                           SignalCase{SIGBUS, "SigbusInDialog", false},
+                                           SignalCase{SIGFPE, "SigfpeInDialog", false},
+                                           SignalCase{SIGILL, "SigillInDialog", false},
                                            SignalCase{SIGINT, "SigintOnGraphScreen", true},
                                            SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
-                                           SignalCase{SIGHUP, "SighupOnGraphScreen", true}),
+                                           SignalCase{SIGHUP, "SighupOnGraphScreen", true},
+                                           SignalCase{SIGQUIT, "SigquitOnGraphScreen", true},
+                                           SignalCase{SIGSEGV, "SigsegvOnGraphScreen", true}),
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -363,6 +380,34 @@ TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
     ASSERT_TRUE(gone("Текущая")) << t.screen();
     t.keys("M-x");
     expectTerminalGivenBack(t, "rc=0");
+}
+
+// Terminals without an alternate screen: the screen is cleared on the way out, by
+// the menu or by a signal, so that the last desktop does not stay on it.
+TEST(NoAlternateScreen, IsClearedOnExit) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const char* term : {"linux", "vt100"})
+        for (bool bySignal : {false, true}) {
+            SCOPED_TRACE(std::string(term) + (bySignal ? " SIGUSR1" : " Alt+X"));
+            Terminal t(term, 80, 25);
+            ASSERT_TRUE(t.waitFor("$")) << t.screen();
+            t.startProgram();
+            const pid_t pid = t.programPid();
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+            t.keys("Enter");
+            ASSERT_TRUE(t.waitFor("Alt+X")) << t.screen();
+            if (bySignal)
+                ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+            else
+                t.keys("M-x");
+            const std::string rc = bySignal ? "rc=" + std::to_string(128 + SIGUSR1) : "rc=0";
+            ASSERT_TRUE(t.waitFor(rc)) << t.screen();
+            ASSERT_TRUE(t.waitForFile(t.scratch() / "stty.after")) << t.screen();
+            const std::string after = t.screen();
+            EXPECT_EQ(after.find("Alt+X"), std::string::npos) << after;
+            EXPECT_EQ(readFile(t.scratch() / "stty.after"), readFile(t.scratch() / "stty.before"));
+        }
 }
 
 TEST(DumbTerminal, GivesAClearMessageAndExitCode1) {

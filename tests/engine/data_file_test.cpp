@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/default_data_file.h"
@@ -29,6 +31,18 @@ std::string defaultFileBytes() {
 // Replaces line `n` (1-based) of the default file.
 std::string withLine(int n, const std::string& line) {
     return tolv::fixtures::defaultDataFileWithLine(n, line);
+}
+
+// Replaces several lines (1-based) of the default file.
+std::string withLines(std::initializer_list<std::pair<int, std::string>> lines) {
+    std::string out;
+    for (int i = 1; i <= 24; ++i) {
+        std::string line = tolv::text::utf8ToCp866(tolv::fixtures::kDefaultDataFileLines[i - 1]);
+        for (const auto& [n, text] : lines)
+            if (n == i) line = text;
+        out += line + "\r\n";
+    }
+    return out;
 }
 
 class DataFileTest : public ::testing::Test {
@@ -103,10 +117,21 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
          DataFileFault::Kind::TooFewLines, 23},
         {withLine(19, "1,5"), DataFileFault::Kind::NotANumber, 19},
         {withLine(3, "1000"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(3, "1e999"), DataFileFault::Kind::OutOfRange, 3},
+        {withLine(4, "1e-999"), DataFileFault::Kind::OutOfRange, 4},
         {withLine(22, "10.5"), DataFileFault::Kind::VoltageRule, 22},
         {withLine(24, "D"), DataFileFault::Kind::BadTypeLetter, 24},
         {withLine(23, ""), DataFileFault::Kind::BadTypeLetter, 23},
         {withLine(5, std::string(300, '1')), DataFileFault::Kind::LineTooLong, 5},
+        // Only what the value dialog could type: at most 7 characters.
+        {withLine(3, "220.0000000000000000000000000000000000000001"),
+         DataFileFault::Kind::ValueTooLong, 3},
+        {withLine(3, "220     "), DataFileFault::Kind::ValueTooLong, 3},
+        // Values that leave a derived factor undefined; the line of the first.
+        {withLine(6, "0"), DataFileFault::Kind::UndefinedFactors, 6},
+        {withLine(3, "-0"), DataFileFault::Kind::UndefinedFactors, 3},
+        {withLines({{7, "0"}, {10, "0"}, {14, "0"}, {17, "0"}}),
+         DataFileFault::Kind::UndefinedFactors, 7},
         {std::string("\x7f"
                      "ELF\0\0\1\2",
                      8),
@@ -140,6 +165,12 @@ TEST_F(DataFileTest, RefusalTexts) {
         {withLine(19, "1,5"), "line 19: the value is not a number", "Строка 19: значение не число"},
         {withLine(24, "D"), "line 24: expected the letter B or C",
          "Строка 24: ожидается буква B или C"},
+        {withLine(3, "1234.567"), "line 3: the value is longer than 7 characters",
+         "Строка 3: значение длиннее 7 символов"},
+        {withLines({{6, "0"}, {3, "0"}}),
+         "line 3: the derived factors are not finite numbers (division by zero): Ktr is 0 or too "
+         "close to 0; U1 is 0 or too close to 0",
+         "Строка 3: деление на ноль: Kт равно 0 или близко к 0; U1 равно 0 или близко к 0"},
     };
     for (const Case& c : cases) {
         writeAll(dir / "bad.dat", c.bytes);
@@ -182,23 +213,45 @@ TEST_F(DataFileTest, BackupRules) {
 
     EXPECT_EQ(backupFileName("/a/b.c/name"), "/a/b.c/name.BAK");
     EXPECT_EQ(backupFileName("/a/x.dat"), "/a/x.BAK");
+
+    // A leading dot belongs to the name; ".bak" in any case is a back-up already.
+    writeAll(dir / ".profile", "profile");
+    writeAll(dir / ".ninja_deps", "deps");
+    ASSERT_FALSE(writeDataFile(state, (dir / ".profile").string()));
+    ASSERT_FALSE(writeDataFile(state, (dir / ".ninja_deps").string()));
+    EXPECT_EQ(readFile(dir / ".profile.BAK"), "profile");
+    EXPECT_EQ(readFile(dir / ".ninja_deps.BAK"), "deps");
+    writeAll(dir / "low.bak", "low");
+    ASSERT_FALSE(writeDataFile(state, (dir / "low.bak").string()));
+    EXPECT_FALSE(fs::exists(dir / "low.BAK"));
+    EXPECT_EQ(readFile(dir / "low.bak"), defaultFileBytes());
 }
 
 TEST_F(DataFileTest, FailedWriteKeepsTheOldFile) {
+    // A full disk, made inside the scratch folder as a file-size limit in a child.
     writeAll(dir / "keep.dat", "precious");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() == 0) {
-        fs::permissions(dir, fs::perms::owner_all);
-        // root ignores folder permissions; a full device shows the same path.
-        auto fault = writeDataFile(state, "/dev/full");
-        ASSERT_TRUE(fault.has_value());
-        EXPECT_FALSE(fault->reason.empty());
-    } else {
+    writeAll(dir / "keep.BAK", "older");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         state.DataChanged = true;
         auto fault = writeDataFile(state, (dir / "keep.dat").string());
-        ASSERT_TRUE(fault.has_value());
-        EXPECT_TRUE(state.DataChanged);
-        fs::permissions(dir, fs::perms::owner_all);
+        ::_exit(fault && !fault->reason.empty() && state.DataChanged ? 0 : 1);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFile(dir / "keep.dat"), "precious");
+    EXPECT_EQ(readFile(dir / "keep.BAK"), "older");
+
+    // A device (reached through a link in the folder) is refused, not written.
+    fs::create_symlink("/dev/null", dir / "null.dat");
+    auto fault = writeDataFile(state, (dir / "null.dat").string());
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(tolv::text::cp866ToUtf8(describeWriteFaultRu(*fault)), "Это не файл, а устройство");
+    EXPECT_TRUE(fs::is_symlink(dir / "null.dat"));
+    EXPECT_FALSE(fs::exists(dir / "null.BAK"));
 }

@@ -209,6 +209,45 @@ TEST(FixedCurrentSweep, BridgeAt600Amperes) {
               "КПД , cos F , Nu , X , G = f (U) при Iэ = 600    А");
 }
 
+// A crossing no angle reaches gives no point: the angles only rise, and each
+// point's motor voltage is the one of its angle.
+TEST(FixedCurrentSweep, CrossingsNoAngleReachesAreNotInserted) {
+    struct Case {
+        const char* what;
+        double U1, U0, current;
+        int tmax;     // points of the sweep
+        bool zeroRow; // a row at motor voltage 0
+        bool minusUn; // a row at -Un
+    } cases[] = {
+        // Negative at every angle: no zero crossing, -Un is crossed at 122.76 degrees.
+        {"U1 10, U0 9.99", 10, 9.99, 100, 17, false, true},
+        {"U1 10, U0 9.99, 600 A", 10, 9.99, 600, 11, false, true},
+        {"defaults", 220, 1, 600, 19, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State s = defaults(tcMost);
+        s.params.U1 = c.U1, s.params.U0 = c.U0;
+        s = sweepAt(s, c.current);
+        ASSERT_EQ(computeFixedCurrentSweep(s), EnergyOutcome::ok);
+        const auto& r = s.results;
+        const Factors& f = s.factors;
+        EXPECT_EQ(r.tmax[1], c.tmax);
+        bool zeroRow = false, minusUn = false;
+        for (int j = 1; j <= r.tmax[1]; ++j) {
+            if (j > 1) {
+                EXPECT_GT(r.Alfa_[1][j], r.Alfa_[1][j - 1]) << j;
+            }
+            const double U = f.Ud * std::cos(r.Alfa_[1][j] * M_PI / 180) - f.U2 - f.c1 * c.current;
+            EXPECT_NEAR(r.Udv[1][j], U, 1e-6) << j;
+            zeroRow |= r.Udv[1][j] == 0;
+            minusUn |= r.Udv[1][j] == -s.work.Un;
+        }
+        EXPECT_EQ(zeroRow, c.zeroRow);
+        EXPECT_EQ(minusUn, c.minusUn);
+    }
+}
+
 TEST(FixedCurrentSweep, BoundaryCurrentAt90DegreesBoundsTheGivenCurrent) {
     State s = sweepAt(defaults(tcMost), 600);
     s.run.Idz = 250;

@@ -101,6 +101,10 @@ TEST(GivenCheck, FirstFailingLineIsReported) {
         {kGivenVoltages, texts({"261.78", "-261.78", "0"}), std::nullopt, 0},
         {kGivenAngles, texts({"147", "-147", "0"}), std::nullopt, 0},
         {kGivenAngles, texts({"30", "20", "148"}), K::OutOfRange, 3},
+        // A number no double holds is beyond the range, not an invalid character.
+        {kGivenVoltages, texts({"30", "1e999", "x"}), K::OutOfRange, 2},
+        {kGivenAngles, texts({"-1e-999", "20", "x"}), K::OutOfRange, 1},
+        {kGivenAngles, texts({"0e999", "1e-300", "-0"}), std::nullopt, 0},
         // Values beyond HowValues are not looked at.
         {kGivenAngles, texts({"1", "2", "3", "x", "999"}), std::nullopt, 0},
     };

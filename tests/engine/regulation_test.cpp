@@ -224,8 +224,8 @@ TEST_F(RegulationRun, CurrentDialogCheck) {
     struct Case {
         const char* text;
         int retcode; // 0 passes
-    } cases[] = {{"5", 0},       {"0.01", 0}, {" 1480", 0}, {"1480", 0}, {"0.009", 2},
-                 {"1480.01", 2}, {"-5", 2},   {"5 ", 1},    {"", 1},     {"2,5", 1}};
+    } cases[] = {{"5", 0},  {"0.01", 0}, {" 1480", 0}, {"1480", 0}, {"0.009", 2}, {"1480.01", 2},
+                 {"-5", 2}, {"5 ", 1},   {"", 1},      {"2,5", 1},  {"1e999", 2}, {"1e-999", 2}};
     for (const Case& c : cases) {
         const auto fault = verifyRegulationCurrent(c.text, s.factors);
         EXPECT_EQ(fault ? fault->retcode : 0, c.retcode) << '"' << c.text << '"';

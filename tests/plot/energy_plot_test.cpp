@@ -106,7 +106,8 @@ TEST_F(EnergyPlotTest, AgainstVoltageIsSymmetricWithYellowZeroLineAndNoLeaders) 
     plot.draw(graphics_);
     EXPECT_EQ(state_.run.HowValues, 4);
     EXPECT_EQ(valueToPixelX(0, -250, 250, 498), 301);
-    expectPixel(300, 100, 14, "yellow line at x = 300");
+    expectPixel(301, 100, 14, "yellow line at 0 V, x = 301");
+    expectPixel(300, 100, 8, "no grid line beside it");
     expectPixel(301, valueToPixelY(0.4, 0, 1), 13, "cos F at 0 V");
     // Drawn from the most negative voltage: the last point is the highest, at x = 510.
     const int right = valueToPixelX(230, -250, 250, 498);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/source_data.h"
+#include "plot/axis_mapping.h"
 #include "plot/external_plot.h"
 #include "plot/plot.h"
 #include "plot/regulation_plot.h"
@@ -112,22 +113,35 @@ TEST_F(FrameTest, BlackAndWhiteModeWritesTheGraphScreenSourceData) {
     EXPECT_EQ(unit_.SourceData[5], "") << "no control system for the external plot";
 }
 
-TEST_F(FrameTest, RegulationAgainstVoltageHasBothYellowLines) {
-    state_.run.HowValues = 4;
+// The yellow lines stand where the axes are at 0 V, each in place of the grid line
+// beside it: against the control voltage at x = 301 (0 of -20 ... 20 V), against the
+// angle none; the horizontal one at 0 of the voltage axis.
+TEST_F(FrameTest, RegulationYellowLinesStandAtZero) {
+    state_.run.HowValues = 1;
+    auto& r = state_.results;
+    r.tmax[1] = 2;
+    r.Udv[1][1] = 220, r.Udv[1][2] = -180; // bounds 250 ... -200
+    r.Uynp[1][1] = 10, r.Uynp[1][2] = -10;
+    r.Alfa_[1][1] = 0, r.Alfa_[1][2] = 20;
+    const int zeroY = valueToPixelY(0, -200, 250);
     state_.run.GraphSelect = {engine::gsAdjust, engine::gsAdjustFromVoltage};
     RegulationPlot plot(state_, unit_, engine::gsAdjustFromVoltage);
     plot.prepare();
     plot.draw(graphics_);
-    expectPixel(75, 157, 14, "horizontal zero line");
-    expectPixel(300, 100, 14, "vertical zero line");
-    expectPixel(300, 34, 14, "vertical zero line top");
-    expectPixel(75, 132, 15, "other grid line");
+    expectPixel(75, zeroY, 14, "horizontal zero line");
+    expectPixel(75, 157, 15, "grid line at y = 157");
+    expectPixel(301, 100, 14, "vertical zero line");
+    expectPixel(301, 34, 14, "vertical zero line top");
+    expectPixel(300, 100, 8, "no grid line beside the zero line");
     expectPixel(250, 100, 15, "other vertical line");
     RegulationPlot angle(state_, unit_, engine::gsAdjustFromAngle);
     angle.prepare();
     angle.draw(graphics_);
-    expectPixel(75, 157, 14, "horizontal zero line");
+    expectPixel(75, zeroY, 14, "horizontal zero line");
     expectPixel(300, 100, 15, "white vertical line against the angle");
+    EXPECT_GT(countColour(53, zeroY, 550, zeroY, 14), 480) << savePicture();
+    EXPECT_EQ(countColour(53, 35, 550, zeroY - 1, 14) + countColour(53, zeroY + 1, 550, 277, 14), 0)
+        << "one yellow line across the panel, no vertical one (" << savePicture() << ")";
 }
 
 TEST_F(FrameTest, FunctionKeysSwitchModesAndRedraw) {

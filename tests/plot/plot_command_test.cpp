@@ -89,35 +89,25 @@ TEST(PlotCommand, FailuresAreReportedInOneLine) {
 }
 
 TEST(PlotCommand, EachRunDrawsItsOwnGraph) {
-    constexpr unsigned char kWhite[] = {0xFF, 0xFF, 0xFF};
-    constexpr unsigned char kYellow[] = {0xFF, 0xFF, 0x55};
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        const unsigned char* at157; // grid line at (75, 157)
-        const unsigned char* at300; // grid line at (300, 100)
-        bool redRightOfZero;        // light red curve pixels at x 310 ... 550
+        bool zeroRow;        // a yellow line across the panel, where 0 V is
+        bool zeroColumn;     // a yellow line at x = 301, 0 of a symmetric voltage axis
+        bool redRightOfZero; // light red curve pixels at x 310 ... 550
     } cases[] = {
         {"energy_kpd",
          {"energy", "--mode", "0", "--given", "angle", "--values", "20,45"},
-         kWhite,
-         kWhite,
+         false,
+         false,
          true},
-        {"energy_from_voltage",
-         {"energy", "--mode", "2", "--current", "300"},
-         kWhite,
-         kYellow,
-         true},
-        {"regul_angle", {"regul", "--current", "100"}, kYellow, kWhite, true},
-        {"regul_voltage",
-         {"regul", "--current", "100", "--against", "voltage"},
-         kYellow,
-         kYellow,
-         false},
+        {"energy_from_voltage", {"energy", "--mode", "2", "--current", "300"}, false, true, true},
+        {"regul_angle", {"regul", "--current", "100"}, true, false, true},
+        {"regul_voltage", {"regul", "--current", "100", "--against", "voltage"}, true, true, false},
         {"regul_two_set",
          {"regul", "--current", "100", "--against", "voltage", "--two-set"},
-         kYellow,
-         kYellow,
+         true,
+         true,
          true},
     };
     for (const Case& c : cases) {
@@ -128,8 +118,15 @@ TEST(PlotCommand, EachRunDrawsItsOwnGraph) {
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         const Picture pic = readPng(file);
         ASSERT_EQ(pic.width, 640) << c.name;
-        EXPECT_TRUE(pic.is(75, 157, c.at157[0], c.at157[1], c.at157[2])) << c.name << ", " << file;
-        EXPECT_TRUE(pic.is(300, 100, c.at300[0], c.at300[1], c.at300[2])) << c.name << ", " << file;
+        int longestYellowRow = 0, yellowColumn = 0;
+        for (int y = 35; y < 278; ++y) {
+            int row = 0;
+            for (int x = 53; x <= 550; ++x) row += pic.is(x, y, 0xFF, 0xFF, 0x55);
+            longestYellowRow = std::max(longestYellowRow, row);
+            yellowColumn += pic.is(301, y, 0xFF, 0xFF, 0x55);
+        }
+        EXPECT_EQ(longestYellowRow > 400, c.zeroRow) << c.name << ", " << file;
+        EXPECT_EQ(yellowColumn > 150, c.zeroColumn) << c.name << ", " << file;
         int red = 0;
         for (int y = 35; y < 278; ++y)
             for (int x = 310; x <= 550; ++x) red += pic.is(x, y, 0xFF, 0x55, 0x55);

@@ -1,6 +1,7 @@
 // The application object: menu bar, status line, item keys, the application's own
 // group, message boxes, suspend and resume.
 #include <memory>
+#include <vector>
 
 #include "tv/button.h"
 #include "tv/dialog.h"
@@ -218,6 +219,89 @@ TEST_F(AppTest, MessageBoxButtonsByHotLetterAndEsc) {
             EXPECT_EQ(r, cmNo) << "Tab moves to Нет, Enter presses it";
         else
             EXPECT_EQ(r, c.result) << c.key.key.code;
+    }
+}
+
+// Left and Right walk the row of buttons (wrapping as Tab does); Up and Down do not
+// move it; Enter presses the button that has the focus.
+TEST_F(AppTest, MessageBoxArrowsMoveTheFocusAlongTheButtons) {
+    struct Case {
+        uint16_t options;
+        std::vector<KeyCode> keys;
+        Command result;
+    } cases[] = {{mfYesButton | mfNoButton, {kbRight}, cmNo},
+                 {mfYesButton | mfNoButton, {kbRight, kbLeft}, cmYes},
+                 {mfYesButton | mfNoButton, {kbLeft}, cmNo},
+                 {mfYesButton | mfNoButton, {kbRight, kbRight}, cmYes},
+                 {mfYesButton | mfNoButton, {kbDown, kbUp}, cmYes},
+                 {mfYesNoCancel, {kbRight, kbRight}, cmCancel},
+                 {mfYesNoCancel, {kbLeft, kbLeft}, cmNo},
+                 {mfOKButton, {kbRight, kbLeft}, cmOK}};
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        RecordingApp a(in);
+        for (KeyCode k : c.keys) in.key(k);
+        in.key(kbEnter);
+        Command r = messageBox(a, cp("\x03Выйти из программы ?"), mfWarning | c.options);
+        EXPECT_EQ(r, c.result) << "case with " << c.keys.size() << " keys, first " << c.keys[0];
+    }
+}
+
+// On screen the focus is seen to move: after Right "Нет" has the colour "Да" had.
+TEST_F(AppTest, MessageBoxShowsTheButtonTheArrowReached) {
+    // Buttons of the 40-column box, row 14: "Да" at columns 29 … 38, "Нет" at 41 … 50.
+    uint8_t focusedBefore = 0, otherBefore = 0;
+    input.then([&] {
+        EXPECT_NE(rowUtf8(input, 14).find("Да"), std::string::npos) << screenText();
+        focusedBefore = input.attrAt(30, 14);
+        otherBefore = input.attrAt(42, 14);
+        EXPECT_NE(focusedBefore, otherBefore) << screenText();
+    });
+    input.key(kbRight);
+    input.then([&] {
+        EXPECT_EQ(input.attrAt(42, 14), focusedBefore) << "Нет has the focus" << screenText();
+        EXPECT_NE(input.attrAt(30, 14), focusedBefore) << screenText();
+    });
+    input.key(kbEnter);
+    EXPECT_EQ(messageBox(app, cp("\x03Выйти из программы ?"), mfWarning | mfYesButton | mfNoButton),
+              cmNo);
+}
+
+// The box grows to its text: a line longer than 35 columns widens it (centred on the
+// desktop), more than 4 lines make it higher; every line then shows whole.
+TEST_F(AppTest, MessageBoxGrowsToShowEveryLineWhole) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> lines;
+        int width, height;
+    } cases[] = {
+        {"\x03Такой файл не существует", {"Такой файл не существует"}, 40, 9},
+        {"\x03Формат файла не соответствует требуемому",
+         {"Формат файла не соответствует требуемому"},
+         45,
+         9},
+        {"\x03один\r\x03два\r\x03три\r\x03четыре\r\x03пять\r\x03шесть",
+         {"один", "два", "три", "четыре", "пять", "шесть"},
+         40,
+         11},
+    };
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        RecordingApp a(in);
+        in.then([&] {
+            // Centred on the desktop (screen rows 1 ... 23).
+            const int x = (80 - c.width) / 2, y = 1 + (23 - c.height) / 2;
+            EXPECT_EQ(in.charAt(x, y), 0xC9) << c.width << screenText();
+            EXPECT_EQ(in.charAt(x + c.width - 1, y + c.height - 1), 0xBC) << in.dump();
+            for (size_t i = 0; i < c.lines.size(); ++i)
+                EXPECT_NE(rowUtf8(in, y + 2 + static_cast<int>(i)).find(c.lines[i]),
+                          std::string::npos)
+                    << c.lines[i] << "\n"
+                    << in.dump();
+            EXPECT_NE(rowUtf8(in, y + c.height - 3).find("ОК"), std::string::npos) << in.dump();
+        });
+        in.key(kbEnter);
+        EXPECT_EQ(messageBox(a, cp(c.text), mfError | mfOKButton), cmOK);
     }
 }
 

@@ -76,6 +76,37 @@ TEST(InputLineEditing, LongTextScrollsAndShowsArrows) {
     EXPECT_EQ(line->text(), "abcdefgh");
 }
 
+// A text as long as the field between its arrow cells shows whole, sign and
+// first digit included, with the cursor after it: whether it was handed in or
+// typed, in a field of maxLength + 2 columns.
+TEST(InputLineEditing, TextThatFitsShowsWhole) {
+    struct Case {
+        int maxLength;
+        const char* start; // handed in, or typed when `typed`
+        bool typed;
+    } cases[] = {
+        {7, "0.00021", false}, {7, "-999.99", true},   {7, "-999.99", false},
+        {4, "-123", true},     {8, "-261.781", false}, {8, "-261.781", true},
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend in;
+        Application app(in);
+        Dialog d(Rect(10, 5, 40, 10), "");
+        const int width = c.maxLength + 2;
+        d.insert(std::make_unique<InputLine>(Rect(2, 2, 2 + width, 3), c.maxLength));
+        DataRecord data = {std::string(c.typed ? "" : c.start)};
+        if (c.typed) in.type(c.start);
+        in.then([&] {
+            const std::string shown = in.row(8).substr(12, static_cast<size_t>(width));
+            EXPECT_EQ(shown, std::string(" ") + c.start + " ") << in.dump();
+            EXPECT_NE(in.charAt(12, 8), 0x11);
+            EXPECT_EQ(in.cursorPos(), (Point{12 + 1 + c.maxLength, 8}));
+        });
+        in.key(kbEsc);
+        app.execView(d, &data);
+    }
+}
+
 std::vector<std::string> numbered(int n) {
     std::vector<std::string> v;
     for (int i = 1; i <= n; ++i) v.push_back("row " + std::to_string(i));

@@ -141,8 +141,9 @@ TEST_F(FileDialogTest, BadNamesAreRefusedWithAMessageAndTheDialogStaysOpen) {
                  {"nowhere/x.dat", "Неверный диск или каталог."},
                  {"nowhere/*.dat", "Неверный диск или каталог."},
                  {"missing/", "Неверный диск или каталог."},
+                 // The folder and the name together pass the 79-character limit.
                  {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                  "Неверное имя файла."}};
+                  "Полное имя длиннее 79 символов."}};
     for (const auto& c : cases) {
         HeadlessBackend in;
         Application a(in);
@@ -160,6 +161,36 @@ TEST_F(FileDialogTest, BadNamesAreRefusedWithAMessageAndTheDialogStaysOpen) {
         in.key(kbEsc);
         EXPECT_EQ(a.execView(d), cmCancel) << c.typed;
         EXPECT_TRUE(seen) << c.typed << "\n" << in.dump();
+    }
+}
+
+// Names code page 866 cannot show as they are: listed by their nearest letters (or
+// read from the code page they were written in), and picked from the list they
+// open the very file, '?' included.
+TEST_F(FileDialogTest, ForeignNamesAreShownAsNearAsTheCodePageAllowsAndOpen) {
+    struct Case {
+        std::string onDisk;
+        const char* shown;
+        int downs; // from the first line of the list
+    } cases[] = {{"日本.dat", "??.dat", 0},
+                 {"café.dat", "cafe.dat", 3},
+                 {"\xc4\xe0\xed\xed\xfb\xe5.DAT", "Данные.DAT", 4}}; // Windows-1251
+    for (const auto& c : cases) write(dir / c.onDisk, "x");
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        Application a(in);
+        FileDialog d("*.*", "", cp("Имя"), FileDialog::fdOpenButton, 0, dir);
+        in.key(kbTab);
+        for (int i = 0; i < c.downs; ++i) in.key(kbDown);
+        in.then([&] {
+            EXPECT_EQ(tolv::text::cp866ToUtf8(d.nameLine().text()), c.shown);
+            std::string screen = in.dump();
+            for (const auto& other : cases)
+                EXPECT_NE(screen.find(other.shown), std::string::npos) << other.shown << screen;
+        });
+        in.key(kbEnter);
+        EXPECT_EQ(a.execView(d), cmFileOpen) << c.shown;
+        EXPECT_EQ(d.filePath(), dir / c.onDisk) << c.shown;
     }
 }
 

@@ -1,0 +1,35 @@
+#include "app/program_folders.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "bgi/data_files.h"
+#include "bgi/driver_file.h"
+#include "bgi/stroke_font.h"
+
+namespace tolv::app {
+
+namespace fs = std::filesystem;
+
+bool userMayWriteIn(const fs::path& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+ProgramFolders locateProgramFolders(const fs::path& exeDir, const fs::path& startFolder) {
+    ProgramFolders folders;
+    folders.exeDir = exeDir;
+    const std::vector<fs::path> lookIn = bgi::dataFileFolders(exeDir);
+    folders.driver = bgi::findDataFile(lookIn, bgi::DriverFile::kFileName, folders.driverMissing);
+    folders.font = bgi::findDataFile(lookIn, bgi::StrokeFont::kFileName, folders.fontMissing);
+
+    // Both files beside the program make its folder the user's (a copy of one's own);
+    // an installed tree is never written, whoever runs it.
+    const bool beside = folders.driver && folders.font && folders.driver->parent_path() == exeDir &&
+                        folders.font->parent_path() == exeDir;
+    folders.worksInProgramFolder = beside && userMayWriteIn(exeDir);
+    folders.workDir = folders.worksInProgramFolder ? exeDir : startFolder;
+    return folders;
+}
+
+} // namespace tolv::app

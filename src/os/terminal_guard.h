@@ -1,0 +1,39 @@
+#pragma once
+// Gives the terminal back however the program ends. The screen layer that takes the
+// terminal over registers how to put it back (the descriptor, the settings it found,
+// the bytes that leave its screen modes); every fatal signal (INT, TERM, HUP, QUIT,
+// ABRT, USR1, USR2, ALRM, SEGV, BUS, FPE, ILL) then ends the child processes the
+// program waits for, removes the temporary files being written, restores the
+// terminal and ends the program with the signal's usual status. All of it is done
+// in the signal handler with async-signal-safe calls only.
+#include <csignal>
+#include <string_view>
+
+#include <sys/types.h>
+#include <termios.h>
+
+namespace tolv::os {
+
+// The signals that end the program and are handled here.
+inline constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
+                                        SIGUSR2, SIGALRM, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+
+// Installs the handlers (once; later calls do nothing).
+void installFatalSignalHandlers();
+
+// The terminal now belongs to a screen: on a fatal signal `leave` is written to
+// `fd` and `saved` set on it. `leave` is copied (at most 512 bytes kept). A second
+// call replaces the first.
+void guardTerminal(int fd, const termios& saved, std::string_view leave);
+// The screen has put the terminal back itself.
+void releaseTerminal();
+
+// Puts the terminal back now as a fatal signal would, and forgets it; for the
+// program's own ends that cannot run destructors (std::terminate).
+void restoreGuardedTerminal() noexcept;
+
+// A child process to end (its process group, SIGTERM) when the program ends on a signal.
+void watchChild(pid_t pid);
+void forgetChild(pid_t pid);
+
+} // namespace tolv::os

@@ -1,0 +1,143 @@
+// The manual page and the bash completion against the program itself: every command
+// and option that `--help` lists is in both, the page renders without a warning, its
+// examples run, and the completion offers exactly the options and values there are.
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "install_support.h"
+
+namespace tolv::install {
+namespace {
+
+const fs::path kManualPage = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.1";
+const fs::path kCompletion = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.bash-completion";
+
+std::string help(const std::string& command) {
+    return shell(quoted(std::string(TOLV_BINARY)) + " " + command + " --help").output;
+}
+
+// The commands `tolv --help` lists.
+std::set<std::string> commands() {
+    std::set<std::string> names;
+    bool inList = false;
+    const std::regex entry(R"(^  ([a-z]+)\s)");
+    for (const std::string& line : lines(help(""))) {
+        if (line.rfind("Subcommands:", 0) == 0) inList = true;
+        std::smatch m;
+        if (inList && std::regex_search(line, m, entry)) names.insert(m[1]);
+    }
+    return names;
+}
+
+// The long options `tolv COMMAND --help` lists, each with its fixed set of values
+// (`TEXT:{a,b}`), if it has one.
+std::map<std::string, std::set<std::string>> options(const std::string& command) {
+    std::map<std::string, std::set<std::string>> found;
+    const std::regex entry(R"(^  (?:-h,)?(--[a-z0-9-]+)(?:\s+[A-Z]+:\{([a-z0-9,]+)\})?)");
+    for (const std::string& line : lines(help(command))) {
+        std::smatch m;
+        if (!std::regex_search(line, m, entry)) continue;
+        std::set<std::string> values;
+        std::istringstream list(m[2].str());
+        for (std::string v; std::getline(list, v, ',');) values.insert(v);
+        found[m[1]] = values;
+    }
+    return found;
+}
+
+// What the completion offers for the words typed so far (the last one being
+// completed).
+std::set<std::string> complete(const std::vector<std::string>& words) {
+    std::string array = "tolv";
+    for (const std::string& w : words) array += " " + quoted(w);
+    const Shell r = shell("bash --norc --noprofile -c " +
+                          quoted("source " + quoted(kCompletion) + " && COMP_WORDS=(" + array +
+                                 ") && COMP_CWORD=" + std::to_string(words.size()) +
+                                 " && _tolv && printf '%s\\n' \"${COMPREPLY[@]}\""));
+    std::set<std::string> offered;
+    for (const std::string& line : lines(r.output))
+        if (!line.empty()) offered.insert(line);
+    return offered;
+}
+
+std::set<std::string> keysOf(const std::map<std::string, std::set<std::string>>& m) {
+    std::set<std::string> keys;
+    for (const auto& [k, v] : m) keys.insert(k);
+    return keys;
+}
+
+TEST(ManualPage, RendersWithoutWarnings) {
+    if (!haveTool("man")) GTEST_SKIP() << "man is not installed";
+    const Shell r = shell("MANWIDTH=80 man --warnings -l " + quoted(kManualPage) + " >/dev/null");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    // The installed page is this one.
+    EXPECT_EQ(
+        shell("gzip -dc " + quoted(std::string(TOLV_BUILD_DIR) + "/packaging/tolv.1.gz")).output,
+        fixtures::readFile(kManualPage));
+}
+
+TEST(ManualPage, NamesEveryCommandAndOption) {
+    // Options are written with escaped hyphens in the page's source.
+    const std::string page =
+        std::regex_replace(fixtures::readFile(kManualPage), std::regex(R"(\\-)"), "-");
+    const std::set<std::string> names = commands();
+    ASSERT_GE(names.size(), 5u);
+    for (const std::string& command : names) {
+        EXPECT_NE(page.find(".B tolv " + command), std::string::npos) << command;
+        for (const auto& [option, values] : options(command)) {
+            EXPECT_NE(page.find(option), std::string::npos) << command << " " << option;
+            for (const std::string& v : values)
+                EXPECT_NE(page.find(v), std::string::npos) << option << " " << v;
+        }
+    }
+    for (const char* section : {".SH ENVIRONMENT", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"})
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+}
+
+TEST(ManualPage, HasOneExampleForEveryCommandAndEachRuns) {
+    const std::string page = fixtures::readFile(kManualPage);
+    std::set<std::string> shown;
+    ScratchFolder work("man_examples");
+    bool inExample = false;
+    for (std::string line : lines(page)) {
+        if (line == ".EX") inExample = true;
+        if (line == ".EE") inExample = false;
+        if (!inExample || line.rfind("tolv ", 0) != 0) continue;
+        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        shown.insert(line.substr(5, line.find(' ', 5) - 5));
+        const Shell r = shell("cd " + quoted(work.dir()) + " && " +
+                              quoted(std::string(TOLV_BINARY)) + line.substr(4) + " >/dev/null");
+        EXPECT_EQ(r.status, 0) << line << "\n" << r.output;
+    }
+    EXPECT_EQ(shown, commands());
+}
+
+TEST(BashCompletion, OffersTheCommandsAndEachCommandsOptions) {
+    if (!haveTool("bash")) GTEST_SKIP() << "bash is not installed";
+    std::set<std::string> top = commands();
+    top.insert("--help");
+    top.insert("--version");
+    EXPECT_EQ(complete({""}), top);
+    for (const std::string& command : commands())
+        EXPECT_EQ(complete({command, "--"}), keysOf(options(command))) << command;
+}
+
+TEST(BashCompletion, OffersTheValuesOfEachOptionWithAFixedSet) {
+    if (!haveTool("bash")) GTEST_SKIP() << "bash is not installed";
+    int sets = 0;
+    for (const std::string& command : commands())
+        for (const auto& [option, values] : options(command)) {
+            if (values.empty()) continue;
+            EXPECT_EQ(complete({command, option, ""}), values) << command << " " << option;
+            ++sets;
+        }
+    EXPECT_GE(sets, 10);
+    // Parameter names go with their '='.
+    EXPECT_EQ(complete({"out", "--set", "Uc"}), (std::set<std::string>{"Ucm="}));
+}
+
+} // namespace
+} // namespace tolv::install

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/file_bytes.h"
+#include "os/output_file.h"
+
+namespace fs = std::filesystem;
+using tolv::fixtures::readFile;
+using tolv::os::BackupRule;
+using tolv::os::WriteFault;
+using tolv::os::writeFileAtomically;
+
+namespace {
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tolv-out-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    static void put(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static mode_t modeOf(const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        return st.st_mode;
+    }
+    // Names in the folder that no writer should leave behind.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind(".tolv-", 0) == 0)
+                found.push_back(e.path().filename().string());
+        return found;
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(OutputFileTest, NewFileGetsTheUmaskAndReplacedFileKeepsItsMode) {
+    const mode_t saved = ::umask(077);
+    auto fault = writeFileAtomically((dir / "new.dat").string(), "fresh");
+    ::umask(saved);
+    ASSERT_FALSE(fault) << fault->reason;
+    EXPECT_EQ(readFile(dir / "new.dat"), "fresh");
+    EXPECT_EQ(modeOf(dir / "new.dat") & 0777, 0600u);
+
+    for (mode_t mode : {0600u, 0640u, 0664u}) {
+        put(dir / "old.dat", "old");
+        ::chmod((dir / "old.dat").c_str(), mode);
+        ASSERT_FALSE(writeFileAtomically((dir / "old.dat").string(), "replaced"));
+        EXPECT_EQ(readFile(dir / "old.dat"), "replaced");
+        EXPECT_EQ(modeOf(dir / "old.dat") & 07777, mode);
+    }
+    EXPECT_TRUE(temporaries().empty());
+}
+
+TEST_F(OutputFileTest, TargetsThatAreNoRegularFileAreRefusedAndKept) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("/dev/null", dir / "to-null");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = (dir / "sock").string();
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    sockPath.copy(addr.sun_path, sockPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        const char* name;
+        const char* says;
+        bool (*stillIs)(mode_t);
+    };
+    const Case cases[] = {
+        {"fifo", "FIFO", [](mode_t m) { return S_ISFIFO(m); }},
+        {"folder", "folder", [](mode_t m) { return S_ISDIR(m); }},
+        {"folder/", "folder", [](mode_t m) { return S_ISDIR(m); }},
+        {"sock", "socket", [](mode_t m) { return S_ISSOCK(m); }},
+        {"to-null", "character device", [](mode_t m) { return S_ISLNK(m); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (dir / c.name).string();
+        auto fault = writeFileAtomically(target, "bytes", BackupRule::BakExtension);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->kind, WriteFault::Kind::NotRegularFile);
+        EXPECT_NE(fault->reason.find(c.says), std::string::npos) << fault->reason;
+        EXPECT_TRUE(c.stillIs(modeOf(fs::path(target).lexically_normal().string())));
+    }
+    ::close(sock);
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_FALSE(fs::exists(dir / "fifo.BAK"));
+}
+
+TEST_F(OutputFileTest, LinkToAFileWritesTheFileAndKeepsTheLink) {
+    fs::create_directory(dir / "real");
+    put(dir / "real" / "data.dat", "old");
+    ::chmod((dir / "real" / "data.dat").c_str(), 0600);
+    fs::create_symlink("real/data.dat", dir / "link.dat");
+    fs::create_symlink("link.dat", dir / "link2.dat");
+    ASSERT_FALSE(
+        writeFileAtomically((dir / "link2.dat").string(), "new", BackupRule::BakExtension));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.dat"));
+    EXPECT_EQ(readFile(dir / "real" / "data.dat"), "new");
+    EXPECT_EQ(readFile(dir / "real" / "data.BAK"), "old");
+    EXPECT_EQ(modeOf(dir / "real" / "data.dat") & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(dir / "link.BAK"));
+
+    fs::create_symlink("nowhere/x.dat", dir / "dangling");
+    fs::create_symlink("loop", dir / "loop");
+    for (const char* name : {"dangling", "loop"}) {
+        auto fault = writeFileAtomically((dir / name).string(), "x");
+        ASSERT_TRUE(fault) << name;
+        EXPECT_EQ(fault->kind, WriteFault::Kind::BrokenLink);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+}
+
+TEST_F(OutputFileTest, WriteProtectedFileIsRefused) {
+    put(dir / "ro.dat", "keep");
+    ::chmod((dir / "ro.dat").c_str(), 0444);
+    auto fault = writeFileAtomically((dir / "ro.dat").string(), "new");
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->kind, WriteFault::Kind::WriteProtected);
+    EXPECT_EQ(readFile(dir / "ro.dat"), "keep");
+}
+
+TEST_F(OutputFileTest, FileSizeLimitIsAReportedFailure) {
+    put(dir / "big.dat", "the old content");
+    put(dir / "big.BAK", "the old back-up");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto fault = writeFileAtomically((dir / "big.dat").string(), std::string(4096, 'x'),
+                                         BackupRule::BakExtension);
+        ::_exit(fault && fault->error == EFBIG && fault->step == "write" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(dir / "big.dat"), "the old content");
+    EXPECT_EQ(readFile(dir / "big.BAK"), "the old back-up");
+    EXPECT_TRUE(temporaries().empty());
+}
+
+TEST_F(OutputFileTest, BackupKeepsTheOldFileUnderItsBackupName) {
+    struct Case {
+        const char* name;
+        const char* backup; // nullptr: replaced without a back-up
+    };
+    const Case cases[] = {
+        {"X.DAT", "X.BAK"},     {".profile", ".profile.BAK"}, {".ninja_deps", ".ninja_deps.BAK"},
+        {"a.b.c", "a.b.BAK"},   {"low.bak", nullptr},         {"UP.BAK", nullptr},
+        {"plain", "plain.BAK"}, {"..x", "..x.BAK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(dir / c.name, std::string("old ") + c.name);
+        ASSERT_FALSE(writeFileAtomically((dir / c.name).string(), "new", BackupRule::BakExtension));
+        EXPECT_EQ(readFile(dir / c.name), "new");
+        if (c.backup) {
+            EXPECT_EQ(readFile(dir / c.backup), std::string("old ") + c.name);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / ".BAK"));
+    EXPECT_FALSE(fs::exists(dir / "low.BAK"));
+    EXPECT_FALSE(fs::exists(dir / "UP.BAK.BAK"));
+    EXPECT_EQ(tolv::os::backupFileName("/a/b.c/name"), "/a/b.c/name.BAK");
+    EXPECT_EQ(tolv::os::backupFileName("/a/.b/.rc"), "/a/.b/.rc.BAK");
+
+    // Without the rule, no back-up is made.
+    put(dir / "nobak.dat", "old");
+    ASSERT_FALSE(writeFileAtomically((dir / "nobak.dat").string(), "new"));
+    EXPECT_FALSE(fs::exists(dir / "nobak.BAK"));
+
+    // A back-up name taken by a folder stops the write before anything changes.
+    put(dir / "f.dat", "old");
+    fs::create_directory(dir / "f.BAK");
+    auto fault = writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(readFile(dir / "f.dat"), "old");
+    EXPECT_TRUE(temporaries().empty());
+}
+
+TEST_F(OutputFileTest, NoNameAndMissingFolderAreReported) {
+    auto empty = writeFileAtomically("", "x");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->kind, WriteFault::Kind::NoName);
+    auto missing = writeFileAtomically((dir / "no" / "such.dat").string(), "x");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->error, ENOENT);
+    EXPECT_FALSE(missing->reason.empty());
+}
