@@ -129,6 +129,21 @@ TEST_F(DrawingReplay, PixelsHaveTheCanvasColoursAtEveryScale) {
         g.setLineStyle(LineStyle::userPattern, l.pattern);
         g.line(l.x1, l.y1, l.x2, l.y2);
     }
+    // A dashed polyline goes on with its pattern around the corners; a clip rectangle
+    // cuts lines and bars as on the canvas.
+    const Point corners[] = {{60, 300}, {77, 300}, {77, 320}, {200, 320}, {200, 305}};
+    g.setColor(14);
+    g.setLineStyle(LineStyle::dashDot);
+    g.polyline(corners);
+    g.setClip({300, 290, 420, 330});
+    g.setColor(10);
+    g.setLineStyle(LineStyle::dotted);
+    g.line(250, 300, 500, 300);
+    g.line(350, 250, 350, 345);
+    g.setFillStyle(FillStyle::solid, 5);
+    g.bar(400, 310, 600, 340);
+    g.clearClip();
+    g.line(250, 335, 500, 335);
     for (int scale : {2, 3, 4}) {
         const auto image = replay(scale);
         int mismatches = 0;
