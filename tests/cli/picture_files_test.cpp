@@ -389,6 +389,18 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
     }
 }
 
+TEST_F(PictureFiles, ARunWithInvalidDataGetsItsReportWithoutAGraph) {
+    const auto r = runTolv({"out", "--given", "angle", "--values", "30", "--set", "Ip=0", "--plot",
+                            file("p.svg"), "--report", file("r.pdf")});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file("p.svg"))) << "no graph to draw";
+    const std::string text =
+        squeezed(shell("pdftotext -layout -enc UTF-8 " + shellQuote(file("r.pdf")) + " -"));
+    EXPECT_NE(text.find("Неверные исходные данные !!!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Текущая информация"), std::string::npos);
+    EXPECT_EQ(text.find("График"), std::string::npos) << text;
+}
+
 TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
     const std::vector<std::string> run = {"out",   "--circuit", "zero",    "--set", "U1=231",
                                           "--set", "Ktr=1.9",   "--given", "angle", "--values",
