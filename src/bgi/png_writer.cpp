@@ -32,8 +32,10 @@ void onWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>>
-PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& error) {
+std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
+                                                           const Palette& palette,
+                                                           std::string& error,
+                                                           const std::vector<PngText>& texts) {
     Sink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (png == nullptr) {
@@ -54,6 +56,15 @@ PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& err
     for (int i = 0; i < Palette::kColours; ++i)
         colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, Palette::kColours);
+    // UTF-8 texts need international text chunks; they are written uncompressed.
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].second.c_str());
+        chunks[i].itxt_length = texts[i].second.size();
+    }
+    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     // Few colours in long runs: fast settings compress these pictures well.
     png_set_compression_level(png, 6);
     png_set_filter(png, 0, PNG_FILTER_NONE);

@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bgi/cairo_output.h"
+#include "bgi/png_text.h"
 
 namespace tolv::bgi {
-
-// Keyword (Latin letters, 1 to 79) and UTF-8 text of one text chunk, e.g.
-// {"Title", "..."}, {"Software", "..."}.
-using PngText = std::pair<std::string, std::string>;
 
 // The PNG bytes; nothing when drawing or encoding fails, with the reason in `error`.
 // `scale` 1 ... 16.

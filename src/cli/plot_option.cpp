@@ -77,7 +77,8 @@ std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, con
     case PictureKind::png:
         break;
     }
-    if (o.scale == 1) return bgi::PngWriter::encode(graph.canvas, graph.palette, error);
+    if (o.scale == 1)
+        return bgi::PngWriter::encode(graph.canvas, graph.palette, error, pngTextsOf(info));
     return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info), error);
 }
 

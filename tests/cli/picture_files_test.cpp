@@ -256,6 +256,16 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
             EXPECT_EQ(picture.texts["Software"], program) << what;
             EXPECT_NE(picture.texts["Description"].find("--scale 2"), std::string::npos) << what;
             EXPECT_NE(picture.texts["Comment"].find(" Uon=10"), std::string::npos) << what;
+
+            // The screen's own picture says the same.
+            const std::string screen = file("screen.png");
+            ASSERT_EQ(runTolv(with(with(run, {"--plot", screen}), mode)).exitCode, 0) << what;
+            Raster exact = readPng(screen);
+            EXPECT_EQ(exact.width, 640) << what;
+            EXPECT_EQ(exact.texts["Software"], program) << what;
+            EXPECT_NE(exact.texts["Description"].find("--plot " + screen), std::string::npos)
+                << what;
+            EXPECT_EQ(exact.texts["Comment"], picture.texts["Comment"]) << what;
         }
 }
 
