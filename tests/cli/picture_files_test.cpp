@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/run_tolv.h"
+#include "common/file_bytes.h"
 #include "common/shell_command.h"
 
 namespace {
@@ -235,6 +236,9 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
             const std::string creator = svgElement(svg, "creator");
             EXPECT_EQ(creator, program) << what;
             EXPECT_EQ(std::count(desc.begin(), desc.end(), '<'), 0) << what;
+            // Texts are strokes of the graph font, not text in some other font.
+            EXPECT_EQ(tolv::fixtures::readFile(svg).find("<text"), std::string::npos) << what;
+            EXPECT_EQ(shell("pdffonts " + shellQuote(pdf) + " | tail -n +3"), "") << what;
 
             const std::string info = shell("pdfinfo " + shellQuote(pdf), &status);
             EXPECT_EQ(status, 0) << what << ": pdfinfo refuses " << pdf;
@@ -359,6 +363,8 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
                   std::string::npos)
             << info;
         const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
+        EXPECT_NE(shell("pdffonts " + shellQuote(report)).find("DejaVuSansMono"), std::string::npos)
+            << what << ": the tables in the monospaced font, embedded";
         EXPECT_GE(pages, 2) << what;
 
         const std::string text =
