@@ -38,10 +38,31 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::vector<std::string> utf8Lines(const std::vector<std::string>& cp866Lines) {
-    std::vector<std::string> lines;
-    for (const std::string& line : cp866Lines) lines.push_back(text::cp866ToUtf8(line));
-    return lines;
+// Whether a table line is one of its boxed rows or rulers (it starts with a
+// box-drawing character) rather than a caption.
+bool boxedLine(const std::string& utf8) {
+    const auto first = utf8.find_first_not_of(' ');
+    // U+2500 ... U+257F are E2 94 80 ... E2 95 BF in UTF-8.
+    return first != std::string::npos && utf8.size() >= first + 2 &&
+           static_cast<unsigned char>(utf8[first]) == 0xE2 &&
+           (static_cast<unsigned char>(utf8[first + 1]) == 0x94 ||
+            static_cast<unsigned char>(utf8[first + 1]) == 0x95);
+}
+
+// The lines in UTF-8 as monospaced blocks, one a table: a caption after a boxed line
+// starts the next one, so that a page break falls between tables where it can.
+std::vector<Block> tableBlocks(const std::vector<std::string>& cp866Lines) {
+    std::vector<Block> blocks;
+    bool previousBoxed = false;
+    for (const std::string& line : cp866Lines) {
+        std::string utf8 = text::cp866ToUtf8(line);
+        const bool boxed = boxedLine(utf8);
+        if (blocks.empty() || (previousBoxed && !boxed))
+            blocks.push_back({Kind::monospace, {}, nullptr});
+        blocks.back().lines.push_back(std::move(utf8));
+        previousBoxed = boxed;
+    }
+    return blocks;
 }
 
 std::vector<std::string> sourceDataLines(const engine::State& state) {
@@ -114,11 +135,12 @@ std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state
     blocks.push_back({Kind::text, givenLines(run, state), nullptr});
 
     blocks.push_back({Kind::heading, {"Таблицы"}, nullptr});
-    if (!run.before.empty()) blocks.push_back({Kind::monospace, utf8Lines(run.before), nullptr});
-    for (const CurveOutput& c : run.curves)
-        if (!c.tableLines.empty())
-            blocks.push_back({Kind::monospace, utf8Lines(c.tableLines), nullptr});
-    if (!run.after.empty()) blocks.push_back({Kind::monospace, utf8Lines(run.after), nullptr});
+    auto addTables = [&blocks](const std::vector<std::string>& lines) {
+        for (Block& b : tableBlocks(lines)) blocks.push_back(std::move(b));
+    };
+    addTables(run.before);
+    for (const CurveOutput& c : run.curves) addTables(c.tableLines);
+    addTables(run.after);
 
     if (graph != nullptr) {
         blocks.push_back({Kind::heading, {"График"}, nullptr});
