@@ -107,6 +107,13 @@ Placement a4PicturePoints() {
 class PictureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Only for the sanitizer build: what the font library keeps to the end of
+        // the program is not a leak of ours.
+        const std::string leaks = "suppressions=" + std::string(TOLV_SOURCE_DIR) +
+                                  "/tests/cli/font_library_leaks.supp:print_suppressions=0";
+        const std::string given = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+        if (given.find(leaks) == std::string::npos)
+            ::setenv("LSAN_OPTIONS", (given.empty() ? leaks : given + ":" + leaks).c_str(), 1);
         static int serial = 0;
         folder = std::filesystem::temp_directory_path() /
                  ("tolv_pictures_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
