@@ -170,7 +170,15 @@ protected:
             white +=
                 near(raster.at(static_cast<int>(place.x(52)), static_cast<int>(place.y(cy + 0.5))),
                      0xFF, 0xFF, 0xFF, 24);
-        EXPECT_GE(white, axisRows * 95 / 100) << what << ": the axis";
+        EXPECT_GE(white, axisRows * 95 / 100) << what << ": the vertical axis";
+        // The horizontal axis fills rows 278 and 279 from column 51 to 600.
+        white = 0;
+        int axisColumns = 0;
+        for (int cx = 60; cx < 590; ++cx, ++axisColumns)
+            white +=
+                near(raster.at(static_cast<int>(place.x(cx + 0.5)), static_cast<int>(place.y(279))),
+                     0xFF, 0xFF, 0xFF, 24);
+        EXPECT_GE(white, axisColumns * 95 / 100) << what << ": the horizontal axis";
 
         // Every light red pixel of the screen's curves has light red close by.
         int curve = 0, found = 0;
