@@ -254,6 +254,25 @@ std::vector<HersheyPoint> enlargeDots(const std::vector<HersheyPoint>& points) {
     return out;
 }
 
+// A glyph of our own in the sets' notation: the left and right bounds, then the
+// points as letters offset from 'R', " R" lifting the pen.
+HersheyGlyph ownGlyph(const std::string& data) {
+    HersheyGlyph g;
+    g.left = data[0] - 'R';
+    g.right = data[1] - 'R';
+    for (std::size_t i = 2; i + 1 < data.size(); i += 2) {
+        if (data[i] == ' ' && data[i + 1] == 'R')
+            g.points.push_back({0, 0, true});
+        else
+            g.points.push_back({data[i] - 'R', data[i + 1] - 'R', false});
+    }
+    return g;
+}
+
+// A 3 with a round top, like its bottom: the flat-topped 3 of the set reads as 5 at
+// the smallest plot sizes, where the top bar and the slant to the middle merge.
+const std::string kRoundThree = "H\\MIPGTGVHWIXKXLWNUOQO RUOWPXQYSYUXXVZS[P[MZLYKW";
+
 // Converts a Hershey glyph into the file's form: x from the left edge of the advance
 // box, y from the baseline; points above the box top are pressed into the space
 // between the capitals and the box top (the breve of Й).
@@ -355,6 +374,7 @@ int main(int argc, char** argv) {
     std::map<int, GlyphData> font;
     for (int c = 0x20; c <= 0x7E; ++c)
         font[c] = convert(static_cast<std::uint8_t>(c), from("futural", static_cast<char>(c)));
+    font['3'] = convert('3', ownGlyph(kRoundThree));
     for (const char mark : {':', ';'}) widen(font[mark], 4);
     for (const char mark : {'.', ','}) widen(font[mark], 2);
     font[0x7F] = convert(0x7F, from("greekc", 'd'));

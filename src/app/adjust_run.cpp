@@ -110,7 +110,7 @@ void AdjustRun::execute() {
         TChangeValue dialog(tv::Rect(20, 10, 60, 20), texts::currentDialogTitle(),
                             texts::currentDialogDescription(), range.MinVal, range.MaxVal,
                             texts::kCurrentInputLength);
-        tv::DataRecord data{texts::currentStartText(state_.run.Idz)};
+        tv::DataRecord data{texts::currentStartText(state_.run.Idz, range.MinVal, range.MaxVal)};
         if (run_.app.execView(dialog, &data) != tv::cmOK) return;
         engine::takeRegulationCurrent(state_, std::get<std::string>(data.at(0)));
     }

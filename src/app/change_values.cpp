@@ -16,7 +16,7 @@ using namespace tolv::text::literals;
 
 TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
     : tv::Dialog(bounds, ""), state_(state) {
-    engine::offerGivenValues(state.run);
+    engine::offerGivenValues(state);
     const int howValues = state.run.HowValues;
     setTitle(engine::changeValuesTitle(state.run.WhatGiven, howValues));
     for (int k = 1; k <= howValues; ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 // Asking for a count with THowManyItems: the prompt, the range and the current count
-// as its start text; the accepted whole number, or nothing on Cancel.
+// (brought within the range) as its start text; the accepted whole number, or nothing
+// on Cancel.
 #include <optional>
 #include <string>
 

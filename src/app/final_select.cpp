@@ -27,8 +27,10 @@ TFinalSelect::TFinalSelect(const tv::Rect& bounds, engine::TGraphSelect WhereGra
     : tv::Dialog(bounds, ""), where_(WhereGraphFS), run_(run) {
     engine::PrepareSourceData(sheet_, run.state.params, where_, false);
     insert(std::make_unique<TMyStaticText>(1, std::string("Текущая информация"_866)));
-    for (int k = 1; k <= 8; ++k) {
-        // What does not fit is not shown (cut, not wrapped onto nothing).
+    // The sheet's lines fit the width; a broken line pushes the lines below it
+    // down, up to row 11 above the buttons.
+    static_assert(kSheetWidth == engine::kSourceTextWidth);
+    for (int k = 1; k <= 10; ++k) {
         std::string line = sheet_[k].substr(0, kSheetWidth);
         insert(std::make_unique<tv::StaticText>(tv::Rect(1, k + 1, 66, k + 2), line));
     }

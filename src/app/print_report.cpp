@@ -1,9 +1,16 @@
 #include "app/print_report.h"
 
+#include <chrono>
+#include <memory>
+
+#include "app/front_window.h"
+#include "app/my_static_text.h"
+
 #include "text/cp866.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/desktop.h"
+#include "tv/keys.h"
 #include "tv/message_box.h"
 
 namespace tolv::app {
@@ -18,6 +25,16 @@ tv::Command wideBox(tv::Application& app, const std::string& text, uint16_t opti
     const int w = 64, h = 10;
     int x = (d.width() - w) / 2, y = (d.height() - h) / 2;
     return tv::messageBoxRect(app, tv::Rect(x, y, x + w, y + h), text, options);
+}
+
+constexpr std::chrono::milliseconds kQuietPrintTime{500};
+
+// "Идёт печать" with the way to end it, in front of everything.
+std::unique_ptr<tv::Window> printingWindow() {
+    auto w = FrontWindow::plainWindow(tv::Rect(20, 9, 60, 16));
+    w->insert(std::make_unique<TMyStaticText>(2, std::string("ИДЁТ ПЕЧАТЬ"_866)));
+    w->insert(std::make_unique<TMyStaticText>(4, std::string("Esc - прервать печать"_866)));
+    return w;
 }
 
 } // namespace
@@ -49,7 +66,30 @@ std::string failureMessage(const PrintResult& result) {
 
 PrintResult printAndReport(tv::Application& app, const Printer& printer,
                            const std::vector<std::string>& cp866Lines) {
-    PrintResult result = printer.print(cp866Lines);
+    // A print command that takes longer than a moment shows that printing is under
+    // way; Esc then ends it, and other keys are not taken meanwhile.
+    FrontWindow notice(app);
+    bool shown = false;
+    bool exhausted = false;
+    const auto start = std::chrono::steady_clock::now();
+    const Printer::KeepWaiting keepWaiting = [&] {
+        if (std::chrono::steady_clock::now() - start < kQuietPrintTime) return true;
+        if (!shown) {
+            notice.adopt(printingWindow());
+            notice.show();
+            app.redraw();
+            shown = true;
+        }
+        tv::Event event;
+        while (!exhausted && app.backend().nextEvent(event, 0)) {
+            if (event.what == tv::EventType::Exhausted) exhausted = true;
+            if (event.what == tv::EventType::KeyDown && event.key.code == tv::kbEsc) return false;
+        }
+        return true;
+    };
+    PrintResult result = printer.print(cp866Lines, keepWaiting);
+    notice.destroy();
+    if (exhausted) app.putEvent(tv::Event::exhausted());
     if (result.outcome == PrintResult::Outcome::Failed)
         wideBox(app, failureMessage(result), tv::mfError | tv::mfOKButton);
     else if (result.spoolerFallback)

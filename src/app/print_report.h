@@ -15,7 +15,8 @@ namespace tolv::app {
 // "Вы уверены ?" with Yes and No; true only for Yes.
 bool confirmPrinting(tv::Application& app);
 
-// Sends the lines and tells the user what became of them: nothing to say when the
+// Sends the lines and tells the user what became of them (a print command still
+// running after half a second shows "ИДЁТ ПЕЧАТЬ" and is ended by Esc): nothing to say when the
 // printer took them or TOLV_PRINTER named the file; an information box naming LPT1.TXT
 // when the spooler was not usable; an error box when they could not be printed.
 // Returns the result for the caller's records.

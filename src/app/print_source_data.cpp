@@ -14,7 +14,11 @@ std::vector<std::string> sourceDataPrintLines(const engine::Parameters& params,
     engine::SourceData sheet;
     engine::PrepareSourceData(sheet, params, WhereGraph, false);
     std::vector<std::string> lines;
-    for (int k = 1; k <= 7; ++k) {
+    // Seven lines, and the further ones that broken lines pushed down.
+    int last = 7;
+    for (int k = 8; k <= 10; ++k)
+        if (!sheet[k].empty()) last = k;
+    for (int k = 1; k <= last; ++k) {
         std::string line = std::string(ShiftPrinterPos) + sheet[k];
         if (line.size() > engine::kSourceLineLength) line.resize(engine::kSourceLineLength);
         lines.push_back(std::move(line));

@@ -7,10 +7,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "os/terminal_guard.h"
 #include "text/cp866.h"
 
 extern char** environ;
@@ -27,42 +29,34 @@ std::string utf8Text(const std::vector<std::string>& cp866Lines) {
     return out;
 }
 
-// Writes everything to a pipe. SIGPIPE is blocked meanwhile so that a reader that
-// quits early gives EPIPE instead of ending the program; a pending one is taken away.
-bool writeAllToPipe(int fd, const std::string& data) {
-    sigset_t pipeOnly, old;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeOnly, &old);
-    bool ok = true;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (!ok) {
-        const timespec zero{0, 0};
-        sigset_t pending;
-        sigpending(&pending);
-        if (sigismember(&pending, SIGPIPE)) sigtimedwait(&pipeOnly, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
-}
-
 struct RunOutcome {
     bool ok = false;
+    bool ended = false; // ended by the user or the time limit
     std::string error;
 };
 
-// Starts `words` (looked up on PATH, no shell) with `input` on its standard input and
-// its own output thrown away, and waits for it.
-RunOutcome runWithInput(const std::vector<std::string>& words, const std::string& input) {
+// Ends a command that is still running: its process group gets SIGTERM, and SIGKILL
+// when it has not gone within a second. Returns its status.
+int endCommand(pid_t pid) {
+    ::kill(-pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(10000);
+    }
+    ::kill(-pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Starts `words` (looked up on PATH, no shell, in a process group of its own) with
+// `input` on its standard input and its own output thrown away, and waits for it
+// without ever blocking: the input goes out as the command takes it, `keepWaiting`
+// is asked between the steps, and the time limit is kept.
+RunOutcome runWithInput(const std::vector<std::string>& words, const std::string& input,
+                        const Printer::KeepWaiting& keepWaiting,
+                        std::chrono::milliseconds timeLimit) {
     RunOutcome out;
     if (words.empty()) {
         out.error = "пустая команда";
@@ -78,25 +72,92 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The command gets the usual signal dispositions (the program ignores SIGXFSZ and
+    // SIGPIPE's default matters to it) and a process group to be ended with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETPGROUP);
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
     if (rc != 0) {
         ::close(fds[1]);
         out.error = words[0] + ": " + std::strerror(rc);
         return out;
     }
-    bool written = writeAllToPipe(fds[1], input);
-    ::close(fds[1]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    os::watchChild(pid);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    // SIGPIPE is blocked meanwhile so that a reader that quits early gives EPIPE
+    // instead of ending the program; a pending one is taken away afterwards.
+    sigset_t pipeOnly, oldMask;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &oldMask);
+
     const std::string& name = words[0];
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) { // exec found nothing
+    const auto start = std::chrono::steady_clock::now();
+    int writeFd = fds[1];
+    size_t done = 0;
+    bool written = input.empty();
+    if (written) {
+        ::close(writeFd);
+        writeFd = -1;
+    }
+    int status = 0;
+    std::string endedBecause;
+    for (;;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (writeFd >= 0) {
+            const ssize_t n = ::write(writeFd, input.data() + done, input.size() - done);
+            if (n > 0) done += static_cast<size_t>(n);
+            if (done == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                written = done == input.size();
+                ::close(writeFd);
+                writeFd = -1;
+            }
+        }
+        if (keepWaiting && !keepWaiting()) {
+            endedBecause = "прервана пользователем";
+        } else if (std::chrono::steady_clock::now() - start > timeLimit) {
+            endedBecause =
+                "не завершилась за " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
+                " с";
+        }
+        if (!endedBecause.empty()) {
+            status = endCommand(pid);
+            break;
+        }
+        pollfd ready{writeFd, POLLOUT, 0};
+        ::poll(&ready, writeFd >= 0 ? 1 : 0, 50);
+    }
+    os::forgetChild(pid);
+    if (writeFd >= 0) ::close(writeFd);
+    const timespec zero{0, 0};
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) sigtimedwait(&pipeOnly, nullptr, &zero);
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+
+    if (!endedBecause.empty()) {
+        out.ended = true;
+        out.error = name + ": " + endedBecause;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) { // exec found nothing
         out.error = name + ": не найдена";
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         out.error = name + ": код завершения " + std::to_string(WEXITSTATUS(status));
@@ -142,9 +203,11 @@ std::vector<std::string> splitCommandWords(const std::string& command) {
     return words;
 }
 
-Printer::Printer(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+Printer::Printer(std::filesystem::path programDir, std::chrono::milliseconds commandTimeLimit)
+    : programDir_(std::move(programDir)), commandTimeLimit_(commandTimeLimit) {}
 
-PrintResult Printer::print(const std::vector<std::string>& cp866Lines) const {
+PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
+                           const KeepWaiting& keepWaiting) const {
     const std::string data = utf8Text(cp866Lines);
     PrintResult result;
     const char* env = std::getenv(kEnvironmentName);
@@ -153,7 +216,8 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines) const {
         if (dest.front() == '|') {
             std::string command = dest.substr(1);
             result.where = command;
-            RunOutcome run = runWithInput(splitCommandWords(command), data);
+            RunOutcome run =
+                runWithInput(splitCommandWords(command), data, keepWaiting, commandTimeLimit_);
             result.outcome = run.ok ? PrintResult::Outcome::Printed : PrintResult::Outcome::Failed;
             result.error = run.error;
             return result;
@@ -164,10 +228,12 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines) const {
                              : PrintResult::Outcome::Failed;
         return result;
     }
-    RunOutcome spool = runWithInput({"lp"}, data);
-    if (spool.ok) {
-        result.outcome = PrintResult::Outcome::Printed;
+    RunOutcome spool = runWithInput({"lp"}, data, keepWaiting, commandTimeLimit_);
+    if (spool.ok || spool.ended) {
+        // A spooler the user stopped (or that hung) is not replaced by the file.
+        result.outcome = spool.ok ? PrintResult::Outcome::Printed : PrintResult::Outcome::Failed;
         result.where = "lp";
+        result.error = spool.error;
         return result;
     }
     // A spooler that started but failed may have printed part of the lines; the file

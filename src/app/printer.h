@@ -6,7 +6,9 @@
 //   - otherwise                    the print spooler `lp` (started without a shell);
 //                                  when it is missing or fails, appended to LPT1.TXT
 //                                  in the working folder (see program_folders.h).
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,16 +28,27 @@ struct PrintResult {
 
 class Printer {
 public:
-    // `programDir`: the folder of LPT1.TXT, the program's working folder.
-    explicit Printer(std::filesystem::path programDir);
+    // Asked about every 50 ms while a print command runs; false ends the command.
+    using KeepWaiting = std::function<bool()>;
 
-    PrintResult print(const std::vector<std::string>& cp866Lines) const;
+    // A print command that has not finished after this long is ended.
+    static constexpr std::chrono::milliseconds kCommandTimeLimit{60000};
+
+    // `programDir`: the folder of LPT1.TXT, the program's working folder.
+    explicit Printer(std::filesystem::path programDir,
+                     std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit);
+
+    // A command that is ended (by `keepWaiting` or the time limit) ends with its
+    // process group, and the result is Failed with the reason.
+    PrintResult print(const std::vector<std::string>& cp866Lines,
+                      const KeepWaiting& keepWaiting = {}) const;
 
     static constexpr const char* kFallbackFile = "LPT1.TXT";
     static constexpr const char* kEnvironmentName = "TOLV_PRINTER";
 
 private:
     std::filesystem::path programDir_;
+    std::chrono::milliseconds commandTimeLimit_;
 };
 
 // The words of a command line, split at blanks and tabs (no quoting).

@@ -65,7 +65,10 @@ TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::Table
     list_ = insert(std::make_unique<TCharacteristicList>(listArea, bar.get(), store));
     insert(std::move(bar));
 
-    insert(std::make_unique<tv::StaticText>(tv::Rect(5, H - 5, W - 5, H - 4), s[-1]));
+    // Under the list where the list draws its text; in a viewer widened for wider
+    // rows, under the headings instead, which stay centred.
+    const int rulerX = std::max(5, (W - static_cast<int>(s[-1].size())) / 2);
+    insert(std::make_unique<tv::StaticText>(tv::Rect(rulerX, H - 5, W - 5, H - 4), s[-1]));
     insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_866),
                                         tv::cmOK, tv::Button::bfDefault));
     insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_866), cmPrintChar,

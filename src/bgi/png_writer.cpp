@@ -35,7 +35,7 @@ void onWarning(png_structp, png_const_charp) {}
 std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
                                                            const Palette& palette,
                                                            std::string& error,
-                                                           const std::vector<PngText>& texts) {
+                                                           const PngMetadata& metadata) {
     Sink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (png == nullptr) {
@@ -56,15 +56,19 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
     for (int i = 0; i < Palette::kColours; ++i)
         colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, Palette::kColours);
-    // UTF-8 texts need international text chunks; they are written uncompressed.
-    std::vector<png_text> chunks(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
-        chunks[i].text = const_cast<char*>(texts[i].second.c_str());
-        chunks[i].itxt_length = texts[i].second.size();
+    // Pixels per unit are the inverse of the pixel's size: swapped, the ratio is kept.
+    if (metadata.pixelWidth > 0 && metadata.pixelHeight > 0)
+        png_set_pHYs(png, info, metadata.pixelHeight, metadata.pixelWidth, PNG_RESOLUTION_UNKNOWN);
+    std::vector<png_text> texts;
+    for (const auto& [keyword, text] : metadata.texts) {
+        png_text t{};
+        t.compression = PNG_ITXT_COMPRESSION_NONE;
+        t.key = const_cast<char*>(keyword.c_str());
+        t.text = const_cast<char*>(text.c_str());
+        t.itxt_length = text.size();
+        texts.push_back(t);
     }
-    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+    if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
     // Few colours in long runs: fast settings compress these pictures well.
     png_set_compression_level(png, 6);
     png_set_filter(png, 0, PNG_FILTER_NONE);
@@ -78,8 +82,8 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
 }
 
 bool PngWriter::write(const std::filesystem::path& path, const Canvas& canvas,
-                      const Palette& palette, std::string& error) {
-    auto bytes = encode(canvas, palette, error);
+                      const Palette& palette, std::string& error, const PngMetadata& metadata) {
+    auto bytes = encode(canvas, palette, error, metadata);
     if (!bytes) return false;
     const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (auto fault = os::writeFileAtomically(path.string(), view)) {

@@ -1,18 +1,28 @@
 #pragma once
 // Encodes a canvas as a PNG image: an indexed-colour picture whose colour table is
-// the given palette, so every pixel's colour number shows as its palette colour, with
-// text chunks that say what it shows.
+// the given palette, so every pixel's colour number shows as its palette colour.
+// Optional metadata: the shape of a pixel (pHYs, so that viewers show the picture at
+// the aspect of the screen it was drawn for) and text chunks that say what it shows.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bgi/canvas.h"
 #include "bgi/palette.h"
-#include "bgi/png_text.h"
 
 namespace tolv::bgi {
+
+struct PngMetadata {
+    // Width and height of one pixel in the same (unknown) unit, e.g. 35 x 48 for the
+    // 640 x 350 screen shown at 4:3; 0 writes no pHYs chunk.
+    std::uint32_t pixelWidth = 0, pixelHeight = 0;
+    // Keyword (1 to 79 Latin letters, digits and spaces) and UTF-8 text; written as
+    // iTXt chunks, uncompressed.
+    std::vector<std::pair<std::string, std::string>> texts;
+};
 
 class PngWriter {
 public:
@@ -20,12 +30,12 @@ public:
     static std::optional<std::vector<std::uint8_t>> encode(const Canvas& canvas,
                                                            const Palette& palette,
                                                            std::string& error,
-                                                           const std::vector<PngText>& texts = {});
+                                                           const PngMetadata& metadata = {});
     // Writes the PNG to `path` through the one output-file writer (only a regular
     // file or a new name, replaced once the whole image is written); false with a
     // one-line reason in `error` on failure.
     static bool write(const std::filesystem::path& path, const Canvas& canvas,
-                      const Palette& palette, std::string& error);
+                      const Palette& palette, std::string& error, const PngMetadata& metadata = {});
 };
 
 } // namespace tolv::bgi

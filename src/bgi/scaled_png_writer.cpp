@@ -100,7 +100,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[5], const std::uin
 bool validKeyword(const std::string& key) {
     if (key.empty() || key.size() > 79) return false;
     return std::all_of(key.begin(), key.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == ' ';
     });
 }
 
@@ -116,7 +117,8 @@ std::optional<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
     }
     for (const auto& [key, text] : texts)
         if (!validKeyword(key)) {
-            error = "PNG text keyword \"" + key + "\" is not 1 to 79 Latin letters";
+            error =
+                "PNG text keyword \"" + key + "\" is not 1 to 79 Latin letters, digits or blanks";
             return std::nullopt;
         }
     const ImageSize size = scaledImageSize(drawing, scale);

@@ -10,6 +10,7 @@
 #include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/option_checks.h"
+#include "cli/picture_metadata.h"
 
 namespace tolv::cli {
 
@@ -77,6 +78,7 @@ int runCommandLine(int argc, char** argv) {
     std::vector<Command> commands = addRunCommands(app);
     commands.push_back(addBatchCommand(app));
 
+    rememberCommandLine(std::vector<std::string>(argv, argv + argc));
     std::vector<std::string> args = joinNegativeValues(argc, argv);
     std::vector<char*> argvJoined;
     for (auto& a : args) argvJoined.push_back(a.data());

@@ -38,7 +38,7 @@ std::optional<CommandError> enterGivenValueOption(State& state,
     RunSettings& run = state.run;
     GivenTexts texts;
     if (values.empty()) {
-        offerGivenValues(run);
+        offerGivenValues(state);
         texts = run.Znachs;
         return enterGivenTexts(state, texts, "--values");
     }

@@ -16,6 +16,7 @@
 #include "cli/command.h"
 #include "cli/option_checks.h"
 #include "cli/picture_info.h"
+#include "cli/picture_metadata.h"
 #include "cli/report_writer.h"
 #include "os/output_file.h"
 #include "plot/graph_unit.h"
@@ -65,6 +66,7 @@ int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& g
 }
 
 std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
+                                                       const engine::State& state,
                                                        const bgi::DocumentInfo& info,
                                                        std::string& error) {
     switch (*pictureKindOf(o.file)) {
@@ -77,8 +79,12 @@ std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, con
     case PictureKind::png:
         break;
     }
-    if (o.scale == 1)
-        return bgi::PngWriter::encode(graph.canvas, graph.palette, error, pngTextsOf(info));
+    if (o.scale == 1) {
+        // The screen's picture: its own pixels, shown at 4:3 by their shape.
+        PictureMetadata about = pictureMetadata(state, graph.canvas.width(), graph.canvas.height());
+        return bgi::PngWriter::encode(graph.canvas, graph.palette, error,
+                                      {about.pixelWidth, about.pixelHeight, pngTextsOf(info)});
+    }
     return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info), error);
 }
 
@@ -162,7 +168,7 @@ int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& sta
 
     std::string error;
     if (!o.file.empty() && withGraph) {
-        const auto bytes = encodePicture(o, graph, info, error);
+        const auto bytes = encodePicture(o, graph, state, info, error);
         if (!bytes || !writeBytes(o.file, *bytes, error))
             return fail(kExitFile, "--plot: " + error);
     }

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "engine/conduction.h"
 #include "engine/conduction_at_angle.h"
 #include "engine/external_table.h"
+#include "engine/search_path.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -26,79 +28,82 @@ ExternalOutcome invalid(State& state) {
     return ExternalOutcome::invalid;
 }
 
-// The trials of the last bisection of the minimum-current search. Its passes
-// start from the same bracket with targets 0.005 A apart, so they halve through
-// the same conduction angles down to where their targets part; a trial at an
-// angle already computed is taken over (the relation gives the same values for
-// the same angle, so only the time changes).
-class LastPassTrials {
-public:
-    explicit LastPassTrials(const ConductionAtAngle& relation) : relation_(relation) {}
-
-    // The trial at halving h of this pass, at conduction angle l.
-    ConductionAtAngle::Point at(int h, double l) {
-        const std::array<Trial, kMaxHalvings>& last = passes_[1 - current_];
-        const bool known = h < lastCount_ && last[h].l == l;
-        const Trial trial = known ? last[h] : Trial{l, relation_.at(l)};
-        passes_[current_][h] = trial;
-        count_ = h + 1;
-        return trial.point;
-    }
-    // Ends a pass: its trials are the ones the next pass can take over.
-    void endPass() {
-        if (count_ == 0) return;
-        current_ = 1 - current_;
-        lastCount_ = count_;
-        count_ = 0;
-    }
-
-private:
-    struct Trial {
-        double l;
-        ConductionAtAngle::Point point;
-    };
-    const ConductionAtAngle& relation_;
-    // The trials of this pass and of the last one, in turn.
-    std::array<std::array<Trial, kMaxHalvings>, 2> passes_;
-    int current_ = 0, count_ = 0, lastCount_ = 0;
-};
-
 // Minimum-current search: steps the trial current down from Igr to Iyg by
 // Imine and, while the angle is not below Amin, bisects the conduction angle
-// for it; Imint ends as the current of the last bisection made.
+// for it; Imint ends as the current of the last bisection made. The passes go
+// along one search path (see search_path.h), and the values they change are
+// kept here and written to the state once, at the end.
 void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& relation) {
     const Parameters& p = state.params;
     Factors& f = state.factors;
     WorkingValues& w = state.work;
-    LastPassTrials trials(relation);
+    const double full = fullConduction(p);
+    const double start = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
+    const double Imine = w.Imine, Iyg = f.Iyg;
+    const double aminShift = kHalfPi - kPi / p.m;
+    auto aminOf = [&](double E1) { return (arcsinRad(E1 / f.E) - aminShift) * 180 / kPi; };
+    auto evaluate = [&relation](double l) {
+        const ConductionAtAngle::Point point = relation.at(l);
+        return std::pair{point.E1, point.I};
+    };
+    double lmax = w.lmax, lmin = w.lmin, l = w.l;
+    double E1min = w.E1min, Imint = w.Imint, Amin = w.Amin;
+    double Imin = w.Igr;
+    auto path = std::make_unique<SearchPath>(Imine);
     // Amin depends on E1min only, which a pass without halvings leaves as it was.
     bool aminKnown = false;
-    double aminOfE1min = 0;
-    f.Imin = w.Igr;
-    for (long pass = 0; f.Imin > f.Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
+    for (long pass = 0; Imin > Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
         // Below Amin the loop would only count down to Iyg, changing nothing.
-        if (!(alpha >= w.Amin)) break;
-        w.lmax = fullConduction(p);
-        w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
-        for (int h = 0; std::fabs(w.Imint - f.Imin) > w.Imine && h < kMaxHalvings; ++h) {
-            w.l = (w.lmax + w.lmin) / 2;
-            const ConductionAtAngle::Point trial = trials.at(h, w.l);
-            w.E1min = trial.E1;
-            w.Imint = trial.I;
-            aminKnown = false;
-            if (w.Imint > f.Imin)
-                w.lmax = w.l;
-            else
-                w.lmin = w.l;
+        if (!(alpha >= Amin)) break;
+        lmax = full;
+        lmin = start;
+        int h = 0;
+        int last = -1; // the halving that gave E1min
+        if (std::fabs(Imint - Imin) > Imine) {
+            // The halvings before the first departure are those of the path.
+            h = path->firstDeparture(Imin);
+            if (h > 0) {
+                const SearchPath::Trial& before = path->trial(h - 1);
+                l = before.l, E1min = before.E1, Imint = before.I;
+                last = h - 1;
+                if (h < path->count())
+                    lmin = path->trial(h).lmin, lmax = path->trial(h).lmax;
+                else if (before.above)
+                    lmin = before.lmin, lmax = before.l;
+                else
+                    lmin = before.l, lmax = before.lmax;
+            }
         }
-        trials.endPass();
-        if (!aminKnown) {
-            aminOfE1min = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / p.m)) * 180 / kPi;
+        for (; std::fabs(Imint - Imin) > Imine && h < kMaxHalvings; ++h) {
+            l = (lmax + lmin) / 2;
+            const SearchPath::Trial& trial = path->at(h, lmin, lmax, l, evaluate);
+            E1min = trial.E1;
+            Imint = trial.I;
+            last = h;
+            const bool above = Imint > Imin;
+            path->decide(h, above);
+            if (above)
+                lmax = l;
+            else
+                lmin = l;
+        }
+        if (last >= 0) {
+            SearchPath::Trial& trial = path->trial(last);
+            if (!trial.aminKnown) {
+                trial.amin = aminOf(E1min);
+                trial.aminKnown = true;
+            }
+            Amin = trial.amin;
+            aminKnown = true;
+        } else if (!aminKnown) {
+            Amin = aminOf(E1min);
             aminKnown = true;
         }
-        w.Amin = aminOfE1min;
-        f.Imin = f.Imin - w.Imine;
+        Imin = Imin - Imine;
     }
+    w.lmax = lmax, w.lmin = lmin, w.l = l;
+    w.E1min = E1min, w.Imint = Imint, w.Amin = Amin;
+    f.Imin = Imin;
 }
 
 // The values every point has, from its current; false when one is not finite.

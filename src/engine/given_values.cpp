@@ -63,8 +63,25 @@ ValueRange givenValueRange(const State& state, std::uint8_t kind) {
     }
 }
 
-void offerGivenValues(RunSettings& run) {
-    for (int k = 1; k <= howValuesOf(run); ++k) run.Znachs[k] = fixedText(run.zna[18 + k], 6, 2);
+namespace {
+
+// The values dialog's lines hold 8 characters.
+constexpr std::size_t kValueLineLength = 8;
+
+// The text of a value within the range of the kind of values the run takes.
+std::string valueTextWithin(const State& state, double value, const std::string& usual) {
+    const ValueRange range = givenValueRange(state, state.run.WhatGiven);
+    const bool byMagnitude = state.run.WhatGiven != kGivenCurrent;
+    const double lo = byMagnitude ? -range.MaxVal : range.MinVal;
+    return offeredValueText(value, usual, kValueLineLength, 6, lo, range.MaxVal);
+}
+
+} // namespace
+
+void offerGivenValues(State& state) {
+    RunSettings& run = state.run;
+    for (int k = 1; k <= howValuesOf(run); ++k)
+        run.Znachs[k] = valueTextWithin(state, run.zna[18 + k], fixedText(run.zna[18 + k], 6, 2));
 }
 
 std::optional<GivenValueFault> VerifyValues(const State& state, const GivenTexts& texts) {
@@ -147,7 +164,8 @@ void acceptGivenValues(State& state, const GivenTexts& texts) {
         if (auto v = parseReal(texts[k])) run.zna[18 + k] = *v;
     sortGivenValues(run);
     for (int k = 1; k <= howValuesOf(run); ++k)
-        run.Znachs[k] = normalisedValueText(run.zna[18 + k]);
+        run.Znachs[k] =
+            valueTextWithin(state, run.zna[18 + k], normalisedValueText(run.zna[18 + k]));
 }
 
 void takeGivenValues(RunSettings& run) {

@@ -7,7 +7,7 @@
 //   1. chooseGivenKind(state, kind)      -- the kind the user picked; loads the
 //                                           defaults when the kind changed
 //   2. (HowValues is asked for)
-//   3. offerGivenValues(state.run)       -- the texts the values dialog starts with
+//   3. offerGivenValues(state)           -- the texts the values dialog starts with
 //   4. VerifyValues(state, texts)        -- on OK; a fault keeps the dialog open
 //   5. acceptGivenValues(state, texts)   -- when the check passed: zna, sorted,
 //                                           and the normalised texts in Znachs
@@ -48,8 +48,10 @@ bool chooseGivenKind(State& state, std::uint8_t kind);
 ValueRange givenValueRange(const State& state, std::uint8_t kind);
 
 // The texts the values dialog starts with: Znachs[k] = zna[18 + k] with width 6
-// and 2 decimals (" 30.00"), k = 1 ... HowValues.
-void offerGivenValues(RunSettings& run);
+// and 2 decimals (" 30.00"), k = 1 ... HowValues; where that text would give
+// another value (3.48 for 3.476), the text of 8 characters at most that gives
+// the value itself (offeredValueText), never one outside the kind's range.
+void offerGivenValues(State& state);
 
 // Why a given value was refused; `line` counts from 1.
 struct GivenValueFault {
@@ -78,7 +80,8 @@ std::vector<std::string> faultLines(const GivenValueFault& fault);
 std::string valueErrorTitle();
 
 // What OK does once VerifyValues has passed: zna[18 + k] from the texts, zna
-// sorted into descending order, then Znachs[k] = normalisedValueText(zna[18 + k]).
+// sorted into descending order, then Znachs[k] = normalisedValueText(zna[18 + k]),
+// or, where that would give another value, a text that gives the value itself.
 void acceptGivenValues(State& state, const GivenTexts& texts);
 
 // zna[19 ... 18 + HowValues] into descending order by passes over adjacent pairs.

@@ -2,6 +2,7 @@
 
 #include "engine/str2.h"
 #include "engine/table_store.h"
+#include "engine/value_text.h"
 #include "text/literal.h"
 
 namespace tolv::engine::regulation {
@@ -17,11 +18,14 @@ void writeRegulationTableFrame(TableStore& store) {
 }
 
 std::string regulationRow(const ResultArrays& r, int a, int j) {
-    return std::string("│"_866) + str2(j, 2, 3, false) + std::string(" │     "_866) +
-           str2(r.Alfa_[a][j], 8, 5, false) + std::string("    │  "_866) +
-           str2(r.Upr[a][j], 8, 5, false) + std::string("   │ "_866) +
-           str2(r.Udv[a][j], 8, 5, false) + std::string("  │    "_866) +
-           str2(r.Amax_[a], 7, 4, false) + std::string("    │"_866);
+    RowText row;
+    row << "│"_866;
+    row.number(j, 2, 3) << " │     "_866;
+    row.number(r.Alfa_[a][j], 8, 5) << "    │  "_866;
+    row.number(r.Upr[a][j], 8, 5) << "   │ "_866;
+    row.number(r.Udv[a][j], 8, 5) << "  │    "_866;
+    row.number(r.Amax_[a], 7, 4) << "    │"_866;
+    return row.take();
 }
 
 std::string GetCharStr(const State& state) {
@@ -90,10 +94,10 @@ std::string currentDialogDescription() {
     return std::string("Задайте ток нагрузки"_866);
 }
 
-std::string currentStartText(double Idz) {
+std::string currentStartText(double Idz, double MinVal, double MaxVal) {
     std::string t = str2(Idz, 7, 3, false);
     while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    return offeredValueText(Idz, t, kCurrentInputLength, 0, MinVal, MaxVal);
 }
 
 } // namespace tolv::engine::regulation

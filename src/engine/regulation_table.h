@@ -69,7 +69,9 @@ std::string twoComplectButtonText();
 inline constexpr int kCurrentInputLength = 7;
 std::string currentDialogTitle();
 std::string currentDialogDescription();
-// The text the dialog starts with: str2(Idz, 7, 3) without its trailing blanks.
-std::string currentStartText(double Idz);
+// The text the dialog starts with: str2(Idz, 7, 3) without its trailing blanks,
+// or, where that gives another value, a text of 7 characters at most that gives
+// Idz itself (offeredValueText), never one outside MinVal ... MaxVal.
+std::string currentStartText(double Idz, double MinVal, double MaxVal);
 
 } // namespace tolv::engine::regulation

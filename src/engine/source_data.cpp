@@ -1,7 +1,12 @@
 #include "engine/source_data.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "engine/number_parse.h"
 #include "engine/str2.h"
 #include "text/literal.h"
 
@@ -17,8 +22,43 @@ void assign(std::string& line, std::string text) {
     line = std::move(text);
 }
 
+// The value in the sheet's column form where that shows it as it is, else the
+// shortest text that reads back as the value (the columns would cut 0.0121 to
+// 0.012).
 std::string num(double value, int width, int pointPos) {
-    return str2(value, width, pointPos, true);
+    std::string text = str2(value, width, pointPos, true);
+    const std::optional<double> shown = parseReal(text);
+    if (!std::isfinite(value) || (shown && *shown == value)) return text;
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : text;
+}
+
+// Breaks a line longer than `width` after its last comma that leaves the first
+// part within the width (else at its last blank there); the rest goes on the
+// next lines, each starting with `indent` blanks. No word is cut.
+std::vector<std::string> wrapped(std::string line, std::size_t width, std::size_t indent) {
+    std::vector<std::string> out;
+    while (line.size() > width) {
+        std::size_t cut = line.rfind(',', width - 1);
+        if (cut == std::string::npos || cut < indent) cut = line.rfind(' ', width - 1);
+        if (cut == std::string::npos || cut <= indent) break; // one word wider than the line
+        out.push_back(line.substr(0, cut + 1));
+        std::size_t next = line.find_first_not_of(' ', cut + 1);
+        line = std::string(indent, ' ') + (next == std::string::npos ? "" : line.substr(next));
+    }
+    out.push_back(line);
+    return out;
+}
+
+// Lines 1 ... 10 from `lines`, each within `width` characters, the rest empty.
+void layOut(SourceData& SourceData, const std::vector<std::string>& lines, std::size_t width,
+            std::size_t indent) {
+    int at = 1;
+    for (const std::string& line : lines)
+        for (const std::string& part : wrapped(line, width, indent))
+            if (at <= 10) assign(SourceData[at++], part);
+    for (; at <= 10; ++at) SourceData[at].clear();
 }
 
 // Moves the first colon of the line to column 14 by inserting blanks before it; a
@@ -75,12 +115,28 @@ void PrepareSourceData(SourceData& SourceData, const Parameters& p, TGraphSelect
 
     if (!GraphScreen) {
         for (int i = 1; i <= 6; ++i) alignColon(SourceData[i]);
+        // Continuation lines start under the values, after the colon column.
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 7; ++i) lines.push_back(SourceData[i]);
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        layOut(SourceData, lines, kSourceTextWidth, 14);
         return;
     }
-    assign(SourceData[3], SourceData[3] + "     " + SourceData[4]);
-    for (int i = 4; i <= 7; ++i) SourceData[i] = SourceData[i + 1];
-    assign(SourceData[5], SourceData[5] + SourceData[6]);
-    SourceData[6].clear();
+    // Lines are joined where the joined line stays within the sheet's width.
+    std::vector<std::string> lines = {SourceData[1], SourceData[2]};
+    auto joinOrNot = [&](const std::string& first, const std::string& gap,
+                         const std::string& second) {
+        if (first.size() + gap.size() + second.size() <= kSourceLineLength) {
+            lines.push_back(first + gap + second);
+        } else {
+            lines.push_back(first);
+            lines.push_back(second);
+        }
+    };
+    joinOrNot(SourceData[3], "     ", SourceData[4]);
+    lines.push_back(SourceData[5]);
+    if (!SourceData[6].empty()) joinOrNot(SourceData[6], "", SourceData[7]);
+    layOut(SourceData, lines, kSourceLineLength, 0);
 }
 
 } // namespace tolv::engine

@@ -91,8 +91,10 @@ std::optional<std::string> followLinks(std::string path, int& error) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
+            // The name itself: a new file, or a folder the later steps report on.
+            if (hop == 0) return path;
             error = errno;
-            return errno == ENOENT && hop == 0 ? std::optional(path) : std::nullopt;
+            return std::nullopt;
         }
         if (!S_ISLNK(st.st_mode)) return path;
         std::array<char, 4096> target{};

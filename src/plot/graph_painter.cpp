@@ -155,7 +155,14 @@ void GraphPainter::drawBottom(const engine::State& state, engine::SourceData& So
     engine::PrepareSourceData(SourceData, state.params, state.run.GraphSelect, true);
     sourceDataStyle();
     g_.setColor(15);
-    for (int i = 1; i <= 7; ++i) g_.outTextXY(10, 290 + 10 * (i - 1), SourceData[i]);
+    // Lines 1 ... 6 every 10 pixels; a seventh (a line broken to stay within the
+    // width) moves them closer, so that all fit above the bottom edge.
+    int used = 6;
+    for (int i = 7; i <= 10; ++i)
+        if (!SourceData[i].empty()) used = i;
+    const int step = used > 6 ? 56 / (used - 1) : 10;
+    for (int i = 1; i <= std::max(used, 7); ++i)
+        g_.outTextXY(10, 290 + step * (i - 1), SourceData[i]);
 }
 
 } // namespace tolv::plot

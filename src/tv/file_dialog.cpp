@@ -1,6 +1,8 @@
 #include "tv/file_dialog.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "text/cp866.h"
 #include "text/file_name_text.h"
@@ -193,6 +195,21 @@ bool FileDialog::valid(Command command) {
 }
 
 void FileDialog::handleEvent(Event& event) {
+    // The buttons stand in a column: Up and Down move along it.
+    if (event.what == EventType::KeyDown && (event.key.code == kbUp || event.key.code == kbDown)) {
+        if (auto* focused = dynamic_cast<Button*>(current())) {
+            std::vector<Button*> column;
+            for (View* v : children())
+                if (auto* b = dynamic_cast<Button*>(v); b && !b->getState(sfDisabled))
+                    column.push_back(b);
+            const auto at = std::find(column.begin(), column.end(), focused) - column.begin();
+            const auto n = static_cast<std::ptrdiff_t>(column.size());
+            const auto next = (at + (event.key.code == kbUp ? n - 1 : 1)) % n;
+            column[static_cast<size_t>(next)]->focus();
+            event.clear();
+            return;
+        }
+    }
     if (event.what == EventType::Command && getState(sfModal) &&
         (event.command == cmFileOpen || event.command == cmFileReplace ||
          event.command == cmFileClear)) {

@@ -7,7 +7,8 @@
 // a full path past kMaxPath with "Полное имя длиннее 79 символов." and missing
 // folders with "Неверный диск или каталог."; the dialog stays open. A name picked
 // from the list opens that very file, also when code page 866 cannot show it exactly
-// (it is shown by the nearest letters, '?' where there are none).
+// (it is shown by the nearest letters, '?' where there are none). Up and Down move
+// the focus along the column of buttons.
 //
 //     FileDialog d("*.*", "Считать файл", "Имя", FileDialog::fdOpenButton, 0);
 //     if (app.execView(d) != cmCancel) open(d.filePath());

@@ -75,7 +75,8 @@ Command messageBoxRect(Application& app, const Rect& bounds, std::string_view te
 Command messageBox(Application& app, std::string_view text, uint16_t options) {
     Rect d = app.desktop()->extent();
     // 40 x 9 unless a line or the number of lines needs more: the text has the box's
-    // width less 5 columns and its height less 5 rows.
+    // width less 5 columns and its height less 5 rows; a widened box keeps two blank
+    // columns on either side of its longest line.
     size_t longest = 0;
     for (size_t pos = 0; pos <= text.size();) {
         size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
@@ -84,7 +85,7 @@ Command messageBox(Application& app, std::string_view text, uint16_t options) {
         longest = std::max(longest, line.size());
         pos = end + 1;
     }
-    const int w = std::clamp(static_cast<int>(longest) + 5, 40, d.width());
+    const int w = std::clamp(static_cast<int>(longest) + 6, 40, d.width());
     const int lines = static_cast<int>(StaticText::layout(std::string(text), w - 5).size());
     const int h = std::clamp(lines + 5, 9, d.height());
     int x = (d.width() - w) / 2, y = (d.height() - h) / 2;

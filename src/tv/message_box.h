@@ -25,8 +25,8 @@ inline constexpr uint16_t mfCancelButton = 0x0800;
 inline constexpr uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 inline constexpr uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 
-// A 40 × 9 box centred on the desktop, wider where a line of the text is longer than
-// its 35 columns, and higher where the text has more than 4 lines.
+// A 40 × 9 box centred on the desktop; a line of more than 34 characters widens it to
+// the line with two blank columns on each side, more than 4 lines make it higher.
 Command messageBox(Application& app, std::string_view text, uint16_t options);
 // The same in given desktop bounds.
 Command messageBoxRect(Application& app, const Rect& bounds, std::string_view text,

@@ -109,6 +109,23 @@ TEST_F(DataFileCommandsTest, ReadingLoadsTheTextsAndTheTypes) {
     EXPECT_EQ(contents(folder_ / "OUT.DAT"), bytes);
 }
 
+// A data file whose name code page 866 cannot show: listed by its nearest letters,
+// chosen from the list it is read (not taken for a wildcard).
+TEST_F(DataFileCommandsTest, FileWithAForeignNameIsListedAndRead) {
+    std::string bytes = defaultFileBytes();
+    bytes.replace(bytes.find("220    "), 7, "230    ");
+    writeFile(folder_ / "café.dat", bytes);
+    pastAbout();
+    backend.key(tv::kbF3);
+    backend.key(tv::kbTab); // the list: its first file is the only one
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "cafe.dat")); });
+    backend.key(tv::kbEnter);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Файл считан")); });
+    backend.key(tv::kbEnter);
+    runProgram();
+    EXPECT_EQ(state.MyColl.at(2).Value, "230    ");
+}
+
 struct RefusedFile {
     const char* name;
     std::string bytes;

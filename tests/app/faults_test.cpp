@@ -440,6 +440,45 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// A print command that hangs: the program shows that printing is under way, Esc ends
+// the command, the failure is reported and the run goes on.
+TEST_F(FaultsTest, AHangingPrintCommandIsEndedByEsc) {
+    const fs::path pid = folder_ / "pid";
+    std::ofstream(folder_ / "hang")
+        << "#!/bin/sh\necho $$ > " << pid.string() << "\nexec sleep 100\n";
+    fs::permissions(folder_ / "hang", fs::perms::owner_all);
+    ::setenv("TOLV_PRINTER", ("|" + (folder_ / "hang").string()).c_str(), 1);
+    pastAbout();
+    backend.key(tv::kbF6);
+    for (int i = 0; i < 5; ++i) backend.key(tv::kbEnter);
+    backend.key(tv::kbRight);
+    backend.key(tv::kbRight); // "Печать"
+    backend.key(tv::kbEnter);
+    backend.key(tv::kbEnter); // Yes
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "ИДЁТ ПЕЧАТЬ"));
+        EXPECT_TRUE(screenContains(backend, "Esc - прервать печать"));
+    });
+    backend.key(tv::kbEsc);
+    backend.then([&] {
+        EXPECT_TRUE(screenContains(backend, "Печать не выполнена:"));
+        EXPECT_TRUE(screenContains(backend, "прервана пользователем"));
+        EXPECT_FALSE(screenContains(backend, "ИДЁТ ПЕЧАТЬ"));
+    });
+    backend.key(tv::kbEnter);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Внешние и ограничительная")); });
+    backend.key(tv::kbLeft); // "Дальше"
+    for (int i = 0; i < 3; ++i) backend.key(tv::kbEnter);
+    backend.then([&] { EXPECT_TRUE(screenContains(backend, "Текущая информация")); });
+    backend.key(tv::kbEsc);
+    expectGoesOn();
+    play();
+    pid_t child = 0;
+    std::ifstream(pid) >> child;
+    ASSERT_GT(child, 0);
+    EXPECT_NE(::kill(child, 0), 0) << "the print command still runs";
+}
+
 // ---- the graph screen ----
 
 // The program's own graph screen without a window system and without a terminal of

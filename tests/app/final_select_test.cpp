@@ -23,8 +23,13 @@ TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
         // Dialog at desktop (6, 7): its row 1 is screen row 9, the sheet from row 10.
         EXPECT_TRUE(rowContains(backend_, 9, "Текущая информация"));
         EXPECT_TRUE(textAt(backend_, 7, 10, "Схема трёхфазная мостовая"));
-        EXPECT_TRUE(textAt(backend_, 7, 12, "Вентили      :U0="));
-        EXPECT_TRUE(textAt(backend_, 7, 15, std::string(65, ' ')));
+        // The transformer line is broken to fit, so the valves come on row 13.
+        EXPECT_TRUE(
+            textAt(backend_, 7, 11, "Трансформатор:U1=220 В,Pxx=800 Вт,Xa=0.0121 Ом,Kт=1.85,"));
+        EXPECT_TRUE(textAt(backend_, 7, 12, "              Ra=0.0039 Ом"));
+        EXPECT_TRUE(textAt(backend_, 7, 13, "Вентили      :U0="));
+        EXPECT_TRUE(textAt(backend_, 7, 15, "Нагрузка     :Lя=0.00181 Гн,Rя=0.0099 Ом,"));
+        EXPECT_TRUE(textAt(backend_, 7, 16, std::string(65, ' ')));
     });
     key(tv::kbRight); // "Печать"
     key(tv::kbEnter);
@@ -52,18 +57,21 @@ TEST(SourceDataPrintLines, MarginColonColumnAndTwoEmptyLines) {
     engine::State state;
     engine::SetDefaultValues(state);
     auto lines = sourceDataPrintLines(state.params, {engine::gsOut, 0});
+    // Seven lines: the transformer line takes two, then one empty line.
     ASSERT_EQ(lines.size(), 7u);
     for (const auto& line : lines) EXPECT_EQ(line.substr(0, 5), "     ");
     EXPECT_EQ(text::cp866ToUtf8(lines[0]), "     Схема трёхфазная мостовая");
-    for (int k : {2, 3, 4}) EXPECT_EQ(lines[static_cast<size_t>(k)][18], ':') << k; // column 19
-    EXPECT_NE(lines[2].find("\x7F="), std::string::npos) << "turn-off angle symbol";
-    EXPECT_EQ(lines[5], "     ");
+    EXPECT_EQ(text::cp866ToUtf8(lines[2]), "                   Ra=0.0039 Ом");
+    for (int k : {1, 3, 4, 5}) EXPECT_EQ(lines[static_cast<size_t>(k)][18], ':') << k; // column 19
+    EXPECT_NE(lines[3].find("\x7F="), std::string::npos) << "turn-off angle symbol";
     EXPECT_EQ(lines[6], "     ");
 
+    // Eight lines when the control system is added.
     auto regul =
         sourceDataPrintLines(state.params, {engine::gsAdjust, engine::gsAdjustFromVoltage});
-    EXPECT_EQ(regul[5].substr(0, 28), cp866("     Система управления:Uсм="));
-    EXPECT_EQ(text::cp866ToUtf8(regul[6]), "      косинусоидальное опорное напряжение .");
+    ASSERT_EQ(regul.size(), 8u);
+    EXPECT_EQ(regul[6].substr(0, 28), cp866("     Система управления:Uсм="));
+    EXPECT_EQ(text::cp866ToUtf8(regul[7]), "      косинусоидальное опорное напряжение .");
     for (const auto& line : regul) EXPECT_LE(line.size(), 80u);
 }
 

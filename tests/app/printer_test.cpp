@@ -2,11 +2,13 @@
 // looked up on PATH, and LPT1.TXT when the spooler is missing or fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/printer.h"
 #include "common/file_bytes.h"
@@ -133,6 +135,53 @@ TEST_F(PrinterTest, MissingOrFailingSpoolerFallsBackToLpt1InProgramFolder) {
     EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
     EXPECT_TRUE(r.spoolerFallback);
     EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8 + kUtf8);
+}
+
+// Whether process `pid` has gone (a zombie left to another parent counts as gone).
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    if (text.empty()) return true;
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// A command that never finishes (and never reads): ended by the time limit, by the
+// caller's wish, with every process it started, even with more lines than a pipe holds.
+TEST_F(PrinterTest, AHangingCommandIsEndedWithItsProcesses) {
+    const fs::path pids = dir_ / "pids";
+    writeScript(dir_ / "bin" / "hang", "/bin/sleep 100 & echo $$ $! > " + pids.string() + "; wait");
+    onlyOurBin();
+    ::setenv("TOLV_PRINTER", "|hang", 1);
+    const std::vector<std::string> many(20000, std::string(79, 'x'));
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds limit;
+        int askedBeforeEnd; // -1: never ended by the caller
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"time limit", std::chrono::milliseconds(400), -1, "не завершилась"},
+          Case{"caller", std::chrono::milliseconds(60000), 5, "прервана пользователем"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(pids);
+        int asked = 0;
+        const auto start = std::chrono::steady_clock::now();
+        PrintResult r = Printer(dir_, c.limit).print(many, [&] {
+            ++asked;
+            return c.askedBeforeEnd < 0 || asked <= c.askedBeforeEnd;
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        std::ifstream in(pids);
+        pid_t shell = 0, sleeper = 0;
+        ASSERT_TRUE(in >> shell >> sleeper);
+        for (int i = 0; i < 100 && !processGone(sleeper); ++i) ::usleep(10000);
+        EXPECT_TRUE(processGone(shell));
+        EXPECT_TRUE(processGone(sleeper));
+    }
 }
 
 TEST(SplitCommandWords, BlanksAndTabsSeparateWordsWithoutQuoting) {

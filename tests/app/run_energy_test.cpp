@@ -242,6 +242,14 @@ TEST_F(EnergyRun, InvalidDataRowsShowWholeInEveryMode) {
             const char frame = static_cast<char>(0xBA); // ║
             EXPECT_NE(line.rfind(frame, x), std::string::npos) << b.dump();
             EXPECT_NE(line.find(frame, x + row.size()), std::string::npos) << b.dump();
+            // The table's own rulers stay together: the bottom one under the top one.
+            auto columnOf = [&](std::string_view utf8) {
+                for (int r = 0; r < tv::kScreenHeight; ++r)
+                    if (size_t at = b.row(r).find(cp866(utf8)); at != std::string::npos) return at;
+                return std::string::npos;
+            };
+            EXPECT_NE(columnOf("┌───┬"), std::string::npos) << b.dump();
+            EXPECT_EQ(columnOf("┌───┬"), columnOf("└───┴")) << b.dump();
         });
         key(tv::kbEnter);
     }

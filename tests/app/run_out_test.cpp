@@ -70,6 +70,33 @@ TEST_F(OutRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
     EXPECT_EQ(state_.run.HowPoints, 25);
 }
 
+// After a two-set regulation graph HowValues is 8: the count dialog offers a count
+// it takes, and the values dialog offers texts that pass its check.
+TEST_F(OutRun, OfferedCountAndValuesPassTheirOwnChecks) {
+    state_.run.HowValues = 8;
+    state_.params.U1 = 30, state_.params.U0 = 9.99; // Umax = 3.476954 V
+    state_.run.WhatGiven = 1;
+    const double last[] = {3.476, 1.5, 0.125, 0, -3.4765};
+    for (int k = 0; k < 5; ++k) state_.run.zna[19 + k] = last[k];
+    key(tv::kbEnter); // "Задано напряжение на нагрузке"
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Сколько значений взять ?")) << backend_.dump();
+    });
+    key(tv::kbEnter); // the offered count
+    check([&] { EXPECT_TRUE(screenContains(backend_, "Введите значения напряжений")); });
+    key(tv::kbEnter); // the offered values
+    check([&] {
+        EXPECT_FALSE(screenContains(backend_, "Ошибка")) << backend_.dump();
+        EXPECT_TRUE(screenContains(backend_, "Сколько точек расчитывать ?"));
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(state_.run.zna[19 + k], last[k]) << k;
+    });
+    key(tv::kbEsc);
+    pushSentinels();
+    runCalcOut(run_);
+    expectEndedAtSentinels();
+    EXPECT_EQ(state_.run.HowValues, 5);
+}
+
 TEST_F(OutRun, WaitWindowIsShownWhileEachCurveIsComputedAndGoneBeforeItsTable) {
     key(tv::kbDown);
     key(tv::kbEnter);
@@ -253,7 +280,8 @@ TEST_F(OutRun, PrintingFromTheViewerAndTheSourceData) {
     // 2 x 4 rows + 5 lines of the table, then the seven lines of the sheet.
     EXPECT_EQ(std::count(paper.begin(), paper.end(), '\n'), 8 + 5 + 7);
     EXPECT_NE(paper.find("     Схема трёхфазная мостовая\n"), std::string::npos);
-    EXPECT_NE(paper.find("\n     \n     \n"), std::string::npos) << "two empty sheet lines";
+    // The transformer line takes two lines, so one empty line closes the sheet.
+    EXPECT_NE(paper.find("Kп=2.5\n     \n"), std::string::npos) << "one empty sheet line";
 }
 
 TEST_F(OutRun, GraphScreenThatDoesNotOpenIsReported) {

@@ -173,9 +173,11 @@ TEST_F(SelectParamsTest, EditingScrollsTheHighlightedRowIntoViewFirst) {
         {3, std::vector<tv::Event>(9, tv::Event::mouseDown(downArrow)), 9, 3,
          "Коэффициент трансформации"},
     };
+    // The highlight of each case, noted when the script gets there.
+    int focusedOf[std::size(cases)] = {};
     for (const Case& c : cases) {
         for (int i = 0; i < c.downs; ++i) backend.key(tv::kbDown);
-        int focused = 0;
+        int& focused = focusedOf[&c - cases];
         backend.then([&] { focused = list().FocusedString(); });
         for (const tv::Event& e : c.moves) backend.push(e);
         backend.then([&] {

@@ -144,6 +144,28 @@ TEST_F(TableViewerTest, AnsweringNoSendsNothingAndTheViewerStaysOpen) {
     EXPECT_FALSE(fs::exists(paper_));
 }
 
+// In "Вы уверены ?" Right reaches "Нет" (nothing printed) and Left goes back to "Да".
+TEST_F(TableViewerTest, ArrowKeysAnswerTheQuestionBeforePrinting) {
+    fillStore(store_, 3);
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbEnter);
+    backend_.then([&] {
+        EXPECT_EQ(viewer.printCount(), 0);
+        EXPECT_FALSE(fs::exists(paper_));
+        EXPECT_EQ(backend_.dump().find("Вы уверены ?"), std::string::npos);
+    });
+    backend_.command(app::cmPrintChar);
+    backend_.key(tv::kbRight);
+    backend_.key(tv::kbLeft);
+    backend_.key(tv::kbEnter);
+    backend_.key(tv::kbEsc);
+    EXPECT_EQ(app_.execView(viewer), tv::cmCancel);
+    EXPECT_EQ(viewer.printCount(), 1);
+    EXPECT_TRUE(fs::exists(paper_));
+}
+
 TEST_F(TableViewerTest, LongTableScrollsAndPrintsEveryRow) {
     fillStore(store_, 26);
     app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);

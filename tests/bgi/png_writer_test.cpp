@@ -65,5 +65,50 @@ TEST(PngWriter, WritesTheFileAndReportsAnUnwritablePlace) {
     std::filesystem::remove_all(dir);
 }
 
+// The chunks of a PNG file: type and data, in file order.
+std::vector<std::pair<std::string, std::string>> chunks(const std::vector<std::uint8_t>& png) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t i = 8; i + 12 <= png.size();) {
+        const std::size_t n = (std::size_t{png[i]} << 24) | (std::size_t{png[i + 1]} << 16) |
+                              (std::size_t{png[i + 2]} << 8) | png[i + 3];
+        if (i + 12 + n > png.size()) break;
+        out.push_back({std::string(png.begin() + i + 4, png.begin() + i + 8),
+                       std::string(png.begin() + i + 8, png.begin() + i + 8 + n)});
+        i += 12 + n;
+    }
+    return out;
+}
+
+// The pixel's shape goes into pHYs (pixels per unit: the inverse of its size, unit
+// unknown) and each text into its own uncompressed iTXt chunk, before the image data;
+// without metadata neither is written.
+TEST(PngWriter, WritesPixelAspectAndTextChunks) {
+    using namespace std::string_literals;
+    Canvas canvas(8, 4);
+    std::string error;
+    const PngMetadata metadata{35, 48, {{"Software", "tolv 9.9"}, {"Tolv run", "Ud = 220 В"}}};
+    auto bytes = PngWriter::encode(canvas, Palette::ega(), error, metadata);
+    ASSERT_TRUE(bytes) << error;
+    const auto list = chunks(*bytes);
+    std::vector<std::string> order;
+    for (const auto& [type, data] : list) order.push_back(type);
+    const std::vector<std::string> expected = {"IHDR", "PLTE", "pHYs", "iTXt",
+                                               "iTXt", "IDAT", "IEND"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(list.size(), expected.size());
+    const std::string phys("\0\0\0\x30\0\0\0\x23\0", 9); // x 48, y 35, unit unknown
+    EXPECT_EQ(list[2].second, phys);
+    EXPECT_EQ(list[3].second, "Software\0\0\0\0\0tolv 9.9"s);
+    EXPECT_EQ(list[4].second, "Tolv run\0\0\0\0\0Ud = 220 В"s);
+    EXPECT_EQ(decode(*bytes).width, 8) << "still a picture libpng reads";
+
+    bytes = PngWriter::encode(canvas, Palette::ega(), error);
+    ASSERT_TRUE(bytes) << error;
+    for (const auto& [type, data] : chunks(*bytes)) {
+        EXPECT_NE(type, "pHYs");
+        EXPECT_NE(type, "iTXt");
+    }
+}
+
 } // namespace
 } // namespace tolv::bgi

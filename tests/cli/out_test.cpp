@@ -94,9 +94,12 @@ TEST(CliOut, DefaultValuesAreThoseTheRunOffers) {
               nlohmann::json::array({30.0, 15.0, -30.0}));
     EXPECT_EQ(outJson({"--given", "angle", "--points", "4"})["given"],
               nlohmann::json::array({30.0, 12.0, 2.0}));
-    // The dialog writes values back with three decimals, and the run reads those.
+    // The dialog writes values back with three decimals where that keeps the
+    // value, and otherwise as given, so the run computes the value given.
     EXPECT_EQ(outJson({"--given", "angle", "--values", "1.23456"})["given"],
-              nlohmann::json::array({1.235}));
+              nlohmann::json::array({1.23456}));
+    EXPECT_EQ(outJson({"--given", "angle", "--values", "1.2"})["given"],
+              nlohmann::json::array({1.2}));
 }
 
 TEST(CliOut, CsvHasOneRowPerPoint) {

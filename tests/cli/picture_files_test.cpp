@@ -264,7 +264,7 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
             EXPECT_NE(info.find("Subject:         tolv " + run[0] + " "), std::string::npos)
                 << info;
             EXPECT_NE(info.find(bw ? " --bw" : "--plot"), std::string::npos) << info;
-            EXPECT_NE(info.find("Keywords:        circuit=bridge shape=cos U1=220 "),
+            EXPECT_NE(info.find("Keywords:        --circuit bridge --shape cos --set U1=220 "),
                       std::string::npos)
                 << info;
             EXPECT_NE(info.find("Creator:         " + program), std::string::npos) << info;
@@ -273,8 +273,9 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
             EXPECT_EQ(picture.width, 1280) << what;
             EXPECT_EQ(picture.height, 960) << what;
             EXPECT_EQ(picture.texts["Software"], program) << what;
-            EXPECT_NE(picture.texts["Description"].find("--scale 2"), std::string::npos) << what;
-            EXPECT_NE(picture.texts["Comment"].find(" Uon=10"), std::string::npos) << what;
+            EXPECT_NE(picture.texts["Tolv run"].find("--scale 2"), std::string::npos) << what;
+            EXPECT_NE(picture.texts["Tolv parameters"].find(" --set Uon=10"), std::string::npos)
+                << what;
 
             // The screen's own picture says the same.
             const std::string screen = file("screen.png");
@@ -282,9 +283,8 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
             Raster exact = readPng(screen);
             EXPECT_EQ(exact.width, 640) << what;
             EXPECT_EQ(exact.texts["Software"], program) << what;
-            EXPECT_NE(exact.texts["Description"].find("--plot " + screen), std::string::npos)
-                << what;
-            EXPECT_EQ(exact.texts["Comment"], picture.texts["Comment"]) << what;
+            EXPECT_NE(exact.texts["Tolv run"].find("--plot " + screen), std::string::npos) << what;
+            EXPECT_EQ(exact.texts["Tolv parameters"], picture.texts["Tolv parameters"]) << what;
         }
 }
 
@@ -374,8 +374,10 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         ASSERT_EQ(status, 0) << what;
         EXPECT_NE(info.find("Page size:       595.28 x 841.89 pts (A4)"), std::string::npos)
             << info;
-        EXPECT_NE(info.find("Keywords:        circuit=bridge shape=cos U1=231 Pxx=800 Xa=0.0131"),
-                  std::string::npos)
+        EXPECT_NE(
+            info.find("Keywords:        --circuit bridge --shape cos --set U1=231 --set Pxx=800 "
+                      "--set Xa=0.0131"),
+            std::string::npos)
             << info;
         const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
         EXPECT_NE(shell("pdffonts " + shellQuote(report)).find("DejaVuSansMono"), std::string::npos)
@@ -387,7 +389,7 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         EXPECT_NE(text.find(version() + " — расчётный отчёт"), std::string::npos) << what;
         EXPECT_NE(text.find("Текущая информация"), std::string::npos) << what;
         EXPECT_NE(text.find("Трансформатор:U1=231 В"), std::string::npos) << what;
-        EXPECT_NE(text.find("Xa=0.013 Ом"), std::string::npos) << what << ": the sheet's own form";
+        EXPECT_NE(text.find("Xa=0.0131 Ом"), std::string::npos) << what << ": the sheet";
         EXPECT_NE(text.find(" 0.0131 "), std::string::npos)
             << what << ": the parameter table's value text";
         EXPECT_NE(text.find("Заданные значения"), std::string::npos) << what;
@@ -440,22 +442,14 @@ TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string subject = svgElement(file("a.svg"), "subject");
     const std::string description = svgElement(file("a.svg"), "description");
-    for (const char* word : {"tolv out ", "--circuit zero", "--set U1=231", "--set Ktr=1.9",
-                             "--given angle", "--values 20,40", "--plot "})
-        EXPECT_NE(description.find(word), std::string::npos) << word << " in " << description;
+    std::string typed = "tolv";
+    for (const std::string& word : run) typed += " " + word;
+    EXPECT_EQ(description, typed + " --plot " + file("a.svg"));
 
     // The parameter set alone, with the run's own options, gives the same results.
     std::vector<std::string> again = {"out"};
     std::istringstream words(subject);
-    for (std::string word; words >> word;) {
-        const auto eq = word.find('=');
-        ASSERT_NE(eq, std::string::npos) << subject;
-        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
-        if (name == "circuit" || name == "shape")
-            again.insert(again.end(), {"--" + name, value});
-        else
-            again.push_back("--set=" + word);
-    }
+    for (std::string word; words >> word;) again.push_back(word);
     again.insert(again.end(), {"--given", "angle", "--values", "20,40", "--format", "json"});
     const auto second = runTolv(again);
     ASSERT_EQ(second.exitCode, 0) << second.err;

@@ -382,6 +382,38 @@ TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
     expectTerminalGivenBack(t, "rc=0");
 }
 
+// A print command that hangs: printing is shown under way, and SIGTERM ends the
+// program at once, the command with it, and gives the terminal back.
+TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    const fs::path hang = t.scratch() / "hang";
+    std::ofstream(hang) << "#!/bin/sh\necho $$ > " << (t.scratch() / "printer.pid").string()
+                        << "\nexec sleep 100\n";
+    fs::permissions(hang, fs::perms::owner_all);
+    t.startProgram("TOLV_PRINTER='|" + hang.string() + "'");
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    runExternalToFinalSelect(t);
+    t.keys("Right");
+    t.keys("Enter"); // "Печать"
+    ASSERT_TRUE(t.waitFor("Вы уверены ?")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("ИДЁТ ПЕЧАТЬ")) << t.screen();
+    ASSERT_TRUE(t.waitForFile(t.scratch() / "printer.pid"));
+    pid_t printer = 0;
+    std::ifstream(t.scratch() / "printer.pid") >> printer;
+    ASSERT_GT(printer, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    expectTerminalGivenBack(t, "rc=" + std::to_string(128 + SIGTERM));
+    EXPECT_TRUE(t.waitUntil([&] { return ::kill(printer, 0) != 0; }))
+        << "the print command still runs";
+}
+
 // Terminals without an alternate screen: the screen is cleared on the way out, by
 // the menu or by a signal, so that the last desktop does not stay on it.
 TEST(NoAlternateScreen, IsClearedOnExit) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
@@ -187,7 +188,8 @@ TEST(GivenAccept, SortedDescendingAndNormalised) {
     acceptGivenValues(s, texts({"2.5", "0", "100", "2.5", "-0.0004"}));
     EXPECT_EQ(given(s), (std::vector<double>{100, 2.5, 2.5, 0, -0.0004}));
     EXPECT_EQ(s.run.Znachs[1], "100");
-    EXPECT_EQ(s.run.Znachs[5], "-0");
+    // "-0" would run -0 instead of the value given: the text that reads back.
+    EXPECT_EQ(s.run.Znachs[5], "-0.0004");
 }
 
 TEST(GivenAccept, NormalisedTexts) {
@@ -208,13 +210,62 @@ TEST(GivenAccept, NormalisedTexts) {
 TEST(GivenAccept, OfferedAndTakenBack) {
     State s = bridgeDefaults();
     s.run.HowValues = 3;
-    offerGivenValues(s.run);
+    offerGivenValues(s);
     EXPECT_EQ(s.run.Znachs[1], " 30.00");
     EXPECT_EQ(s.run.Znachs[2], "-30.00");
     EXPECT_EQ(s.run.Znachs[3], " 15.00");
     s.run.Znachs[2] = " 2.5";
     takeGivenValues(s.run);
     EXPECT_EQ(given(s, 3), (std::vector<double>{30, 2.5, 15}));
+}
+
+// What the values dialog offers and writes back reads back as the value last
+// used, and passes the dialog's own check.
+TEST(GivenAccept, OfferedTextsReadBackAndPassTheirCheck) {
+    State s = bridgeDefaults();
+    // Umax = 3.476954 V.
+    s.params.U1 = 30, s.params.U0 = 9.99;
+    CalculateFactors(s);
+    ASSERT_NEAR(s.factors.Umax, 3.476954, 1e-6);
+    chooseGivenKind(s, kGivenVoltages);
+    struct Case {
+        double value;
+        const char* offered;  // the start text of the next run
+        const char* accepted; // the text OK writes back
+    } cases[] = {
+        {30, " 30.00", "30"}, // above Umax: offered as it is, refused by the check
+        {3.476, " 3.476", " 3.476"},
+        {3.4765, "3.4765", "3.4765"},
+        {0.125, " 0.125", " 0.125"},
+        {-0.0004, "-0.0004", "-0.0004"},
+        {1e-9, "1e-09", "1e-09"},
+        // 30 halved ten times needs 11 characters: the nearest of 8 within 3.476954.
+        {30.0 / 1024, "0.029297", "0.029297"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        s.run.HowValues = 1;
+        s.run.zna[19] = c.value;
+        offerGivenValues(s);
+        EXPECT_EQ(s.run.Znachs[1], c.offered);
+        const bool within = std::fabs(c.value) <= s.factors.Umax;
+        EXPECT_EQ(VerifyValues(s, s.run.Znachs).has_value(), !within);
+        if (!within) continue;
+        acceptGivenValues(s, s.run.Znachs);
+        EXPECT_EQ(s.run.Znachs[1], c.accepted);
+        takeGivenValues(s.run);
+        if (std::string(c.offered).size() <= 7) {
+            EXPECT_EQ(s.run.zna[19], c.value);
+        }
+    }
+    // A value at the bound whose nearest text rounds beyond it is cut toward zero.
+    s.params.U0 = 1;
+    CalculateFactors(s);
+    s.factors.Umax = 0.0292965;
+    s.run.zna[19] = 0.0292965;
+    offerGivenValues(s);
+    EXPECT_EQ(s.run.Znachs[1], "0.029296");
+    EXPECT_FALSE(VerifyValues(s, s.run.Znachs).has_value());
 }
 
 TEST(GivenDialogTexts, TitlesAndLabels) {

@@ -312,8 +312,11 @@ TEST(RegulationTable, HeaderAndQuestionTexts) {
     EXPECT_EQ(cp866ToUtf8(twoComplectButtonText()), "двухкомплектного преобразователя");
     EXPECT_EQ(cp866ToUtf8(currentDialogTitle()), "Смена значения");
     EXPECT_EQ(cp866ToUtf8(currentDialogDescription()), "Задайте ток нагрузки");
-    EXPECT_EQ(currentStartText(100), "100");
-    EXPECT_EQ(currentStartText(12.5), "12.5");
-    EXPECT_EQ(currentStartText(0.01), " 0.01");
-    EXPECT_EQ(currentStartText(5), " 5");
+    EXPECT_EQ(currentStartText(100, 0.01, 1480), "100");
+    EXPECT_EQ(currentStartText(12.5, 0.01, 1480), "12.5");
+    EXPECT_EQ(currentStartText(0.01, 0.01, 1480), " 0.01");
+    EXPECT_EQ(currentStartText(5, 0.01, 1480), " 5");
+    // Where str2 would cut digits, the text that reads back as the current.
+    EXPECT_EQ(currentStartText(5.12345, 0.01, 1480), "5.12345");
+    EXPECT_EQ(currentStartText(1e-2 + 1e-9, 0.01, 1480), "0.01");
 }

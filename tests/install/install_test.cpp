@@ -61,9 +61,9 @@ TEST_F(InstalledTree, HasTheFilesOfAnInstalledProgramWhereTheyBelong) {
 }
 
 TEST_F(InstalledTree, ProgramIsStripped) {
-    // The build's own program carries its debug information; the installed one not.
+    // The program as built carries its debug information; the installed one not.
     EXPECT_LT(fs::file_size(program()), 8u << 20);
-    EXPECT_LT(fs::file_size(program()), fs::file_size(TOLV_BINARY));
+    EXPECT_LT(fs::file_size(program()), fs::file_size(TOLV_INSTALLED_BINARY));
     if (!haveTool("readelf")) GTEST_SKIP() << "readelf is not installed";
     const Shell sections = shell("readelf -S -W " + quoted(program()));
     ASSERT_EQ(sections.status, 0) << sections.output;
@@ -77,6 +77,9 @@ TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted)
     const UnprivilegedUser user = UnprivilegedUser::find();
     if (!user.available) GTEST_SKIP() << user.why;
     if (!user.switchesUser()) shell("chmod -R a-w " + quoted(tree_));
+    if (shell(user.prefix + "test -x " + quoted(program())).status != 0)
+        GTEST_SKIP() << "the temporary folder " << fs::temp_directory_path()
+                     << " is closed to the unprivileged user";
 
     // The folder the user starts from, with a file of theirs in it.
     const fs::path work = *scratch_ / "work";

@@ -79,8 +79,9 @@ TEST_F(DebianPackage, DependsOnEveryLibraryTheProgramIsLinkedWith) {
     std::cout << "Depends: " << depends << "\nRecommends: " << field("Recommends") << "\n";
     // Each library the program names, found where the loader finds it, by the
     // package that holds it here.
-    const Shell needed = shell("readelf -d " + quoted(std::string(TOLV_BINARY)));
-    const Shell linked = shell("ldd " + quoted(std::string(TOLV_BINARY)));
+    const std::string program = TOLV_INSTALLED_BINARY;
+    const Shell needed = shell("readelf -d " + quoted(program));
+    const Shell linked = shell("ldd " + quoted(program));
     ASSERT_EQ(needed.status, 0) << needed.output;
     ASSERT_EQ(linked.status, 0) << linked.output;
     std::map<std::string, std::string> pathOf;

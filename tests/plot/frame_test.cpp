@@ -88,9 +88,9 @@ TEST_F(FrameTest, BlackAndWhiteModeWritesTheGraphScreenSourceData) {
     external(false);
     const std::string lines[] = {
         "Схема трёхфазная мостовая",
-        "Трансформатор:U1=220 В,Pxx=800 Вт,Xa=0.012 Ом,Kт=1.85,Ra=0.003 Ом",
+        "Трансформатор:U1=220 В,Pxx=800 Вт,Xa=0.0121 Ом,Kт=1.85,Ra=0.0039 Ом",
         "Вентили:U0=1 В,Rт=0.00021 Ом,б=15 гр     Реактор:Lp=0.0023 Гн,Rp=0.0047 Ом",
-        "Нагрузка:Lя=0.001 Гн,Rя=0.009 Ом,Iу=592 А,Kп=2.5",
+        "Нагрузка:Lя=0.00181 Гн,Rя=0.0099 Ом,Iу=592 А,Kп=2.5",
     };
     // The expected lines drawn alone in the source-data style.
     bgi::Canvas reference;

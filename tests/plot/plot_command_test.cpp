@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,4 +134,66 @@ TEST(PlotCommand, EachRunDrawsItsOwnGraph) {
             for (int x = 310; x <= 550; ++x) red += pic.is(x, y, 0xFF, 0x55, 0x55);
         EXPECT_EQ(red > 0, c.redRightOfZero) << c.name << ": " << red << ", " << file;
     }
+}
+
+// The picture says what it shows: its pixel shape (the 640 x 350 screen at 4:3), the
+// program version, the run's command line and the parameter set as options, from
+// which the same run computes the same numbers.
+TEST(PlotCommand, PictureCarriesItsRunAndParameterSet) {
+    const std::string file = tempPng("metadata");
+    const std::vector<std::string> run = {"regul",   "--current", "100",   "--against", "angle",
+                                          "--shape", "saw",       "--set", "D2=60"};
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--plot", file});
+    ASSERT_EQ(runTolv(args).exitCode, 0);
+
+    std::map<std::string, std::string> texts;
+    std::string phys;
+    const std::string png = tolv::testing::slurp(file);
+    for (std::size_t i = 8; i + 12 <= png.size();) {
+        const std::size_t n = (std::size_t(static_cast<unsigned char>(png[i])) << 24) |
+                              (std::size_t(static_cast<unsigned char>(png[i + 1])) << 16) |
+                              (std::size_t(static_cast<unsigned char>(png[i + 2])) << 8) |
+                              static_cast<unsigned char>(png[i + 3]);
+        const std::string type = png.substr(i + 4, 4), data = png.substr(i + 8, n);
+        if (type == "pHYs") phys = data;
+        // iTXt: keyword, NUL, compression flag and method, language, NUL, translated
+        // keyword, NUL, text.
+        if (type == "iTXt") {
+            const std::size_t key = data.find('\0');
+            const std::size_t lang = data.find('\0', key + 3);
+            const std::size_t text = data.find('\0', lang + 1);
+            texts[data.substr(0, key)] = data.substr(text + 1);
+        }
+        i += 12 + n;
+    }
+    ASSERT_EQ(phys.size(), 9u);
+    const auto u32 = [&](int at) {
+        return (static_cast<unsigned char>(phys[at]) << 24) |
+               (static_cast<unsigned char>(phys[at + 1]) << 16) |
+               (static_cast<unsigned char>(phys[at + 2]) << 8) |
+               static_cast<unsigned char>(phys[at + 3]);
+    };
+    // Pixels per unit across and down: 640 / x : 350 / y = 4 : 3.
+    EXPECT_EQ(640.0 / u32(0) * 3, 350.0 / u32(4) * 4) << u32(0) << " x " << u32(4);
+    EXPECT_EQ(phys[8], 0) << "unit unknown: an aspect only";
+
+    const auto version = runTolv({"--version"});
+    EXPECT_EQ(texts["Software"] + "\n", version.out);
+    std::string expectedRun = "tolv";
+    for (const auto& a : args) expectedRun += " " + a;
+    EXPECT_EQ(texts["Tolv run"], expectedRun);
+
+    // The parameter options alone rebuild the parameter set of the run.
+    std::vector<std::string> again = {"regul", "--current", "100", "--against", "angle"};
+    std::istringstream words(texts["Tolv parameters"]);
+    for (std::string w; words >> w;) again.push_back(w);
+    again.insert(again.end(), {"--format", "json"});
+    std::vector<std::string> original = run;
+    original.insert(original.end(), {"--format", "json"});
+    const auto a = runTolv(original), b = runTolv(again);
+    ASSERT_EQ(b.exitCode, 0) << texts["Tolv parameters"] << ": " << b.err;
+    EXPECT_EQ(a.out, b.out) << texts["Tolv parameters"];
+    EXPECT_NE(texts["Tolv parameters"].find("--shape saw"), std::string::npos);
+    EXPECT_NE(texts["Tolv parameters"].find("--set D2=60"), std::string::npos);
 }

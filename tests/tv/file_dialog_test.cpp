@@ -194,6 +194,27 @@ TEST_F(FileDialogTest, ForeignNamesAreShownAsNearAsTheCodePageAllowsAndOpen) {
     }
 }
 
+// Up and Down walk the column of buttons (wrapping); Enter presses the one reached.
+TEST_F(FileDialogTest, UpAndDownMoveAlongTheButtons) {
+    struct Case {
+        std::vector<KeyCode> keys;
+        Command result;
+    } cases[] = {{{kbDown}, cmCancel},
+                 {{kbDown, kbDown}, cmFileOpen},
+                 {{kbUp}, cmCancel},
+                 {{kbDown, kbUp}, cmFileOpen}};
+    for (const auto& c : cases) {
+        HeadlessBackend in;
+        Application a(in);
+        FileDialog d("*.*", "", cp("Имя"), FileDialog::fdOpenButton, 0, dir);
+        in.type("b.dat");
+        for (int i = 0; i < 2; ++i) in.key(kbTab); // from the name line by the list
+        for (KeyCode k : c.keys) in.key(k);
+        in.key(kbEnter);
+        EXPECT_EQ(a.execView(d), c.result) << c.keys.size() << " keys, first " << c.keys[0];
+    }
+}
+
 // After a refused name the user types the right one: it replaces the refused text,
 // also when the list had the focus, instead of being added to it.
 TEST_F(FileDialogTest, NameTypedAfterARefusalReplacesTheRefusedText) {

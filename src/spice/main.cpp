@@ -1,0 +1,110 @@
+// tolv-spice: the converter model side by side with a circuit simulation.
+//   tolv-spice netlist --angle DEG --emf V [parameter options]
+//       writes the ngspice netlist of one operating point to standard output;
+//   tolv-spice validate [--quick] [--jobs N] --out DIR [parameter options]
+//       simulates the points of the plan, compares them with the engine and
+//       writes DIR/comparison.md, DIR/points.csv and DIR/boundaries.csv; the
+//       exit status is 1 when a deviation is beyond its limit.
+// It is a program of its own so that the calculator never needs the simulator.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sys/resource.h>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/parameter_options.h"
+#include "spice/comparison_table.h"
+#include "spice/netlist.h"
+#include "spice/validation.h"
+
+using namespace tolv;
+
+namespace {
+
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + 1e-6 * (u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The converter model beside an ngspice circuit simulation"};
+    app.require_subcommand(1);
+
+    cli::ParameterOptions netlistParams;
+    double angle = 30, emf = 0;
+    auto* netlist = app.add_subcommand("netlist", "write the netlist of one operating point");
+    cli::addParameterOptions(*netlist, netlistParams);
+    netlist->add_option("--angle", angle, "control angle, degrees")->required();
+    netlist->add_option("--emf", emf, "motor back-EMF, V")->required();
+
+    cli::ParameterOptions validateParams;
+    bool quick = false;
+    int jobs = static_cast<int>(std::min(6u, std::max(1u, std::thread::hardware_concurrency())));
+    std::string outDir;
+    auto* validate = app.add_subcommand("validate", "simulate the plan and compare");
+    cli::addParameterOptions(*validate, validateParams);
+    validate->add_flag("--quick", quick, "the bridge at 30 degrees only: a few points");
+    validate->add_option("--jobs", jobs, "simulations at once")->check(CLI::Range(1, 256));
+    validate->add_option("--out", outDir, "folder for the netlists, logs and tables")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    engine::State state;
+    if (netlist->parsed()) {
+        if (auto error = cli::buildParameterSet(netlistParams, state)) {
+            std::cerr << error->message << "\n";
+            return error->exitCode;
+        }
+        std::cout << spice::writeNetlist(state.params, state.factors, {angle, emf},
+                                         spice::settlingTiming(state.factors));
+        return 0;
+    }
+
+    if (auto error = cli::buildParameterSet(validateParams, state)) {
+        std::cerr << error->message << "\n";
+        return error->exitCode;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+        std::cerr << outDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    spice::Simulator simulator(outDir, jobs);
+    auto report =
+        spice::runValidation(state, quick ? spice::quickPlan() : spice::fullPlan(), simulator);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::string tables = spice::markdownTables(report);
+    const std::filesystem::path dir(outDir);
+    if (!writeFile(dir / "comparison.md", tables) ||
+        !writeFile(dir / "points.csv", spice::pointsCsv(report)) ||
+        !writeFile(dir / "boundaries.csv", spice::boundariesCsv(report))) {
+        std::cerr << outDir << ": cannot write the tables\n";
+        return 1;
+    }
+    std::cout << tables << "\n";
+    std::printf("CPU time %.1f s (simulator %.1f s), wall time %.1f s, %d at once\n",
+                cpuSeconds(RUSAGE_SELF) + cpuSeconds(RUSAGE_CHILDREN), cpuSeconds(RUSAGE_CHILDREN),
+                wall, jobs);
+    auto failures = spice::validationFailures(report);
+    for (const std::string& f : failures) std::printf("FAIL %s\n", f.c_str());
+    std::printf("%s\n", failures.empty() ? "all deviations within their limits"
+                                         : "deviations beyond their limits");
+    return failures.empty() ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+#include "spice/simulation_result.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "spice/netlist.h"
+
+namespace tolv::spice {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::optional<SimulationResult> parseSimulatorOutput(std::string_view output, std::string& why) {
+    // The simulator goes on after a failed transient and prints zeros, so its
+    // own complaint decides first.
+    for (std::string_view fatal :
+         {"Timestep too small", "run simulation(s) aborted", "No circuit loaded", "Error"}) {
+        if (output.find(fatal) != std::string_view::npos) {
+            why = "the simulator reported \"" + std::string(fatal) + "\"";
+            return std::nullopt;
+        }
+    }
+    std::map<std::string, double, std::less<>> values;
+    size_t pos = 0;
+    while (pos < output.size()) {
+        size_t end = output.find('\n', pos);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view line = output.substr(pos, end - pos);
+        pos = end + 1;
+        // "name = value" as `print` writes it; the measurement's own line has
+        // more after the value and is read by its `print` twin instead.
+        size_t eq = line.find(" = ");
+        if (eq == std::string_view::npos) continue;
+        std::string_view name = trim(line.substr(0, eq)), text = trim(line.substr(eq + 3));
+        if (name.substr(0, 5) != "tolv_" || text.find(' ') != std::string_view::npos) continue;
+        double v = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || ptr != text.data() + text.size()) continue;
+        values[std::string(name)] = v;
+    }
+    SimulationResult r;
+    const std::pair<const char*, double*> wanted[] = {
+        {kMeanCurrent, &r.last.current},
+        {kMeanConverterVoltage, &r.last.converterVoltage},
+        {kMeanMotorVoltage, &r.last.motorVoltage},
+        {kPreviousMeanCurrent, &r.previous.current},
+        {kPreviousConverterVoltage, &r.previous.converterVoltage},
+        {kPreviousMotorVoltage, &r.previous.motorVoltage},
+        {kSmallestCurrent, &r.smallestCurrent}};
+    for (const auto& [name, target] : wanted) {
+        auto it = values.find(name);
+        if (it == values.end() || !std::isfinite(it->second)) {
+            why = std::string("no value of ") + name + " in the simulator's output";
+            return std::nullopt;
+        }
+        *target = it->second;
+    }
+    return r;
+}
+
+bool settled(const SimulationResult& r) {
+    auto close = [](double a, double b, double relative) {
+        return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b)) + 1e-4;
+    };
+    return close(r.last.current, r.previous.current, 2e-4) &&
+           close(r.last.converterVoltage, r.previous.converterVoltage, 2e-5) &&
+           close(r.last.motorVoltage, r.previous.motorVoltage, 2e-5);
+}
+
+} // namespace tolv::spice
