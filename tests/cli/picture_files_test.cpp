@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -314,10 +315,10 @@ TEST_F(PictureFiles, EachRasterShowsTheScreenPictureScaled) {
          "pdftoppm -png -r 144 -singlefile " + shellQuote(file("fit.pdf")) + " " +
              shellQuote(file("raster")),
          {0, 0, 1280, 960}},
-        {"SVG, 1280 wide",
-         {"--plot", file("p.svg")},
+        {"SVG, 1280 wide, its name's ending in capitals",
+         {"--plot", file("p.SVG")},
          "rsvg-convert -w 1280 -o " + shellQuote(file("raster.png")) + " " +
-             shellQuote(file("p.svg")),
+             shellQuote(file("p.SVG")),
          {0, 0, 1280, 960}},
         {"PNG at scale 3", {"--plot", file("raster.png"), "--scale", "3"}, "", {0, 0, 1920, 1440}},
     };
@@ -432,6 +433,25 @@ TEST_F(PictureFiles, ARunWithInvalidDataGetsItsReportWithoutAGraph) {
     EXPECT_NE(text.find("Неверные исходные данные !!!"), std::string::npos) << text;
     EXPECT_NE(text.find("Текущая информация"), std::string::npos);
     EXPECT_EQ(text.find("График"), std::string::npos) << text;
+}
+
+TEST_F(PictureFiles, PicturesAndReportsAreWrittenOnlyToRegularFiles) {
+    for (const char* name : {"f.svg", "f.pdf", "r.pdf"})
+        ASSERT_EQ(::mkfifo(file(name).c_str(), 0600), 0) << name;
+    const std::vector<std::vector<std::string>> targets = {
+        {"--plot", file("f.svg")}, {"--plot", file("f.pdf")}, {"--report", file("r.pdf")}};
+    for (const auto& target : targets) {
+        const auto r = runTolv(with(kRuns.front(), target));
+        EXPECT_EQ(r.exitCode, 1) << target[1] << ": " << r.err;
+        EXPECT_NE(r.err.find(target[0] + ": cannot write " + target[1]), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("FIFO"), std::string::npos) << r.err;
+        EXPECT_TRUE(std::filesystem::is_fifo(target[1])) << target[1];
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator{}),
+              3)
+        << "no temporary file is left";
 }
 
 TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
