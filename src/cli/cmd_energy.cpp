@@ -174,6 +174,7 @@ void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream&
 
 int runEnergy(const EnergyOptions& o) {
     if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
+    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -186,10 +187,9 @@ int runEnergy(const EnergyOptions& o) {
     if (error) return fail(error->exitCode, error->message);
     printRun(out, state, o.format, std::cout);
     if (o.format != "json") reportSkippedCurves(out, state, std::cerr);
-    if (out.outcome != Outcome::invalid) {
-        finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
-        if (const int code = writePlotPng(o.plot, state)) return code;
-    }
+    const bool drawn = out.outcome != Outcome::invalid;
+    if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
+    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
     return exitCodeOf(out);
 }
 

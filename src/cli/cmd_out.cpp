@@ -61,6 +61,7 @@ CurveOutput curveOutput(const State& state, int k, ExternalOutcome outcome) {
 }
 
 int runOut(const OutOptions& o) {
+    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -83,10 +84,9 @@ int runOut(const OutOptions& o) {
         }
     }
     printRun(out, state, o.format, std::cout);
-    if (out.outcome != Outcome::invalid) {
-        state.run.GraphSelect = {gsOut, 0};
-        if (const int code = writePlotPng(o.plot, state)) return code;
-    }
+    const bool drawn = out.outcome != Outcome::invalid;
+    if (drawn) state.run.GraphSelect = {gsOut, 0};
+    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
     return exitCodeOf(out);
 }
 
