@@ -122,7 +122,11 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
 // Mode 2: the sweep of the control angle at the given current.
 std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
-    prepareFixedCurrent(state);
+    if (prepareFixedCurrent(state) == EnergyOutcome::invalid) {
+        out.curves.push_back(sweepOutput(state, EnergyOutcome::invalid));
+        out.outcome = Outcome::invalid;
+        return std::nullopt;
+    }
     if (auto error = checkValueLength("--current", 1, *o.current)) return error;
     GivenTexts texts;
     texts[1] = text::utf8ToCp866(*o.current);
