@@ -246,7 +246,7 @@ EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
     return EnergyOutcome::ok;
 }
 
-void prepareFixedCurrent(State& state) {
+EnergyOutcome prepareFixedCurrent(State& state) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     state.run.WhatGiven = kGivenCurrent;
@@ -257,6 +257,10 @@ void prepareFixedCurrent(State& state) {
     w.Egr = backEmf(f, w.B1, w.lmax);
     w.Igr = meanCurrent(f, w.B, w.lmax, w.Egr);
     state.run.HowValues = 1;
+    // A boundary current that is no number (the decay of a vanishing resistance
+    // rounds to nothing) bounds no current: the data do not work.
+    if (!std::isfinite(w.Egr) || !std::isfinite(w.Igr)) return refuse(state);
+    return EnergyOutcome::ok;
 }
 
 EnergyOutcome computeFixedCurrentSweep(State& state) {
