@@ -163,6 +163,28 @@ private:
     bool endOfInput_ = false;
 };
 
+// The text of a request line, or nothing for a blank line.
+bool requestText(std::string& text) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text.find_first_not_of(" \t") != std::string::npos;
+}
+
+// One worker: each request is run as it is read, with no thread to hand it to.
+int runInOrder(std::istream& in, const std::string& name) {
+    RequestRunner runner;
+    long line = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        if (!requestText(text)) continue;
+        const std::string result = runner.run(line, text);
+        std::cout.write(result.data(), static_cast<std::streamsize>(result.size()));
+        std::cout.put('\n');
+    }
+    std::cout.flush();
+    if (in.bad()) return fail(kExitFile, name + ": cannot be read");
+    return kExitDone;
+}
+
 int runBatch(const BatchOptions& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -172,6 +194,7 @@ int runBatch(const BatchOptions& o) {
         in = &file;
     }
     const unsigned jobs = o.jobs != 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    if (jobs == 1) return runInOrder(*in, o.input);
     std::vector<RequestRunner> runners(jobs);
     RequestQueue queue(256 * static_cast<std::size_t>(jobs));
     std::vector<std::thread> workers;
@@ -181,8 +204,7 @@ int runBatch(const BatchOptions& o) {
     long line = 0;
     for (std::string text; std::getline(*in, text);) {
         ++line;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (!requestText(text)) continue;
         if (queue.full()) queue.writeReady(std::cout, false);
         if (queue.full()) queue.writeReady(std::cout, true);
         queue.add(line, std::move(text));

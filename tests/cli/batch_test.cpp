@@ -114,7 +114,7 @@ TEST_F(Batch, BadLinesGetTheirErrorAndTheBatchGoesOn) {
               "{\"run\":\"out\",\"given\":\"angle\",\"values\":[30],\"points\":4}\r\n"
               "[1]\n"
               "{\"run\":\"regul\",\"current\":\"100\",\"two_set\":\"yes\"}\n",
-              {"--jobs", "2"});
+              {"--jobs", "1"});
     struct Expected {
         long line;
         const char* error; // nullptr: a run
