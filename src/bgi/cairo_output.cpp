@@ -1,17 +1,18 @@
 // The one file that uses cairo. Its header gives the declarations and types; the
-// library itself is opened with dlopen on first use and its functions are looked up
-// by name, so the program is not linked with it.
+// library itself is opened on first use (bgi/dynamic_library.h) and its functions
+// are looked up by name, so the program is not linked with it.
 #include "bgi/cairo_output.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include "bgi/dynamic_library.h"
 
 namespace tolv::bgi {
 
@@ -61,28 +62,30 @@ struct CairoApi {
 #undef TOLV_CAIRO_MEMBER
     // Not in every cairo version; without it a PDF carries no document information.
     decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+    DynamicLibrary library;
     std::string error; // why the library could not be used; empty when it can
 };
 
 CairoApi loadCairo() {
     CairoApi api;
-    void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        api.error = std::string("cairo cannot be loaded: ") + (why ? why : "libcairo.so.2");
+    std::string error;
+    api.library = DynamicLibrary::open("libcairo.so.2", error);
+    if (!api.library.isOpen()) {
+        api.error = "cairo is not installed: " + error;
         return api;
     }
 #define TOLV_CAIRO_LOOKUP(name)                                                                    \
-    api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name));                      \
+    api.name = api.library.symbol<decltype(api.name)>(#name, error);                               \
     if (api.name == nullptr) {                                                                     \
-        api.error = "the cairo library has no " #name;                                             \
+        api.error = "the cairo library is too old: " + error;                                      \
         return api;                                                                                \
     }
     TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_LOOKUP)
 #undef TOLV_CAIRO_LOOKUP
+    std::string missing;
     api.cairo_pdf_surface_set_metadata =
-        reinterpret_cast<decltype(api.cairo_pdf_surface_set_metadata)>(
-            ::dlsym(library, "cairo_pdf_surface_set_metadata"));
+        api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
+            "cairo_pdf_surface_set_metadata", missing);
     return api;
 }
 
