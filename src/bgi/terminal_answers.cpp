@@ -30,7 +30,7 @@ bool TerminalAnswers::sixel() const {
 
 std::string_view terminalQueries() {
     return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-           "\x1b[?2;1S"
+           "\x1b[?2;1;0S"
            "\x1b[14t"
            "\x1b[c";
 }

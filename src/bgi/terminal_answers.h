@@ -5,7 +5,7 @@
 // have arrived before it.
 //
 //   kitty graphics   ESC _ G i=31,s=1,v=1,a=q,t=d,f=24 ; AAAA ST  ->  ESC _ G i=31;OK ST
-//   sixel limit      CSI ? 2 ; 1 S     ->  CSI ? 2 ; 0 ; width ; height S
+//   sixel limit      CSI ? 2 ; 1 ; 0 S ->  CSI ? 2 ; 0 ; width ; height S
 //   window pixels    CSI 14 t          ->  CSI 4 ; height ; width t
 //   attributes       CSI c             ->  CSI ? 62 ; 4 ; 22 c      (4: sixel graphics)
 // (ST, the string terminator, is ESC followed by a backslash.)

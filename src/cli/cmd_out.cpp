@@ -102,7 +102,8 @@ Command addOutCommand(CLI::App& parent) {
     addValueListOption(*app, options->values,
                        "given values V1,V2,.. (1 to 5; default: the values the run offers)");
     app->add_option("--points", options->points, "points per current range (4 to 25, default 25)")
-        ->check(decimalWholeNumber() & CLI::Range(4, 25));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(4, 25));
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);
