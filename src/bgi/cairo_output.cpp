@@ -90,8 +90,10 @@ CairoApi loadCairo() {
 }
 
 // The library, loaded once; nullptr with the reason in `error` when it cannot be used.
+// It is never closed, not even at exit: the caches cairo and fontconfig keep stay
+// theirs until the process ends.
 const CairoApi* cairo(std::string& error) {
-    static const CairoApi api = loadCairo();
+    static const CairoApi& api = *new CairoApi(loadCairo());
     if (!api.error.empty()) {
         error = api.error;
         return nullptr;
