@@ -395,6 +395,20 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         EXPECT_NE(text.find(" 0.0131 "), std::string::npos)
             << what << ": the parameter table's value text";
         EXPECT_NE(text.find("Заданные значения"), std::string::npos) << what;
+        // The command, longer than a line, is broken at blanks within the margins.
+        std::string typed = "Команда: tolv";
+        for (const auto& a : with(args, {"--report", report})) typed += " " + a;
+        EXPECT_NE(text.find(typed), std::string::npos) << what << ": " << typed;
+        shell("pdftoppm -png -r 50 -f 1 -l 1 -singlefile " + shellQuote(report) + " " +
+                  shellQuote(file("first")),
+              &status);
+        const Raster first = readPng(file("first.png"));
+        ASSERT_GT(first.width, 0) << what;
+        int inkInMargin = 0;
+        for (int y = 0; y < first.height; ++y)
+            for (int x = first.width * 555 / 595; x < first.width; ++x)
+                inkInMargin += first.at(x, y)[0] < 0x80;
+        EXPECT_EQ(inkInMargin, 0) << what << ": ink in the right margin of page 1";
         EXPECT_NE(text.find("Страница 1 из " + std::to_string(pages)), std::string::npos) << what;
         EXPECT_NE(text.find("Страница " + std::to_string(pages) + " из " + std::to_string(pages)),
                   std::string::npos)
