@@ -32,7 +32,7 @@ constexpr int kMaxBoundaryRounds = 10;
 // The first bracket: the back-EMFs that the model gives for this share of the
 // boundary current above and below it, far wider than any difference between
 // model and simulation seen.
-constexpr double kBracketShare = 0.1;
+constexpr double kBracketShare = 0.02;
 
 const char* circuitTag(std::uint8_t circuit) {
     return circuit == engine::tcNul ? "zero" : "bridge";
