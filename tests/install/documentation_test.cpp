@@ -11,7 +11,8 @@
 namespace tolv::install {
 namespace {
 
-const fs::path kManualPage = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.1";
+// The page as the build makes it (with the version filled in).
+const fs::path kManualPage = fs::path(TOLV_BUILD_DIR) / "packaging" / "tolv.1";
 const fs::path kCompletion = fs::path(TOLV_SOURCE_DIR) / "packaging" / "tolv.bash-completion";
 
 std::string help(const std::string& command) {
@@ -97,19 +98,48 @@ TEST(ManualPage, NamesEveryCommandAndOption) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
 }
 
+TEST(ManualPage, NamesTheVersionAndEveryEnvironmentVariableTheProgramReads) {
+    const std::string page = fixtures::readFile(kManualPage);
+    EXPECT_NE(page.find(".TH TOLV 1 "), std::string::npos);
+    EXPECT_NE(page.find("\"tolv " + std::string(TOLV_VERSION) + "\""), std::string::npos);
+    const std::string environment = page.substr(page.find(".SH ENVIRONMENT"));
+    const std::regex name("\"(TOLV_[A-Z_]+)\"");
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TOLV_SOURCE_DIR) / "src")) {
+        const std::string code = fixtures::readFile(entry.path());
+        for (std::sregex_iterator it(code.begin(), code.end(), name), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    EXPECT_GE(names.size(), 3u);
+    for (const std::string& n : names)
+        EXPECT_NE(environment.find(".B " + n + "\n"), std::string::npos) << n;
+}
+
+// The text of a line of the page's source with its escapes for hyphens,
+// apostrophes and backslashes written out.
+std::string unescaped(std::string line) {
+    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+    line = std::regex_replace(line, std::regex(R"(\\\(aq)"), "'");
+    return std::regex_replace(line, std::regex(R"(\\\\)"), "\\");
+}
+
 TEST(ManualPage, HasOneExampleForEveryCommandAndEachRuns) {
     const std::string page = fixtures::readFile(kManualPage);
     std::set<std::string> shown;
     ScratchFolder work("man_examples");
+    // Each example line is run by the shell as it stands, with `tolv` the build's.
+    const std::string tolv = "tolv() { " + quoted(std::string(TOLV_BINARY)) + " \"$@\"; }; ";
+    const std::regex use(R"((?:^|\| )tolv ([a-z]+))");
     bool inExample = false;
-    for (std::string line : lines(page)) {
-        if (line == ".EX") inExample = true;
-        if (line == ".EE") inExample = false;
-        if (!inExample || line.rfind("tolv ", 0) != 0) continue;
-        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-        shown.insert(line.substr(5, line.find(' ', 5) - 5));
-        const Shell r = shell("cd " + quoted(work.dir()) + " && " +
-                              quoted(std::string(TOLV_BINARY)) + line.substr(4) + " >/dev/null");
+    for (const std::string& source : lines(page)) {
+        if (source == ".EX") inExample = true;
+        if (source == ".EE") inExample = false;
+        if (!inExample || source.front() == '.') continue;
+        const std::string line = unescaped(source);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, use)) << line;
+        shown.insert(m[1]);
+        const Shell r = shell("cd " + quoted(work.dir()) + " && " + tolv + line + " >/dev/null");
         EXPECT_EQ(r.status, 0) << line << "\n" << r.output;
     }
     EXPECT_EQ(shown, commands());

@@ -77,6 +77,9 @@ TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted)
     const UnprivilegedUser user = UnprivilegedUser::find();
     if (!user.available) GTEST_SKIP() << user.why;
     if (!user.switchesUser()) shell("chmod -R a-w " + quoted(tree_));
+    if (shell(user.prefix + "test -x " + quoted(program())).status != 0)
+        GTEST_SKIP() << "the temporary folder " << fs::temp_directory_path()
+                     << " is closed to the unprivileged user";
 
     // The folder the user starts from, with a file of theirs in it.
     const fs::path work = *scratch_ / "work";
