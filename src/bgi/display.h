@@ -1,6 +1,6 @@
 #pragma once
 // Where the graph screen's canvas is shown and its keys come from. Backends: SDL2
-// window (SdlDisplay), terminal sixel or half-block picture (TerminalDisplay), PNG
+// window (SdlDisplay), terminal kitty, sixel or half-block picture (TerminalDisplay), PNG
 // file (PngDisplay); DisplayChooser picks one.
 #include <string>
 
@@ -13,7 +13,7 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // "sdl", "sixel", "blocks" or "png".
+    // "sdl", "kitty", "sixel", "blocks" or "png".
     virtual std::string name() const = 0;
     // Shows the canvas in the palette's colours, replacing what was shown.
     virtual void show(const Canvas& canvas, const Palette& palette) = 0;
@@ -22,6 +22,9 @@ public:
     virtual int readKey() = 0;
     // Forgets the keys typed and not read yet.
     virtual void discardKeys() = 0;
+    // The keys of the screen in one line (code page 866), for a display that writes
+    // them as text beside the picture; the others have them in the picture.
+    virtual void setKeyHelp(const std::string& /*cp866*/) {}
 };
 
 } // namespace tolv::bgi

@@ -21,6 +21,8 @@ const char* DisplayChooser::name(Backend backend) {
     switch (backend) {
     case Backend::sdl:
         return "sdl";
+    case Backend::kitty:
+        return "kitty";
     case Backend::sixel:
         return "sixel";
     case Backend::blocks:
@@ -38,25 +40,26 @@ DisplayChooser::Environment DisplayChooser::fromEnvironment() {
 
 DisplayChooser::Plan DisplayChooser::plan(const Environment& environment) {
     Plan result;
-    std::vector<Attempt> automatic;
-    if (environment.hasWindowSystem) automatic.push_back({Backend::sdl, false});
-    automatic.push_back({Backend::sixel, true});
-    automatic.push_back({Backend::blocks, false});
+    std::vector<Backend> automatic;
+    if (environment.hasWindowSystem) automatic.push_back(Backend::sdl);
+    automatic.push_back(Backend::kitty);
+    automatic.push_back(Backend::sixel);
+    automatic.push_back(Backend::blocks);
 
     const std::string& forced = environment.forced;
     if (forced.empty()) {
         result.attempts = automatic;
         return result;
     }
-    for (Backend b : {Backend::sdl, Backend::sixel, Backend::blocks}) {
+    for (Backend b : {Backend::sdl, Backend::kitty, Backend::sixel, Backend::blocks}) {
         if (forced != name(b)) continue;
-        result.attempts.push_back({b, false});
-        for (const Attempt& a : automatic)
-            if (a.backend != b) result.attempts.push_back(a);
+        result.attempts.push_back(b);
+        for (Backend a : automatic)
+            if (a != b) result.attempts.push_back(a);
         return result;
     }
     result.note =
-        "TOLV_GRAPHICS=" + forced + " is not one of sdl, sixel, blocks; choosing by itself";
+        "TOLV_GRAPHICS=" + forced + " is not one of sdl, kitty, sixel, blocks; choosing by itself";
     result.attempts = automatic;
     return result;
 }
@@ -65,23 +68,34 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
     const Plan chosen = plan(environment);
     Result result;
     std::string reasons = chosen.note;
-    for (const Attempt& attempt : chosen.attempts) {
+    for (std::size_t i = 0; i < chosen.attempts.size(); ++i) {
+        const Backend backend = chosen.attempts[i];
         std::string error;
-        switch (attempt.backend) {
+        std::unique_ptr<TerminalDisplay> terminal;
+        switch (backend) {
         case Backend::sdl:
             result.display = SdlDisplay::open(error);
             break;
+        case Backend::kitty:
+            terminal = TerminalDisplay::open(TerminalDisplay::Kind::kitty, error);
+            break;
         case Backend::sixel:
-            result.display =
-                TerminalDisplay::open(TerminalDisplay::Kind::sixel, attempt.checkSixel, error);
+            terminal = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
             break;
         case Backend::blocks:
-            result.display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, false, error);
+            terminal = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
             break;
         }
+        if (terminal) {
+            if (!result.notice.empty()) terminal->setNotice(result.notice);
+            result.display = std::move(terminal);
+        }
         if (result.display) return result;
+        // The backend asked for by name did not open: the one shown says why.
+        if (i == 0 && !environment.forced.empty() && chosen.note.empty())
+            result.notice = "TOLV_GRAPHICS=" + environment.forced + ": " + error;
         if (!reasons.empty()) reasons += "; ";
-        reasons += std::string(name(attempt.backend)) + ": " + error;
+        reasons += std::string(name(backend)) + ": " + error;
     }
     result.error = "no graphics display could be opened (" + reasons + ")";
     return result;

@@ -1,10 +1,11 @@
 #pragma once
 // Picks the display of the graph screen. Without a choice: the SDL2 window where a
-// display is set (DISPLAY or WAYLAND_DISPLAY) and SDL starts, else sixel graphics
-// where the terminal reports them, else half blocks. TOLV_GRAPHICS=sdl|sixel|blocks
-// puts that backend first (sixel then without asking the terminal); a backend that
-// fails to open hands over to the next one, and when none opens the result carries
-// every reason instead of a display.
+// display is set (DISPLAY or WAYLAND_DISPLAY) and SDL starts, else kitty graphics
+// where the terminal answers that query, else sixel graphics where it reports them,
+// else half blocks. TOLV_GRAPHICS=sdl|kitty|sixel|blocks puts that backend first; a
+// backend that fails to open hands over to the next one. When the chosen one failed
+// and another opened, a terminal display says why on its top row; when none opens
+// the result carries every reason instead of a display.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace tolv::bgi {
 
 class DisplayChooser {
 public:
-    enum class Backend { sdl, sixel, blocks };
+    enum class Backend { sdl, kitty, sixel, blocks };
 
     // What the choice depends on, taken from the environment by fromEnvironment().
     struct Environment {
@@ -24,12 +25,8 @@ public:
     };
     static Environment fromEnvironment();
 
-    struct Attempt {
-        Backend backend;
-        bool checkSixel; // ask the terminal before using sixel
-    };
     struct Plan {
-        std::vector<Attempt> attempts;
+        std::vector<Backend> attempts;
         std::string note; // about an unknown TOLV_GRAPHICS value; empty otherwise
     };
     // The backends to try, in order.
@@ -38,6 +35,7 @@ public:
     struct Result {
         std::unique_ptr<Display> display; // nullptr when none opened
         std::string error;                // the reasons of every failed attempt
+        std::string notice;               // why the backend asked for did not open
     };
     static Result open(const Environment& environment);
     static Result open() { return open(fromEnvironment()); }

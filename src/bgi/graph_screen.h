@@ -42,6 +42,7 @@ public:
     void show() { display_->show(canvas_, driver_.palette()); }
     int readKey() { return display_->readKey(); }
     void discardKeys() { display_->discardKeys(); }
+    void setKeyHelp(const std::string& cp866) { display_->setKeyHelp(cp866); }
 
 private:
     GraphScreen(DriverFile driver, const FontRegistry& fonts, std::unique_ptr<Display> display);

@@ -49,6 +49,12 @@ Canvas HalfBlockRenderer::fit(const Canvas& canvas, int width, int height) {
                                    static_cast<double>(height) / canvas.height()});
     const int outW = std::max(1, static_cast<int>(std::floor(canvas.width() * scale + 1e-9)));
     const int outH = std::max(1, static_cast<int>(std::floor(canvas.height() * scale + 1e-9)));
+    return shrink(canvas, outW, outH);
+}
+
+Canvas HalfBlockRenderer::shrink(const Canvas& canvas, int outW, int outH) {
+    outW = std::clamp(outW, 1, canvas.width());
+    outH = std::clamp(outH, 1, canvas.height());
     if (outW == canvas.width() && outH == canvas.height()) return canvas;
     Canvas out(outW, outH);
     for (int y = 0; y < outH; ++y) {
@@ -75,11 +81,11 @@ Canvas HalfBlockRenderer::fit(const Canvas& canvas, int width, int height) {
 }
 
 std::string HalfBlockRenderer::render(const Canvas& canvas, const Palette& palette, int columns,
-                                      int rows, Colours colours) {
+                                      int rows, Colours colours, int firstRow) {
     const Canvas picture = fit(canvas, std::max(columns, 1), 2 * std::max(rows, 1));
     const int cellRows = (picture.height() + 1) / 2;
     const int left = (columns - picture.width()) / 2 + 1;
-    const int top = (rows - cellRows) / 2 + 1;
+    const int top = (rows - cellRows) / 2 + firstRow;
     std::string out;
     for (int row = 0; row < cellRows; ++row) {
         out += "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left) + "H";

@@ -17,16 +17,20 @@ public:
         xterm256 // the nearest of the 256-colour table to each palette colour
     };
 
-    // The escape sequences and characters that show `canvas` on a terminal of
-    // `columns` x `rows` cells, cursor positioned for each row.
+    // The escape sequences and characters that show `canvas` on `rows` rows of a
+    // terminal `columns` wide, from row `firstRow` (counted from 1) down, cursor
+    // positioned for each row.
     static std::string render(const Canvas& canvas, const Palette& palette, int columns, int rows,
-                              Colours colours);
+                              Colours colours, int firstRow = 1);
 
     // `canvas` scaled to at most width x height pixels with its aspect kept. Each
     // new pixel takes the colour covering most of its source block, except that a
     // thin line crossing the block wins over the background it crosses, so grid
     // lines and curves stay visible when the picture shrinks.
     static Canvas fit(const Canvas& canvas, int width, int height);
+    // `canvas` shrunk to exactly width x height by the same rule (no side larger than
+    // the canvas's own).
+    static Canvas shrink(const Canvas& canvas, int width, int height);
 
     // The SGR parameter choosing colour number `colour` in the foreground or background.
     static std::string colourParameter(int colour, bool background, const Palette& palette,

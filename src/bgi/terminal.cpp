@@ -147,6 +147,26 @@ std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs)
     return std::nullopt;
 }
 
+TerminalAnswers Terminal::askGraphics(int timeoutMs) {
+    TerminalAnswers answers;
+    if (!write(terminalQueries())) return answers;
+    std::string received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        answers = parseTerminalAnswers(received);
+        if (answers.complete) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) break;
+        bool closed = false;
+        received += read(static_cast<int>(left), closed);
+        if (closed) break;
+    }
+    unread_ += answers.rest;
+    return answers;
+}
+
 std::optional<Terminal::Answer> Terminal::parseDeviceAttributes(std::string_view bytes) {
     const auto start = bytes.find("\x1b[?");
     if (start == std::string_view::npos) return std::nullopt;

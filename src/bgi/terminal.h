@@ -10,6 +10,8 @@
 
 #include <termios.h>
 
+#include "bgi/terminal_answers.h"
+
 namespace tolv::bgi {
 
 class Terminal {
@@ -42,6 +44,11 @@ public:
     // answer, or nothing when no answer came within `timeoutMs`. Bytes that are not
     // part of the answer (keys typed meanwhile) are kept for `read`.
     std::optional<std::vector<int>> primaryDeviceAttributes(int timeoutMs);
+
+    // Sends the graphics queries (terminal_answers.h) and collects the answers until
+    // the device attributes answer closes them or `timeoutMs` has passed. Bytes that
+    // are no answer (keys typed meanwhile) are kept for `read`.
+    TerminalAnswers askGraphics(int timeoutMs);
 
     // The parameters of an answer "ESC [ ? 62 ; 4 ; 22 c" inside `bytes`, and the
     // bytes around it; nothing when `bytes` holds no complete answer.

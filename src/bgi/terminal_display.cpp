@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "bgi/half_block_renderer.h"
+#include "bgi/kitty_encoder.h"
+#include "bgi/picture_fit.h"
 #include "bgi/sixel_encoder.h"
+#include "text/cp866.h"
 
 namespace tolv::bgi {
 
@@ -20,28 +23,71 @@ HalfBlockRenderer::Colours terminalColours() {
     return HalfBlockRenderer::Colours::ansi16;
 }
 
+// Characters of a UTF-8 text (its code points).
+int characters(std::string_view utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// A line of text centred on `row`, white on black, cut to the width.
+std::string textLine(int row, int columns, std::string_view utf8) {
+    std::string text(utf8);
+    while (characters(text) > columns && !text.empty()) {
+        text.pop_back();
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    }
+    const int column = std::max(1, (columns - characters(text)) / 2 + 1);
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H\x1b[0;97;40m" + text +
+           "\x1b[0;40m";
+}
+
 } // namespace
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::open(Kind kind, bool checkSixel,
-                                                       std::string& error) {
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(Kind kind, std::string& error) {
     auto terminal = Terminal::open(error);
     if (!terminal) return nullptr;
-    if (kind == Kind::sixel && checkSixel) {
-        const auto attributes = terminal->primaryDeviceAttributes(kQueryTimeoutMs);
-        if (!attributes) {
+    TerminalAnswers answers;
+    if (kind != Kind::blocks) {
+        answers = terminal->askGraphics(kQueryTimeoutMs);
+        if (!answers.complete) {
             error = "the terminal did not answer the device attributes query";
             return nullptr;
         }
-        if (std::find(attributes->begin(), attributes->end(), 4) == attributes->end()) {
+        if (kind == Kind::kitty && !answers.kitty) {
+            error = "the terminal does not answer the kitty graphics query";
+            return nullptr;
+        }
+        if (kind == Kind::sixel && !answers.sixel()) {
             error = "the terminal does not report sixel graphics";
             return nullptr;
         }
     }
-    return std::unique_ptr<TerminalDisplay>(new TerminalDisplay(kind, std::move(*terminal)));
+    return std::unique_ptr<TerminalDisplay>(
+        new TerminalDisplay(kind, std::move(*terminal), std::move(answers)));
 }
 
-TerminalDisplay::TerminalDisplay(Kind kind, Terminal terminal)
-    : kind_(kind), terminal_(std::move(terminal)) {}
+TerminalDisplay::TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers)
+    : kind_(kind), terminal_(std::move(terminal)), answers_(std::move(answers)),
+      answeredSize_(terminal_.size()) {}
+
+std::string TerminalDisplay::name() const {
+    switch (kind_) {
+    case Kind::kitty:
+        return "kitty";
+    case Kind::sixel:
+        return "sixel";
+    case Kind::blocks:
+        return "blocks";
+    }
+    return "?";
+}
+
+void TerminalDisplay::setKeyHelp(const std::string& cp866) {
+    keyHelp_ = text::cp866ToUtf8(cp866);
+}
 
 void TerminalDisplay::show(const Canvas& canvas, const Palette& palette) {
     shown_ = canvas;
@@ -49,20 +95,62 @@ void TerminalDisplay::show(const Canvas& canvas, const Palette& palette) {
     draw();
 }
 
+PixelSize TerminalDisplay::windowPixels(const Terminal::Size& size) const {
+    if (size.pixelWidth > 0 && size.pixelHeight > 0) return {size.pixelWidth, size.pixelHeight};
+    if (!answers_.windowPixels || answeredSize_.columns < 1 || answeredSize_.rows < 1) return {};
+    return {answers_.windowPixels->width * size.columns / answeredSize_.columns,
+            answers_.windowPixels->height * size.rows / answeredSize_.rows};
+}
+
+TerminalDisplay::Layout TerminalDisplay::layout(const Terminal::Size& size, PixelSize cell,
+                                                std::optional<PixelSize> limit, bool notice,
+                                                PixelSize image) {
+    Layout l;
+    const int textRows = notice ? 2 : 1;
+    l.room = {size.columns * cell.width, (size.rows - textRows) * cell.height};
+    if (limit) {
+        l.room.width = std::min(l.room.width, limit->width);
+        l.room.height = std::min(l.room.height, limit->height);
+    }
+    if (cell.width < 1 || cell.height < 1) return l;
+    const int freeWidth = size.columns * cell.width - image.width;
+    const int freeHeight = (size.rows - textRows) * cell.height - image.height;
+    l.column = std::max(0, freeWidth / 2 / cell.width) + 1;
+    l.row = std::max(0, freeHeight / 2 / cell.height) + (notice ? 2 : 1);
+    return l;
+}
+
 void TerminalDisplay::draw() {
     if (!shown_) return;
     drawnSize_ = terminal_.size();
-    std::string out = "\x1b[0m\x1b[2J";
-    if (kind_ == Kind::sixel) {
-        int scale = 1;
-        if (drawnSize_.pixelWidth > 0 && drawnSize_.pixelHeight > 0)
-            scale = std::max(1, std::min(drawnSize_.pixelWidth / shown_->width(),
-                                         drawnSize_.pixelHeight / shown_->height()));
-        out += "\x1b[H" + SixelEncoder::encode(*shown_, palette_, scale);
+    const Terminal::Size& size = drawnSize_;
+    // Black all over: the erase fills with the background colour set before it.
+    std::string out = "\x1b[0;40m\x1b[2J";
+    const bool notice = !notice_.empty();
+    if (kind_ == Kind::blocks) {
+        const int rows = std::max(1, size.rows - (notice ? 2 : 1));
+        out += HalfBlockRenderer::render(*shown_, palette_, size.columns, rows, terminalColours(),
+                                         notice ? 2 : 1);
     } else {
-        out += HalfBlockRenderer::render(*shown_, palette_, drawnSize_.columns, drawnSize_.rows,
-                                         terminalColours());
+        const PixelSize window = windowPixels(size);
+        const PixelSize cell = {size.columns > 0 ? window.width / size.columns : 0,
+                                size.rows > 0 ? window.height / size.rows : 0};
+        const std::optional<PixelSize> limit =
+            kind_ == Kind::sixel ? answers_.sixelLimit : std::nullopt;
+        const PixelSize own{shown_->width(), shown_->height()};
+        const Layout room = layout(size, cell, limit, notice, {});
+        const PictureFit fit = fitPicture(own, room.room);
+        const Layout at = layout(size, cell, limit, notice, fit.size);
+        out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
+        if (kind_ == Kind::sixel) {
+            out += fit.factor >= 1 ? SixelEncoder::encode(*shown_, palette_, fit.factor)
+                                   : SixelEncoder::encode(scaledPicture(*shown_, fit), palette_);
+        } else {
+            out += KittyEncoder::encode(scaledPicture(*shown_, fit), palette_);
+        }
     }
+    if (notice) out += textLine(1, size.columns, notice_);
+    if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
     terminal_.write(out);
 }
 

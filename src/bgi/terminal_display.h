@@ -1,6 +1,11 @@
 #pragma once
-// The graph screen in the terminal itself: as a sixel image, or as Unicode half
-// blocks scaled to the terminal. Keys come from the terminal (TerminalKeyDecoder).
+// The graph screen in the terminal itself: as a kitty graphics or sixel image, or as
+// Unicode half blocks scaled to the terminal. The image is shown at the largest whole
+// multiple of its size that fits the window (and, for sixel, the terminal's largest
+// sixel image), shrunk where even its own size does not fit, centred on black. The
+// bottom row keeps a line of text with the keys of the graph screen, and the top row
+// a notice where the chooser left one. Keys come from the terminal
+// (TerminalKeyDecoder).
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,38 +13,60 @@
 #include "bgi/display.h"
 #include "bgi/key_codes.h"
 #include "bgi/terminal.h"
+#include "bgi/terminal_answers.h"
 #include "bgi/terminal_key_decoder.h"
 
 namespace tolv::bgi {
 
 class TerminalDisplay : public Display {
 public:
-    enum class Kind { sixel, blocks };
+    enum class Kind { kitty, sixel, blocks };
 
-    // How long the terminal may take to answer the device attributes query.
+    // How long the terminal may take to answer the graphics queries.
     static constexpr int kQueryTimeoutMs = 300;
 
-    // Takes over the terminal. For `sixel` with `checkSixel`, the terminal must list
-    // sixel graphics (attribute 4) in its answer to the primary device attributes
-    // query; otherwise nothing is returned and `error` says why.
-    static std::unique_ptr<TerminalDisplay> open(Kind kind, bool checkSixel, std::string& error);
+    // Takes over the terminal and asks it about its graphics. For `kitty` the terminal
+    // must answer the kitty graphics query; for `sixel` it must list sixel graphics
+    // (attribute 4) in its device attributes; otherwise nothing is returned and
+    // `error` says why.
+    static std::unique_ptr<TerminalDisplay> open(Kind kind, std::string& error);
 
-    std::string name() const override { return kind_ == Kind::sixel ? "sixel" : "blocks"; }
+    std::string name() const override;
     void show(const Canvas& canvas, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
+    void setKeyHelp(const std::string& cp866) override;
+
+    // A line (UTF-8) for the top row, e.g. why the chosen backend was not used.
+    void setNotice(const std::string& utf8) { notice_ = utf8; }
+
+    // Where and how large an image goes: the room is the window less the bottom row
+    // (and the top row with a notice), bounded by the largest sixel image.
+    struct Layout {
+        PixelSize room;
+        int column = 1, row = 1; // of the image's top-left cell, from 1
+    };
+    static Layout layout(const Terminal::Size& size, PixelSize cell, std::optional<PixelSize> limit,
+                         bool notice, PixelSize image);
 
 private:
-    TerminalDisplay(Kind kind, Terminal terminal);
+    TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers);
     void draw();
+    // The window in pixels: as the kernel reports it, else from the terminal's answer
+    // for the size it had then, at the same cell size.
+    PixelSize windowPixels(const Terminal::Size& size) const;
 
     Kind kind_;
     Terminal terminal_;
+    TerminalAnswers answers_;
+    Terminal::Size answeredSize_;
     TerminalKeyDecoder decoder_;
     KeyCodes keys_;
     std::optional<Canvas> shown_;
     Palette palette_;
     Terminal::Size drawnSize_;
+    std::string keyHelp_; // UTF-8
+    std::string notice_;  // UTF-8
 };
 
 } // namespace tolv::bgi

@@ -8,9 +8,11 @@ namespace tolv::engine {
 using namespace text::literals;
 
 std::string angleTableRow(double voltage, double angle) {
-    return std::string("│       "_866) + str2(voltage, 8, 5, false) +
-           std::string("         │       "_866) + str2(angle, 8, 5, false) +
-           std::string("        │"_866);
+    RowText row;
+    row << "│       "_866;
+    row.number(voltage, 8, 5) << "         │       "_866;
+    row.number(angle, 8, 5) << "        │"_866;
+    return row.take();
 }
 
 std::vector<std::string> angleTableLines(const State& state) {

@@ -30,14 +30,19 @@ HeaderCommand change(bool grow, std::vector<HeaderLine> lines) {
 }
 
 // The columns that modes 1 and 2 share after the second one.
-std::string allFactorsRow(const State& state, const std::string& second, int a, int j) {
+std::string allFactorsRow(const State& state, double second, int a, int j) {
     const ResultArrays& r = state.results;
-    return s("│"_866) + str2(state.table.CountCharacterStrings, 2, 3, false) + s(" │"_866) +
-           second + s("│ "_866) + str2(r.Udv[a][j], 8, 5, false) + s("   │"_866) +
-           str2(r.KPD[a][j], 5, 2, false) + s("│ "_866) + str2(r.CosFi[a][j], 5, 2, false) +
-           s(" │ "_866) + str2(r.Vu[a][j], 5, 2, false) + s(" │ "_866) +
-           str2(r.Xi[a][j], 5, 2, false) + s(" │ "_866) + str2(r.Gam[a][j], 5, 2, false) +
-           s(" │"_866);
+    RowText row;
+    row << "│"_866;
+    row.number(state.table.CountCharacterStrings, 2, 3) << " │"_866;
+    row.number(second, 8, 5) << "│ "_866;
+    row.number(r.Udv[a][j], 8, 5) << "   │"_866;
+    row.number(r.KPD[a][j], 5, 2) << "│ "_866;
+    row.number(r.CosFi[a][j], 5, 2) << " │ "_866;
+    row.number(r.Vu[a][j], 5, 2) << " │ "_866;
+    row.number(r.Xi[a][j], 5, 2) << " │ "_866;
+    row.number(r.Gam[a][j], 5, 2) << " │"_866;
+    return row.take();
 }
 
 } // namespace
@@ -127,18 +132,22 @@ void writeEnergyTableFrame(TableStore& store, EnergyMode mode) {
 
 std::string GetCharStrSel0(const State& state, int a, int j) {
     const ResultArrays& r = state.results;
-    return s("│"_866) + str2(state.table.CountCharacterStrings, 2, 3, false) + s(" │ "_866) +
-           str2(r.It_[a][j], 8, 5, false) + s(" │  "_866) + str2(r.Upr[a][j], 8, 5, false) +
-           s("   │ "_866) + str2(r.Udv[a][j], 8, 5, false) + s("  │ "_866) +
-           str2(r.KPD[a][j], 5, 2, false) + s(" │"_866);
+    RowText row;
+    row << "│"_866;
+    row.number(state.table.CountCharacterStrings, 2, 3) << " │ "_866;
+    row.number(r.It_[a][j], 8, 5) << " │  "_866;
+    row.number(r.Upr[a][j], 8, 5) << "   │ "_866;
+    row.number(r.Udv[a][j], 8, 5) << "  │ "_866;
+    row.number(r.KPD[a][j], 5, 2) << " │"_866;
+    return row.take();
 }
 
 std::string GetCharStrSel1(const State& state, int a, int j) {
-    return allFactorsRow(state, str2(state.results.It_[a][j], 8, 5, false), a, j);
+    return allFactorsRow(state, state.results.It_[a][j], a, j);
 }
 
 std::string GetCharStrSel2(const State& state, int a, int j) {
-    return allFactorsRow(state, str2(state.results.Alfa_[a][j], 8, 5, false), a, j);
+    return allFactorsRow(state, state.results.Alfa_[a][j], a, j);
 }
 
 std::string kpdCaptionAtVoltage(double Uz, double alpha) {

@@ -17,11 +17,15 @@ void writeExternalTableFrame(TableStore& store) {
 }
 
 std::string externalRow(const ResultArrays& r, int a, int j, int n) {
-    return std::string("│"_866) + str2(n, 2, 3, false) + std::string(" │"_866) +
-           str2(r.It_[a][j], 8, 5, false) + std::string("│ "_866) + str2(r.Upr[a][j], 8, 5, false) +
-           std::string("   │ "_866) + str2(r.Udv[a][j], 8, 5, false) + std::string("  │"_866) +
-           str2(r.Uogr[j], 9, 6, false) + std::string("  │    "_866) +
-           str2(r.am_[a][j], 7, 4, false) + std::string("    │"_866);
+    RowText row;
+    row << "│"_866;
+    row.number(n, 2, 3) << " │"_866;
+    row.number(r.It_[a][j], 8, 5) << "│ "_866;
+    row.number(r.Upr[a][j], 8, 5) << "   │ "_866;
+    row.number(r.Udv[a][j], 8, 5) << "  │"_866;
+    row.number(r.Uogr[j], 9, 6) << "  │    "_866;
+    row.number(r.am_[a][j], 7, 4) << "    │"_866;
+    return row.take();
 }
 
 std::string GetCharStr(const State& state) {

@@ -7,7 +7,7 @@
 //   1. chooseGivenKind(state, kind)      -- the kind the user picked; loads the
 //                                           defaults when the kind changed
 //   2. (HowValues is asked for)
-//   3. offerGivenValues(state.run)       -- the texts the values dialog starts with
+//   3. offerGivenValues(state)           -- the texts the values dialog starts with
 //   4. VerifyValues(state, texts)        -- on OK; a fault keeps the dialog open
 //   5. acceptGivenValues(state, texts)   -- when the check passed: zna, sorted,
 //                                           and the normalised texts in Znachs

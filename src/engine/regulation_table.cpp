@@ -18,11 +18,14 @@ void writeRegulationTableFrame(TableStore& store) {
 }
 
 std::string regulationRow(const ResultArrays& r, int a, int j) {
-    return std::string("│"_866) + str2(j, 2, 3, false) + std::string(" │     "_866) +
-           str2(r.Alfa_[a][j], 8, 5, false) + std::string("    │  "_866) +
-           str2(r.Upr[a][j], 8, 5, false) + std::string("   │ "_866) +
-           str2(r.Udv[a][j], 8, 5, false) + std::string("  │    "_866) +
-           str2(r.Amax_[a], 7, 4, false) + std::string("    │"_866);
+    RowText row;
+    row << "│"_866;
+    row.number(j, 2, 3) << " │     "_866;
+    row.number(r.Alfa_[a][j], 8, 5) << "    │  "_866;
+    row.number(r.Upr[a][j], 8, 5) << "   │ "_866;
+    row.number(r.Udv[a][j], 8, 5) << "  │    "_866;
+    row.number(r.Amax_[a], 7, 4) << "    │"_866;
+    return row.take();
 }
 
 std::string GetCharStr(const State& state) {

@@ -111,6 +111,11 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     screen.drawBottom(state_, unit_.SourceData, 100, true);
 }
 
+std::string ExternalPlot::keyHelp() const {
+    return std::string(
+        "F5 - ч/б режим, F6 - цветной режим, +/- - масштаб по оси Ox, ENTER - продолжение"_866);
+}
+
 KeyEffect ExternalPlot::handleKey(int code) {
     if (code == kKeyPlus) {
         if (OriginScaleIndex_ - 1 > DecScaleIndex_) ++DecScaleIndex_;

@@ -17,6 +17,7 @@ public:
     // Also "+" (right end of the current axis one table entry smaller, down to the
     // first entry) and "-" (one entry back, up to the initial value); both redraw.
     KeyEffect handleKey(int code) override;
+    std::string keyHelp() const override;
 
     double Itmax() const { return Itmax_; }
     double Udvmaxscr() const { return Udvmaxscr_; }

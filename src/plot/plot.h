@@ -2,6 +2,8 @@
 // A plot on the graph screen: prepared once per showing (axis bounds and the changes
 // it makes to the shared result arrays), then drawn from a cleared screen for the
 // current mode and scale as often as the keys ask.
+#include <string>
+
 #include "bgi/graphics.h"
 #include "engine/state.h"
 #include "plot/graph_painter.h"
@@ -32,6 +34,9 @@ public:
     // F5 black-and-white, F6 colour (both redraw), Enter leaves; any other code is
     // ignored. Only the character code counts, so a plain key giving 63 acts as F5.
     virtual KeyEffect handleKey(int code);
+    // The keys of the screen in one line (code page 866), for displays that write it
+    // as text beside the picture.
+    virtual std::string keyHelp() const;
 
     // Colour mode (true) or black-and-white mode; every showing starts in colour.
     bool ColorsOn = true;

@@ -59,6 +59,7 @@ void runKeyLoop(Plot& plot, bgi::GraphScreen& screen) {
         screen.show();
         screen.discardKeys(); // keys typed while drawing are not acted on
     };
+    screen.setKeyHelp(plot.keyHelp());
     drawAndShow();
     for (;;) {
         int code = screen.readKey();

@@ -16,11 +16,25 @@ const char* regimeName(Regime r) {
 
 namespace {
 
-// The shortest conduction angle: below 180/m degrees the supply at the firing
-// instant is still rising, and a current that ends before the supply falls
-// back to its value at firing needs a back-EMF above the supply at firing.
-double shortestConduction(const Parameters& p, double alphaDeg) {
-    return std::max(0.0, (180.0 / p.m - alphaDeg) * 2 * kPi / 180);
+// The shortest conduction angle. Below 180/m degrees the supply at the firing
+// instant is still rising: a current that ends before the supply falls back
+// to its value at firing, and any other whose back-EMF lies above the supply
+// at firing, cannot start when the valve fires.
+double shortestConduction(const Parameters& p, const Factors& f, double alphaDeg) {
+    double lo = std::max(0.0, (180.0 / p.m - alphaDeg) * 2 * kPi / 180);
+    if (lo <= 0) return 0;
+    const PhaseAngles ph = phaseAngles(p, f, alphaDeg);
+    ConductionAtAngle relation(f, ph);
+    const double supply = f.E * std::sin(ph.B);
+    double hi = fullConduction(p);
+    if (relation.at(lo).E1 <= supply) return lo;
+    if (relation.at(hi).E1 > supply) return hi;
+    for (int i = 0; i < kMaxHalvings; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi) break;
+        (relation.at(mid).E1 > supply ? lo : hi) = mid;
+    }
+    return hi;
 }
 
 } // namespace
@@ -31,7 +45,7 @@ double modelBoundaryCurrent(const Parameters& p, const Factors& f, double alphaD
 }
 
 double modelSmallestCurrent(const Parameters& p, const Factors& f, double alphaDeg) {
-    const double l = shortestConduction(p, alphaDeg);
+    const double l = shortestConduction(p, f, alphaDeg);
     if (l <= 0) return 0;
     ConductionAtAngle relation(f, phaseAngles(p, f, alphaDeg));
     return std::max(0.0, relation.at(l).I);
@@ -48,7 +62,7 @@ std::optional<ModelPoint> modelAtCurrent(const Parameters& p, const Factors& f, 
     } else {
         if (I <= modelSmallestCurrent(p, f, alphaDeg)) return std::nullopt;
         ConductionAtAngle relation(f, phaseAngles(p, f, alphaDeg));
-        double lo = shortestConduction(p, alphaDeg), hi = fullConduction(p);
+        double lo = shortestConduction(p, f, alphaDeg), hi = fullConduction(p);
         for (int i = 0; i < kMaxHalvings && hi - lo > 0; ++i) {
             const double mid = 0.5 * (lo + hi);
             if (mid <= lo || mid >= hi) break;

@@ -23,8 +23,8 @@ struct ModelPoint {
 double modelBoundaryCurrent(const engine::Parameters& p, const engine::Factors& f, double alphaDeg);
 
 // The smallest current the converter conducts at the angle: the current at the
-// shortest conduction angle for which the supply is still above the back-EMF
-// when the valve fires; 0 when every conduction angle is possible.
+// shortest conduction angle whose back-EMF the supply still exceeds when the
+// valve fires; 0 when every conduction angle is possible.
 double modelSmallestCurrent(const engine::Parameters& p, const engine::Factors& f, double alphaDeg);
 
 // The voltages at mean current I. Nothing below the smallest current, where no

@@ -176,18 +176,22 @@ std::string writeNetlist(const Parameters& p, const Factors& f, const OperatingP
     // so it is integrated with the same steps and error control as the
     // circuit itself, and the window edges are time steps of their own. A
     // mean of the stored samples instead would be biased by where the steps
-    // fall around the voltage jumps of each commutation.
+    // fall around the voltage jumps of each commutation. The window edges
+    // are ramps of 1 us centred on the window's ends, so the weighted length
+    // is exactly that of the window; steeper edges made the simulator stall.
     const std::string retV = zero ? "0" : "nn";
     struct Window {
         const char* suffix;
         double from, to;
     };
     const Window windows[] = {{"prev", timing.previousWindowStart(), timing.lastWindowStart()},
-                              {"last", timing.lastWindowStart(), timing.stop()}};
+                              {"last", timing.lastWindowStart(), 2 * timing.stop()}};
+    constexpr double edge = 1e-6;
     for (const Window& w : windows) {
         const std::string sfx = w.suffix;
-        s += "Vw" + sfx + " w" + sfx + " 0 PULSE(0 1 " + num(w.from) + " 1e-09 1e-09 " +
-             num(w.to - w.from - 2e-9) + " " + num(10 * timing.stop()) + ")\n";
+        s += "Vw" + sfx + " w" + sfx + " 0 PULSE(0 1 " + num(w.from - edge / 2) + " " + num(edge) +
+             " " + num(edge) + " " + num(w.to - w.from - edge) + " " + num(10 * timing.stop()) +
+             ")\n";
         const std::pair<const char*, std::string> quantities[] = {
             {"i", "I(Vsense)"}, {"upr", "V(p," + retV + ")"}, {"udv", "V(m," + retV + ")"}};
         for (const auto& [name, expr] : quantities) {

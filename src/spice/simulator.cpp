@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "os/output_file.h"
+
 extern char** environ;
 
 namespace tolv::spice {
@@ -22,7 +24,11 @@ std::vector<SimulationOutcome> Simulator::run(const std::vector<SimulationJob>& 
     std::vector<SimulationOutcome> outcomes(jobs.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) outcomes[i] = runOne(jobs[i]);
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            outcomes[i] = runOne(jobs[i].name, jobs[i].netlist);
+            if (std::holds_alternative<std::string>(outcomes[i]) && !jobs[i].fallback.empty())
+                outcomes[i] = runOne(jobs[i].name + "-retry", jobs[i].fallback);
+        }
     };
     std::vector<std::thread> threads;
     const size_t count = std::min(jobs.size(), static_cast<size_t>(workers_));
@@ -31,14 +37,11 @@ std::vector<SimulationOutcome> Simulator::run(const std::vector<SimulationJob>& 
     return outcomes;
 }
 
-SimulationOutcome Simulator::runOne(const SimulationJob& job) const {
-    const std::filesystem::path netlist = folder_ / (job.name + ".cir");
-    const std::filesystem::path log = folder_ / (job.name + ".log");
-    {
-        std::ofstream out(netlist, std::ios::binary);
-        out << job.netlist;
-        if (!out.flush()) return "cannot write " + netlist.string();
-    }
+SimulationOutcome Simulator::runOne(const std::string& name, const std::string& text) const {
+    const std::filesystem::path netlist = folder_ / (name + ".cir");
+    const std::filesystem::path log = folder_ / (name + ".log");
+    if (auto fault = os::writeFileAtomically(netlist.string(), text))
+        return "cannot write " + netlist.string() + ": " + fault->reason;
 
     // The simulator's standard output and error both go to the log; its
     // standard input is empty so that it never waits for a key.
@@ -63,10 +66,10 @@ SimulationOutcome Simulator::runOne(const SimulationJob& job) const {
                log.string() + ")";
 
     std::ifstream in(log, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream output;
+    output << in.rdbuf();
     std::string why;
-    auto result = parseSimulatorOutput(text.str(), why);
+    auto result = parseSimulatorOutput(output.str(), why);
     if (!result) return why + " (" + log.string() + ")";
     return *result;
 }

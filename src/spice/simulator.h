@@ -14,6 +14,9 @@ namespace tolv::spice {
 struct SimulationJob {
     std::string name;    // file stem in the working folder
     std::string netlist; // text of the netlist
+    // Run as NAME-retry when the first run fails: the same circuit with other
+    // time steps, since a stalled step rarely recurs on another step sequence.
+    std::string fallback;
 };
 
 // The result, or why there is none (the simulator missing, stopped early, or
@@ -30,7 +33,7 @@ public:
     int workers() const { return workers_; }
 
 private:
-    SimulationOutcome runOne(const SimulationJob& job) const;
+    SimulationOutcome runOne(const std::string& name, const std::string& netlist) const;
 
     std::filesystem::path folder_;
     int workers_;

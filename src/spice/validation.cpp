@@ -78,6 +78,14 @@ bool updateBracket(BoundarySearch& s) {
     return true;
 }
 
+SimulationJob makeJob(std::string name, const State& s, double alpha, double emf) {
+    Timing timing = settlingTiming(s.factors);
+    SimulationJob job{std::move(name), writeNetlist(s.params, s.factors, {alpha, emf}, timing), {}};
+    timing.maxStep /= 2;
+    job.fallback = writeNetlist(s.params, s.factors, {alpha, emf}, timing);
+    return job;
+}
+
 } // namespace
 
 ValidationPlan quickPlan() {
@@ -132,8 +140,9 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
             point.backEmf = model->backEmf;
             report.points.push_back(point);
             stateOfPoint.push_back(states.size() - 1);
-            jobs.push_back({jobName(c.circuit, c.alphaDeg, "point", static_cast<int>(jobs.size())),
-                            writeNetlist(p, f, {c.alphaDeg, model->backEmf}, settlingTiming(f))});
+            jobs.push_back(
+                makeJob(jobName(c.circuit, c.alphaDeg, "point", static_cast<int>(jobs.size())),
+                        states.back(), c.alphaDeg, model->backEmf));
         }
     }
     std::vector<SimulationOutcome> outcomes;
@@ -197,11 +206,10 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
                 for (int i = 1; i <= each; ++i)
                     emfs.push_back(s.emfLow + (s.emfHigh - s.emfLow) * i / (each + 1));
             }
-            const Parameters& p = s.state.params;
-            const Factors& f = s.state.factors;
             for (double emf : emfs) {
-                roundJobs.push_back({jobName(s.c->circuit, s.c->alphaDeg, "boundary", s.names++),
-                                     writeNetlist(p, f, {s.c->alphaDeg, emf}, settlingTiming(f))});
+                roundJobs.push_back(
+                    makeJob(jobName(s.c->circuit, s.c->alphaDeg, "boundary", s.names++), s.state,
+                            s.c->alphaDeg, emf));
                 owners.emplace_back(k, emf);
             }
         }

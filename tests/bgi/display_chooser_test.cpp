@@ -17,7 +17,7 @@ struct PlanCase {
     const char* name;
     std::string forced;
     bool windowSystem;
-    std::vector<std::pair<Backend, bool>> attempts; // backend, ask for sixel
+    std::vector<Backend> attempts;
     bool note;
 };
 
@@ -26,42 +26,23 @@ class PlansBackends : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(PlansBackends, InTheOrderOfTheRules) {
     const auto& c = GetParam();
     const auto plan = DisplayChooser::plan({c.forced, c.windowSystem});
-    std::vector<std::pair<Backend, bool>> got;
-    for (const auto& a : plan.attempts) got.emplace_back(a.backend, a.checkSixel);
-    EXPECT_EQ(got, c.attempts);
+    EXPECT_EQ(plan.attempts, c.attempts);
     EXPECT_EQ(!plan.note.empty(), c.note) << plan.note;
 }
+
+constexpr Backend sdl = Backend::sdl, kitty = Backend::kitty, sixel = Backend::sixel,
+                  blocks = Backend::blocks;
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, PlansBackends,
     ::testing::Values(
-        PlanCase{"WindowSystem",
-                 "",
-                 true,
-                 {{Backend::sdl, false}, {Backend::sixel, true}, {Backend::blocks, false}},
-                 false},
-        PlanCase{
-            "TerminalOnly", "", false, {{Backend::sixel, true}, {Backend::blocks, false}}, false},
-        PlanCase{"ForcedBlocks",
-                 "blocks",
-                 true,
-                 {{Backend::blocks, false}, {Backend::sdl, false}, {Backend::sixel, true}},
-                 false},
-        PlanCase{"ForcedSixelSkipsTheQuery",
-                 "sixel",
-                 false,
-                 {{Backend::sixel, false}, {Backend::blocks, false}},
-                 false},
-        PlanCase{"ForcedSdlWithoutDisplay",
-                 "sdl",
-                 false,
-                 {{Backend::sdl, false}, {Backend::sixel, true}, {Backend::blocks, false}},
-                 false},
-        PlanCase{"UnknownValue",
-                 "vga",
-                 false,
-                 {{Backend::sixel, true}, {Backend::blocks, false}},
-                 true}),
+        PlanCase{"WindowSystem", "", true, {sdl, kitty, sixel, blocks}, false},
+        PlanCase{"TerminalOnly", "", false, {kitty, sixel, blocks}, false},
+        PlanCase{"ForcedBlocks", "blocks", true, {blocks, sdl, kitty, sixel}, false},
+        PlanCase{"ForcedSixel", "sixel", false, {sixel, kitty, blocks}, false},
+        PlanCase{"ForcedKitty", "kitty", false, {kitty, sixel, blocks}, false},
+        PlanCase{"ForcedSdlWithoutDisplay", "sdl", false, {sdl, kitty, sixel, blocks}, false},
+        PlanCase{"UnknownValue", "vga", false, {kitty, sixel, blocks}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a terminal and without a working SDL, opening reports every reason and

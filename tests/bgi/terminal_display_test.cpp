@@ -24,10 +24,7 @@ namespace {
 // A child process whose controlling terminal is the slave side of a new pty.
 class PtyChild {
 public:
-    template <class Body> explicit PtyChild(Body body) {
-        winsize ws{};
-        ws.ws_col = 40;
-        ws.ws_row = 12;
+    template <class Body> explicit PtyChild(Body body, winsize ws = {12, 40, 0, 0}) {
         pid_ = forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
             ::_exit(body());
@@ -94,7 +91,7 @@ private:
 TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
     PtyChild child([] {
         std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, false, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
         if (!display) return 10;
         Canvas canvas(4, 4);
         canvas.put(0, 0, 12);
@@ -120,7 +117,7 @@ TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
 TEST(TerminalDisplay, SignalRestoresTheTerminalBeforeTheProgramEnds) {
     PtyChild child([] {
         std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, false, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
         if (!display) return 10;
         display->show(Canvas(2, 2), Palette::ega());
         display->readKey(); // SIGTERM arrives while waiting
@@ -142,7 +139,7 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     for (const bool answerWithSixel : {true, false}) {
         PtyChild child([] {
             std::string error;
-            auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, true, error);
+            auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
             if (!display) return error.find("sixel") != std::string::npos ? 20 : 21;
             Canvas canvas(2, 2);
             display->show(canvas, Palette::ega());
@@ -162,12 +159,125 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     PtyChild silent([] {
         std::string error;
         const auto start = std::chrono::steady_clock::now();
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, true, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
         const auto took = std::chrono::steady_clock::now() - start;
         if (display) return 30;
         return took < std::chrono::seconds(2) ? 0 : 31;
     });
     const int status = silent.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The picture at the largest whole factor that fits the window (as the kernel reports
+// it, or as the terminal answers CSI 14 t) and the terminal's largest sixel image,
+// shrunk where 1x does not fit, centred, with the keys on the bottom row.
+TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
+    struct Case {
+        const char* name;
+        winsize ws;
+        std::string answer;
+        std::string placedImage; // cursor position and raster attributes
+    } cases[] = {
+        {"140x40 window, no limit",
+         {40, 140, 1400, 800},
+         "\x1b[?63;4c",
+         "\x1b[3;7H\x1bPq\"1;1;1280;700"},
+        {"140x40 window, 1000x1000 limit",
+         {40, 140, 1400, 800},
+         "\x1b[?2;0;1000;1000S\x1b[?63;4c",
+         "\x1b[11;39H\x1bPq\"1;1;640;350"},
+        {"pixels by CSI 14 t",
+         {40, 140, 0, 0},
+         "\x1b[4;800;1400t\x1b[?63;4c",
+         "\x1b[3;7H\x1bPq\"1;1;1280;700"},
+        {"60x20 window of 480x320",
+         {20, 60, 480, 320},
+         "\x1b[?63;4c",
+         "\x1b[2;1H\x1bPq\"1;1;480;262"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyChild child(
+            [] {
+                std::string error;
+                auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
+                if (!display) return 20;
+                display->setKeyHelp("F5 ENTER");
+                display->show(Canvas(), Palette::ega());
+                display->readKey();
+                return 0;
+            },
+            c.ws);
+        ASSERT_TRUE(child.started());
+        child.readUntil("\x1b[c");
+        child.send(c.answer);
+        const std::string shown = child.readUntil("F5 ENTER");
+        EXPECT_NE(shown.find("\x1b[0;40m\x1b[2J" + c.placedImage), std::string::npos)
+            << shown.substr(0, 200);
+        const std::string keyRow = "\x1b[" + std::to_string(c.ws.ws_row) + ";";
+        EXPECT_NE(shown.find(keyRow), std::string::npos) << "keys on the bottom row";
+        child.send("\r");
+        const int status = child.wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+// Half blocks leave the bottom row to the keys of the screen, as text.
+TEST(TerminalDisplay, BlocksWriteTheKeysAsTextUnderThePicture) {
+    PtyChild child([] {
+        std::string error;
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
+        if (!display) return 10;
+        display->setKeyHelp("F5 - \xe7/\xa1 \xe0\xa5\xa6\xa8\xac"); // code page 866
+        display->show(Canvas(), Palette::ega());
+        display->readKey();
+        return 0;
+    });
+    const std::string shown = child.readUntil("режим");
+    EXPECT_NE(shown.find("\x1b[12;"), std::string::npos) << shown.substr(shown.size() - 80);
+    EXPECT_NE(shown.find("H\x1b[0;97;40mF5 - ч/б режим"), std::string::npos);
+    // The picture keeps to rows 1 ... 11.
+    EXPECT_EQ(shown.find("\x1b[12;1H\x1b["), std::string::npos);
+    child.send("\r");
+    EXPECT_TRUE(WIFEXITED(child.wait()));
+}
+
+// TOLV_GRAPHICS=sixel on a terminal without sixel graphics: the picture comes in half
+// blocks with a line that says why, not as a sixel image the terminal cannot show.
+TEST(TerminalDisplay, ForcedSixelOnATerminalWithoutItSaysSo) {
+    PtyChild child(
+        [] {
+            ::setenv("TOLV_GRAPHICS", "sixel", 1);
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            auto chosen = DisplayChooser::open();
+            if (!chosen.display) return 10;
+            chosen.display->show(Canvas(), Palette::ega());
+            chosen.display->readKey();
+            return chosen.display->name() == "blocks" ? 0 : 11;
+        },
+        winsize{12, 100, 0, 0});
+    ASSERT_TRUE(child.started());
+    // Both the sixel and the kitty attempt ask; neither gets what it asks for.
+    int answered = 0;
+    for (int wait = 0; answered < 2 && wait < 100; ++wait) {
+        const std::string out = child.readUntil("\x01never", 30);
+        int asked = 0;
+        for (std::size_t at = 0; (at = out.find("\x1b[c", at)) != std::string::npos; ++at) ++asked;
+        for (; answered < asked; ++answered) child.send("\x1b[?1;2c");
+    }
+    EXPECT_EQ(answered, 2);
+    const std::string shown =
+        child.readUntil("TOLV_GRAPHICS=sixel: the terminal does not report sixel graphics");
+    EXPECT_NE(shown.find("\x1b[1;"), std::string::npos);
+    EXPECT_NE(shown.find("TOLV_GRAPHICS=sixel: the terminal does not report sixel graphics"),
+              std::string::npos)
+        << testing::PrintToString(shown.substr(0, 300));
+    EXPECT_EQ(shown.find("\x1bPq"), std::string::npos) << "no sixel image";
+    child.send("\r");
+    const int status = child.wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -23,8 +24,31 @@ constexpr Range kRanges[] = {
     {"U1", -999.99, 999.99}, {"Pxx", 0, 999.99}, {"Xa", 0, 9.9999}, {"Ktr", 0, 9.9999},
     {"Ra", 0, 9.9999},       {"U0", 0, 9.99},    {"Rt", 0, 9.9999}, {"D2", 0, 99.9},
     {"Lp", 0, 9.9999},       {"Rp", 0, 9.9999},  {"L4", 0, 9.9999}, {"R4", 0, 9.9999},
-    {"Ip", 0, 9999},         {"K2", 0, 99.99},
+    {"Ip", 0, 9999},         {"K2", 0, 99.99},   {"Ucm", -20, 20},  {"Uon", -20, 20},
 };
+
+std::string valueText(std::mt19937& rng, double lo, double hi);
+
+// The text of a row: exactly 0 or an end of its range now and then, else a value
+// inside it.
+std::string rowText(std::mt19937& rng, const Range& r) {
+    char buf[32];
+    switch (rng() % 8) {
+    case 0:
+        return "0";
+    case 1:
+        std::snprintf(buf, sizeof buf, "%g", r.lo);
+        return buf;
+    case 2:
+        std::snprintf(buf, sizeof buf, "%g", r.hi);
+        return buf;
+    default:
+        // Inside, the control voltages keep to half their range, so that their
+        // sum mostly keeps its rule.
+        if (r.lo < 0 && r.hi == 20) return valueText(rng, r.lo / 2, r.hi / 2);
+        return valueText(rng, r.lo, r.hi);
+    }
+}
 
 // A value text of at most 7 characters inside [lo, hi].
 std::string valueText(std::mt19937& rng, double lo, double hi) {
@@ -60,19 +84,37 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
     std::map<std::string, int> outcomes;
     double slowest = 0;
     std::string slowestRun;
-    const int runs = 120;
+    const int runs = 300;
     for (int i = 0; i < runs; ++i) {
         std::vector<std::string> params;
         params.push_back(rng() % 2 ? "--circuit=zero" : "--circuit=bridge");
         params.push_back(rng() % 2 ? "--shape=cos" : "--shape=saw");
-        for (const Range& r : kRanges)
-            if (rng() % 3 == 0)
-                params.push_back(std::string("--set=") + r.name + "=" + valueText(rng, r.lo, r.hi));
+        // One run in five sets a group of rows to 0 together.
+        const bool group = rng() % 5 == 0;
+        for (const Range& r : kRanges) {
+            if (group ? rng() % 2 == 0 : rng() % 3 == 0)
+                params.push_back(std::string("--set=") + r.name + "=" +
+                                 (group ? std::string("0") : rowText(rng, r)));
+        }
         // First ask for the factors: they bound the given values as the dialogs do.
         std::vector<std::string> factorArgs{"factors", "--format", "json"};
         factorArgs.insert(factorArgs.end(), params.begin(), params.end());
         auto f = runTolv(factorArgs);
-        ASSERT_EQ(f.exitCode, 0) << f.err;
+        std::string set;
+        for (const auto& a : params) set += a + " ";
+        // A set whose factors are not finite, or whose control voltages break
+        // their rule, is refused with one line, as the dialog refuses it.
+        if (f.exitCode == 2) {
+            EXPECT_TRUE(f.err.find("derived factors are not finite") != std::string::npos ||
+                        f.err.find("must not exceed 20") != std::string::npos)
+                << set << f.err;
+            EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+            EXPECT_EQ(f.out, "");
+            ++outcomes["refused set"];
+            continue;
+        }
+        ASSERT_EQ(f.exitCode, 0) << set << f.err;
+        EXPECT_EQ(f.out.find("null"), std::string::npos) << set;
         auto factors = nlohmann::json::parse(f.out)["factors"];
         auto bound = [&](const char* name) {
             return factors[name].is_number() ? factors[name].get<double>() : 0.0;
@@ -103,7 +145,9 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
             args = {"regul", "--current", valueText(rng, 0.01, std::max(bound("Im"), 0.02)),
                     "--against", rng() % 2 ? "angle" : "voltage"};
         }
-        args.push_back("--format=json");
+        // Each format in turn; JSON is also checked for null.
+        const char* format = i % 3 == 0 ? "table" : i % 3 == 1 ? "csv" : "json";
+        args.push_back(std::string("--format=") + format);
         // Every run that ends also draws its graph, in colour or black and white.
         const std::string png = "/tmp/tolv-sweep-" + std::to_string(::getpid()) + ".png";
         std::remove(png.c_str());
@@ -128,15 +172,21 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
                 std::printf("refused: %s: %s", joined.c_str(), r.err.c_str());
             continue;
         }
-        auto j = nlohmann::json::parse(r.out);
-        EXPECT_EQ(countNulls(j), 0) << joined;
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << joined;
+        EXPECT_EQ(r.out.find("inf"), std::string::npos) << joined;
+        EXPECT_EQ(r.err.find("nan"), std::string::npos) << joined;
+        EXPECT_EQ(r.err.find("inf"), std::string::npos) << joined;
         if (r.exitCode == 0) {
             EXPECT_GT(tolv::testing::slurp(png).size(), 1000u) << "no picture: " << joined;
             ++outcomes["plots"];
         }
         std::remove(png.c_str());
-        EXPECT_EQ(r.out.find("nan"), std::string::npos) << joined;
-        EXPECT_EQ(r.out.find("inf"), std::string::npos) << joined;
+        if (std::string(format) != "json") {
+            ++outcomes[std::string(format) + (r.exitCode == 3 ? " invalid" : " ended")];
+            continue;
+        }
+        auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(countNulls(j), 0) << joined;
         ++outcomes[j["outcome"].get<std::string>()];
         for (const auto& c : j["curves"]) ++outcomes["curve " + c["outcome"].get<std::string>()];
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -40,16 +41,27 @@ protected:
             const ValueRange r = *rangeOfRow(kParameterRows[i]);
             double v = nearDefaults ? *vars[i] * uniform(0.5, 1.5) : uniform(r.MinVal, r.MaxVal);
             if (!nearDefaults && whole(1, 10) == 1) v = whole(0, 1) ? r.MinVal : r.MaxVal;
+            if (whole(1, 12) == 1) v = 0; // exact zeros, also near the defaults
             *vars[i] = std::fmin(std::fmax(v, r.MinVal), r.MaxVal);
         }
         while (std::fabs(p.Uon) + std::fabs(p.Ucm) > 20) {
             p.Uon = uniform(-20, 20);
             p.Ucm = uniform(-20, 20);
         }
+        // Now and then a group of rows at 0 together.
+        if (whole(1, 5) == 1)
+            for (int i = whole(2, 5); i > 0; --i) *vars[whole(0, 15)] = 0;
         p.TypeCirCuit = whole(0, 1) ? tcNul : tcMost;
         p.TypeBasicVoltage = whole(0, 1) ? tvCos : tvPila;
         setCircuitConstants(p);
         return s;
+    }
+    // The sets the parameter dialog would not take give no run.
+    int refused = 0;
+    bool accepted(const State& s) {
+        const bool taken = tolv::fixtures::acceptedByTheDialog(s);
+        if (!taken) ++refused;
+        return taken;
     }
 };
 
@@ -120,6 +132,7 @@ TEST_F(EnergyRandomRuns, CurvesOfGivenValues) {
     for (int run = 0; run < 1500; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         State s = randomState(run % 2 == 0);
+        if (!accepted(s)) continue;
         const EnergyMode mode =
             whole(0, 1) ? EnergyMode::allFromCurrent : EnergyMode::kpdFromCurrent;
         const std::uint8_t kind = whole(0, 1) ? kGivenVoltages : kGivenAngles;
@@ -145,7 +158,11 @@ TEST_F(EnergyRandomRuns, CurvesOfGivenValues) {
         }
     }
     // The sets reach every outcome.
+    std::printf("[ sweep    ] energy curves: 1500 sets, refused %d; curves ok %d, skipped %d, "
+                "invalid %d\n",
+                refused, outcomes[0], outcomes[1], outcomes[2]);
     for (int count : outcomes) EXPECT_GT(count, 0);
+    EXPECT_GT(refused, 10);
 }
 
 TEST_F(EnergyRandomRuns, FixedCurrentSweeps) {
@@ -153,6 +170,7 @@ TEST_F(EnergyRandomRuns, FixedCurrentSweeps) {
     for (int run = 0; run < 1500; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         State s = randomState(run % 2 == 0);
+        if (!accepted(s)) continue;
         prepareEnergyRun(s);
         writeEnergyFrame(s, EnergyMode::allFromVoltage);
         prepareFixedCurrent(s);
@@ -166,5 +184,9 @@ TEST_F(EnergyRandomRuns, FixedCurrentSweeps) {
         ++outcomes[static_cast<int>(outcome)];
         checkSweep(s, outcome);
     }
+    std::printf("[ sweep    ] energy at a fixed current: 1500 sets, refused %d; sweeps ok %d, "
+                "invalid %d\n",
+                refused, outcomes[0], outcomes[2]);
     EXPECT_GT(outcomes[static_cast<int>(EnergyOutcome::ok)], 0);
+    EXPECT_GT(refused, 10);
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
+#include "engine/conduction.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
 #include "engine/external_table.h"
@@ -21,12 +23,17 @@ using tolv::fixtures::finiteText;
 TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<double> unit(0, 1);
-    int ok = 0, invalid = 0;
+    int ok = 0, invalid = 0, refused = 0;
     for (int run = 0; run < 1500; ++run) {
         State s;
         SetDefaultValues(s);
         tolv::fixtures::drawParameters(s, rng);
+        if (!tolv::fixtures::acceptedByTheDialog(s)) {
+            ++refused; // the dialog does not take it: no run
+            continue;
+        }
         CalculateFactors(s);
+        ASSERT_TRUE(factorsFinite(s.factors));
         const std::uint8_t kind = unit(rng) < 0.5 ? kGivenVoltages : kGivenAngles;
         chooseGivenKind(s, kind);
         s.run.HowValues = static_cast<std::uint8_t>(1 + rng() % 5);
@@ -60,6 +67,9 @@ TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
         }
     }
     // Both outcomes occur, or the sweep does not look where it should.
+    std::printf("[ sweep    ] external: 1500 sets, refused %d; curves ok %d, invalid %d\n", refused,
+                ok, invalid);
     EXPECT_GT(ok, 100);
     EXPECT_GT(invalid, 10);
+    EXPECT_GT(refused, 10);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -30,7 +31,7 @@ void expectFiniteStore(const TableStore& store) {
 TEST(RegulationSweep, EveryRunEndsWithFiniteResults) {
     std::mt19937 rng(20240612);
     std::uniform_real_distribution<double> unit(0, 1);
-    int ok = 0, invalid = 0, noCurrent = 0;
+    int ok = 0, invalid = 0, noCurrent = 0, refused = 0;
     // One State for all runs, as in the program: E1min and the other working
     // values carry over from run to run.
     State s;
@@ -38,6 +39,10 @@ TEST(RegulationSweep, EveryRunEndsWithFiniteResults) {
     for (int run = 0; run < 1500; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         drawParameters(s, rng);
+        if (!tolv::fixtures::acceptedByTheDialog(s)) {
+            ++refused; // the dialog does not take it: no run
+            continue;
+        }
         if (prepareRegulationRun(s) == RegulationOutcome::invalid) {
             ++invalid;
             expectFiniteStore(s.table);
@@ -77,9 +82,14 @@ TEST(RegulationSweep, EveryRunEndsWithFiniteResults) {
         ASSERT_TRUE(std::isfinite(s.work.E1min) && std::isfinite(s.work.E1_));
     }
     // Both outcomes occur, or the sweep does not look where it should.
+    std::printf("[ sweep    ] regulation: 1500 sets, refused %d, no current %d; curves ok %d, "
+                "invalid %d\n",
+                refused, noCurrent, ok, invalid);
     EXPECT_GT(ok, 1000);
     EXPECT_GT(invalid, 10);
+    EXPECT_GT(refused, 10);
     RecordProperty("ok", ok);
     RecordProperty("invalid", invalid);
     RecordProperty("noCurrent", noCurrent);
+    RecordProperty("refused", refused);
 }

@@ -2,6 +2,11 @@
 
 #include "engine/str2.h"
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 using tolv::engine::str2;
 
 TEST(Str2, FormatsIntoFixedColumns) {
@@ -49,4 +54,41 @@ TEST(Str2, KeepsWidthForEveryColumnPairInUse) {
         for (double v : values)
             EXPECT_EQ(str2(v, w, p, false).size(), static_cast<size_t>(w))
                 << v << " " << w << "," << p;
+}
+
+// The fast formatter gives the text of the plain one for numbers of every size and
+// sign, special values, and every column shape.
+TEST(Str2, FixedBufferGivesThePlainText) {
+    using tolv::engine::str2Reference;
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e300,
+                                  -1e300,
+                                  5e-324,
+                                  0.5,
+                                  9.99999999995,
+                                  std::nan(""),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    // Exact halves of the tenth decimal (k / 2^n): rounding ties.
+    for (int n = 11; n <= 40; ++n)
+        for (int k : {1, 3, 5, 1023, 262143})
+            for (double sign : {1.0, -1.0}) values.push_back(sign * std::ldexp(k, -n));
+    values.push_back(262143.99999999997);
+    values.push_back(262144.0);
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, std::floor(unit(rng) * 24 - 12));
+        double v = (unit(rng) - 0.5) * magnitude;
+        if (i % 5 == 0) v = std::round(v * 1000) / 1000; // short decimal fractions
+        values.push_back(v);
+    }
+    for (double v : values)
+        for (int width = 0; width <= 12; ++width)
+            for (int point = 0; point <= width + 2; ++point)
+                for (bool delSpace : {false, true})
+                    ASSERT_EQ(str2(v, width, point, delSpace),
+                              str2Reference(v, width, point, delSpace))
+                        << v << " in (" << width << ", " << point << ")";
 }

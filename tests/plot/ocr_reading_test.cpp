@@ -53,10 +53,11 @@ protected:
                     out.put(static_cast<char>(c == 0 || c == 8 ? 255 : 0));
                 }
         }
-        const std::string command =
-            "convert " + crop.string() + " -filter point -resize " + std::to_string(scale) +
-            "00% -blur 0x3 -threshold 60% -bordercolor white -border 30 " + scaled.string() +
-            " && tesseract " + scaled.string() + " stdout --psm 7 -l rus+eng 2>/dev/null";
+        const std::string command = "convert " + crop.string() + " -filter point -resize " +
+                                    std::to_string(scale) +
+                                    "00% -blur 0x3 -threshold 60% -bordercolor white -border 30 " +
+                                    scaled.string() + " && OMP_THREAD_LIMIT=1 tesseract " +
+                                    scaled.string() + " stdout --psm 7 -l rus+eng 2>/dev/null";
         return fixtures::run(command);
     }
 

@@ -56,13 +56,25 @@ INSTANTIATE_TEST_SUITE_P(Circuits, ModelAtCurrent,
                                            Case{engine::tcNul, 30}, Case{engine::tcNul, 60}));
 
 TEST(ModelAtCurrentLimits, NothingBelowTheSmallestCurrent) {
+    // Below 60 degrees the zero circuit has a smallest current: the one whose
+    // back-EMF the supply just reaches when the valve fires.
     engine::State s = fixtures::defaultState(engine::tcNul);
     engine::CalculateFactors(s);
-    // Below 60 degrees the zero circuit has a smallest current.
+    s.run.WhatGiven = engine::kGivenAngles;
+    s.run.HowValues = 1;
+    s.run.zna[19] = 30;
+    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::ExternalOutcome::ok);
     const double imin = spice::modelSmallestCurrent(s.params, s.factors, 30);
-    ASSERT_GT(imin, 0);
-    EXPECT_FALSE(spice::modelAtCurrent(s.params, s.factors, 30, 0.5 * imin));
-    EXPECT_TRUE(spice::modelAtCurrent(s.params, s.factors, 30, 1.5 * imin));
+    // The run's own search counts down in steps of 5 mA, each bisection
+    // stopping within 5 mA of its target.
+    EXPECT_NEAR(imin, s.work.Imint, 0.011);
+    ASSERT_GT(imin, 1);
+    EXPECT_FALSE(spice::modelAtCurrent(s.params, s.factors, 30, 0.99 * imin));
+    auto above = spice::modelAtCurrent(s.params, s.factors, 30, 1.0001 * imin);
+    ASSERT_TRUE(above);
+    const double supplyAtFiring = s.factors.E * std::sin(60 * M_PI / 180);
+    EXPECT_LE(above->backEmf + s.factors.U2, supplyAtFiring);
+    EXPECT_NEAR(above->backEmf + s.factors.U2, supplyAtFiring, 0.01);
     EXPECT_DOUBLE_EQ(spice::modelSmallestCurrent(s.params, s.factors, 60), 0);
 }
 

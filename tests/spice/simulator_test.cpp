@@ -47,8 +47,9 @@ TEST_F(SimulatorTest, RunsEveryJobAndKeepsItsNetlistAndLog) {
     Simulator sim(dir, 3, standIn().string());
     std::vector<SimulationJob> jobs;
     for (int i = 0; i < 7; ++i)
-        jobs.push_back({"job" + std::to_string(i), "* " + std::to_string(i + 1) + ".5\n"});
-    jobs.push_back({"bad", "* fail\n"});
+        jobs.push_back({"job" + std::to_string(i), "* " + std::to_string(i + 1) + ".5\n", {}});
+    jobs.push_back({"bad", "* fail\n", {}});
+    jobs.push_back({"rescued", "* fail\n", "* 9.5\n"});
     auto out = sim.run(jobs);
     ASSERT_EQ(out.size(), jobs.size());
     for (int i = 0; i < 7; ++i) {
@@ -63,11 +64,17 @@ TEST_F(SimulatorTest, RunsEveryJobAndKeepsItsNetlistAndLog) {
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("Timestep too small"), std::string::npos) << *why;
     EXPECT_NE(why->find("bad.log"), std::string::npos) << *why;
+    // A failed run with a fallback is run again under its own name.
+    auto* rescued = std::get_if<SimulationResult>(&out[8]);
+    ASSERT_TRUE(rescued) << std::get<std::string>(out[8]);
+    EXPECT_DOUBLE_EQ(rescued->last.current, 9.5);
+    EXPECT_TRUE(fs::exists(dir / "rescued.log"));
+    EXPECT_TRUE(fs::exists(dir / "rescued-retry.log"));
 }
 
 TEST_F(SimulatorTest, AMissingProgramIsReportedPerJob) {
     Simulator sim(dir, 2, (dir / "no-such-simulator").string());
-    auto out = sim.run({{"one", "*\n"}});
+    auto out = sim.run({{"one", "*\n", {}}});
     auto* why = std::get_if<std::string>(&out[0]);
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("cannot start"), std::string::npos) << *why;

@@ -1,0 +1,21 @@
+#pragma once
+// Encodes a canvas for the kitty graphics protocol: the picture as PNG, in base64,
+// sent in chunks of at most 4096 characters, shown at the cursor at its own pixel
+// size. Quiet mode (q=2): the terminal sends no answer that could reach the keys.
+#include <string>
+
+#include "bgi/canvas.h"
+#include "bgi/palette.h"
+
+namespace tolv::bgi {
+
+class KittyEncoder {
+public:
+    static constexpr std::size_t kChunk = 4096;
+
+    // The escape sequences that show the picture; empty when it cannot be encoded.
+    static std::string encode(const Canvas& canvas, const Palette& palette);
+    static std::string base64(const std::string& bytes);
+};
+
+} // namespace tolv::bgi
