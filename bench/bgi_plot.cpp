@@ -76,16 +76,19 @@ void BM_DrawPlot(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlot);
 
+// Arguments: bits a pixel, filter (0 none ... 4 Paeth, 5 adaptive), zlib level.
 void BM_EncodePlotAsPng(benchmark::State& state) {
     int font = 0;
     const FontRegistry& registry = fonts(font);
     Canvas canvas;
     Graphics g(canvas, registry);
     drawPlot(g, font);
+    const PngEncoding encoding{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                               static_cast<int>(state.range(2))};
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string error;
-        auto png = PngWriter::encode(canvas, Palette::ega(), error);
+        auto png = PngWriter::encode(canvas, Palette::ega(), error, encoding);
         if (!png) {
             state.SkipWithError(error.c_str());
             return;
@@ -95,6 +98,9 @@ void BM_EncodePlotAsPng(benchmark::State& state) {
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_EncodePlotAsPng);
+BENCHMARK(BM_EncodePlotAsPng)
+    ->ArgNames({"bits", "filter", "level"})
+    ->ArgsProduct({{8, 4}, {0, 1, 2, 5}, {1, 3, 6, 9}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     hershey-fonts-data tmux xvfb xauth valgrind
     dpkg-dev lintian man-db
+    libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils librsvg2-bin
     tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
     xdotool fonts-dejavu-core
 )

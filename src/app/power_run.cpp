@@ -110,7 +110,11 @@ bool PowerRun::curves(EnergyMode mode) {
 bool PowerRun::fixedCurrent() {
     ServeHeader(engine::shCharFromUNo2);
     engine::writeEnergyFrame(state_, EnergyMode::allFromVoltage);
-    engine::prepareFixedCurrent(state_);
+    if (engine::prepareFixedCurrent(state_) == engine::EnergyOutcome::invalid) {
+        ServeHeader(engine::shHide);
+        showTable(tv::Rect(2, 1, 78, 22));
+        return false;
+    }
     if (!givenValues(tv::Rect(20, 8, 60, 17))) return false;
     ServeHeader(engine::shHide);
     engine::takeGivenValues(state_.run);

@@ -40,8 +40,21 @@ std::uint16_t patternOf(LineStyle style, std::uint16_t user) {
 
 Graphics::Graphics(Canvas& canvas, const FontRegistry& fonts) : canvas_(canvas), fonts_(fonts) {}
 
+void Graphics::record(Drawing* drawing) {
+    drawing_ = drawing;
+    if (drawing_ == nullptr) return;
+    drawing_->width = canvas_.width();
+    drawing_->height = canvas_.height();
+}
+
+void Graphics::recordLine(int x1, int y1, int x2, int y2, long long phase) {
+    if (drawing_)
+        drawing_->items.push_back(DrawnLine{x1, y1, x2, y2, colour_, pattern_, phase, 1, clip_});
+}
+
 void Graphics::clearDevice() {
     canvas_.clear(0);
+    if (drawing_) drawing_->items.push_back(DrawnClear{0});
     position_ = {0, 0};
 }
 
@@ -56,10 +69,12 @@ void Graphics::setFillStyle(FillStyle style, std::uint8_t colour) {
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
     drawLine(x1, y1, x2, y2, pattern_);
+    recordLine(x1, y1, x2, y2, 0);
 }
 
 void Graphics::lineTo(int x, int y) {
     drawLine(position_.x, position_.y, x, y, pattern_);
+    recordLine(position_.x, position_.y, x, y, 0);
     position_ = {x, y};
 }
 
@@ -70,12 +85,14 @@ void Graphics::polyline(std::span<const Point> points) {
         const Point a = points[i - 1], b = points[i];
         // The shared end point belongs to the next segment's first step, so the
         // pattern neither repeats nor skips a pixel there.
+        recordLine(a.x, a.y, b.x, b.y, phase);
         phase += drawLine(a.x, a.y, b.x, b.y, pattern_, phase) - 1;
     }
     position_ = points.back();
 }
 
 void Graphics::bar(int left, int top, int right, int bottom) {
+    if (drawing_) drawing_->items.push_back(DrawnBar{left, top, right, bottom, fillColour_, clip_});
     if (clip_) {
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
@@ -204,9 +221,15 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
         if (g == nullptr) continue;
         bool penDown = false;
         Point last{};
+        DrawnStroke stroke{{}, colour_, clip_};
+        auto keepStroke = [&] {
+            if (drawing_ && !stroke.points.empty()) drawing_->items.push_back(stroke);
+            stroke.points.clear();
+        };
         for (const StrokeFont::Point& p : g->points) {
             if (p.liftsPen()) {
                 penDown = false;
+                keepStroke();
                 continue;
             }
             const Point here{toX(pen + p.x), toY(p.y)};
@@ -214,9 +237,12 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
                 drawLine(last.x, last.y, here.x, here.y, 0xFFFF);
             else
                 putPixel(here.x, here.y); // a stroke of one point is a dot
+            if (drawing_)
+                stroke.points.push_back({x + (pen + p.x) * sx, y + (font->ascent() + p.y) * sy});
             last = here;
             penDown = true;
         }
+        keepStroke();
         pen += g->advance;
     }
     return textWidth(cp866);

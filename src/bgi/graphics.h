@@ -35,12 +35,16 @@
 // not move it. Glyph strokes are always solid, whatever the line style. A byte the
 // font has no glyph for is drawn as '?'. Sizes: see StrokeFont. Without a registered
 // font selected, text draws nothing and measures 0.
+//
+// With a Drawing attached (record), every primitive is also written into it with the
+// state it was drawn in, so that the same picture can be replayed at any size.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "bgi/canvas.h"
+#include "bgi/drawing.h"
 #include "bgi/font_registry.h"
 
 namespace tolv::bgi {
@@ -60,10 +64,6 @@ inline constexpr std::uint16_t longDash = 0xFFF0;   // twelve on, four off
 // The pattern of a style; `user` for LineStyle::userPattern.
 std::uint16_t patternOf(LineStyle style, std::uint16_t user = 0xFFFF);
 
-struct ClipRect {
-    int left = 0, top = 0, right = 0, bottom = 0; // both corners included
-    bool operator==(const ClipRect&) const = default;
-};
 enum class FillStyle { empty, solid }; // empty fills with the background, colour 0
 enum class TextDirection { horizontal };
 
@@ -81,6 +81,10 @@ public:
     Canvas& canvas() { return canvas_; }
     const FontRegistry& fonts() const { return fonts_; }
     const Canvas& canvas() const { return canvas_; }
+
+    // From now on every primitive is also recorded into `drawing` (nullptr: no more),
+    // which must outlive the recording; its size becomes the canvas's.
+    void record(Drawing* drawing);
 
     // Fills the canvas with colour 0 and puts the current position at (0, 0).
     void clearDevice();
@@ -137,9 +141,11 @@ private:
     long long drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern, long long phase = 0);
     void putPixel(int x, int y);
     bool inside(long long x, long long y) const;
+    void recordLine(int x1, int y1, int x2, int y2, long long phase);
 
     Canvas& canvas_;
     const FontRegistry& fonts_;
+    Drawing* drawing_ = nullptr;
     std::uint8_t colour_ = 15;
     std::uint16_t pattern_ = 0xFFFF;
     LineStyle style_ = LineStyle::solid;

@@ -2,9 +2,17 @@
 
 #include <png.h>
 
+<<<<<<< HEAD
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+=======
 #include <string_view>
 
 #include "os/output_file.h"
+>>>>>>> main
 
 namespace tolv::bgi {
 
@@ -35,7 +43,15 @@ void onWarning(png_structp, png_const_charp) {}
 std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
                                                            const Palette& palette,
                                                            std::string& error,
+<<<<<<< HEAD
+                                                           const PngEncoding& encoding) {
+    const auto& pixels = canvas.pixels();
+    const bool fourBits =
+        encoding.bitDepth == 4 &&
+        std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t c) { return c < 16; });
+=======
                                                            const PngMetadata& metadata) {
+>>>>>>> main
     Sink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (png == nullptr) {
@@ -50,12 +66,19 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
     }
     png_set_write_fn(png, &sink, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-                 static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(canvas.height()), fourBits ? 4 : 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[Palette::kColours];
     for (int i = 0; i < Palette::kColours; ++i)
         colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, Palette::kColours);
+<<<<<<< HEAD
+    png_set_compression_level(png, encoding.compressionLevel);
+    static constexpr int kFilters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                                       PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
+    png_set_filter(png, 0, kFilters[std::clamp(encoding.filter, 0, 5)]);
+=======
     // Pixels per unit are the inverse of the pixel's size: swapped, the ratio is kept.
     if (metadata.pixelWidth > 0 && metadata.pixelHeight > 0)
         png_set_pHYs(png, info, metadata.pixelHeight, metadata.pixelWidth, PNG_RESOLUTION_UNKNOWN);
@@ -72,10 +95,22 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
     // Few colours in long runs: fast settings compress these pictures well.
     png_set_compression_level(png, 6);
     png_set_filter(png, 0, PNG_FILTER_NONE);
+>>>>>>> main
     png_write_info(png, info);
-    const auto& pixels = canvas.pixels();
-    for (int y = 0; y < canvas.height(); ++y)
-        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * canvas.width());
+    const auto width = static_cast<std::size_t>(canvas.width());
+    std::vector<std::uint8_t> row(fourBits ? (width + 1) / 2 : width);
+    for (int y = 0; y < canvas.height(); ++y) {
+        const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * width;
+        if (fourBits) {
+            // Two pixels a byte, the left one in the high half.
+            for (std::size_t x = 0; x < width; x += 2)
+                row[x / 2] = static_cast<std::uint8_t>((source[x] << 4) |
+                                                       (x + 1 < width ? source[x + 1] : 0));
+        } else {
+            std::copy(source, source + width, row.begin());
+        }
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::move(sink.bytes);

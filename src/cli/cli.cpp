@@ -16,7 +16,7 @@ namespace tolv::cli {
 
 int fail(int code, const std::string& message) {
     if (BatchSink* sink = activeBatchSink()) {
-        if (!sink->error) sink->error = CommandError{code, message};
+        if (!sink->error) sink->error = CommandError{code, readableCut(message, 400)};
         return code;
     }
     // A message may echo what was typed: a huge value is cut, not repeated in full.
@@ -72,11 +72,26 @@ std::vector<Command> addRunCommands(CLI::App& app) {
 }
 
 int runCommandLine(int argc, char** argv) {
+    const std::string version = std::string("tolv ") + TOLV_VERSION_STRING;
+    // The commonest short runs skip building the whole parser: the version, and a
+    // command named first, which needs only its own options (the same parser
+    // reads them, so the messages are the same).
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fwrite(version.data(), 1, version.size(), stdout);
+        std::fputc('\n', stdout);
+        return outputChecked(kExitDone);
+    }
     CLI::App app{"Tolv - characteristics of a three-phase thyristor converter feeding a DC motor"};
-    app.set_version_flag("--version", std::string("tolv ") + TOLV_VERSION_STRING);
+    app.set_version_flag("--version", version);
     app.require_subcommand(0, 1);
-    std::vector<Command> commands = addRunCommands(app);
-    commands.push_back(addBatchCommand(app));
+    static constexpr std::pair<const char*, Command (*)(CLI::App&)> kCommands[] = {
+        {"factors", addFactorsCommand}, {"save", addSaveCommand},   {"out", addOutCommand},
+        {"energy", addEnergyCommand},   {"regul", addRegulCommand}, {"batch", addBatchCommand}};
+    std::vector<Command> commands;
+    for (const auto& [name, add] : kCommands)
+        if (argc >= 2 && std::strcmp(argv[1], name) == 0) commands.push_back(add(app));
+    if (commands.empty())
+        for (const auto& [name, add] : kCommands) commands.push_back(add(app));
 
     rememberCommandLine(std::vector<std::string>(argv, argv + argc));
     std::vector<std::string> args = joinNegativeValues(argc, argv);

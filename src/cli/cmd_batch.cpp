@@ -55,7 +55,7 @@ private:
         try {
             app_.parse(static_cast<int>(pointers.size()), pointers.data());
         } catch (const CLI::ParseError& e) {
-            sink.error = CommandError{kExitUsage, e.what()};
+            fail(kExitUsage, e.what()); // into the sink, as the command reports it
             return;
         }
         for (const Command& c : commands_) {

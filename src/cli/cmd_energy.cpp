@@ -122,7 +122,11 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
 // Mode 2: the sweep of the control angle at the given current.
 std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
-    prepareFixedCurrent(state);
+    if (prepareFixedCurrent(state) == EnergyOutcome::invalid) {
+        out.curves.push_back(sweepOutput(state, EnergyOutcome::invalid));
+        out.outcome = Outcome::invalid;
+        return std::nullopt;
+    }
     if (auto error = checkValueLength("--current", 1, *o.current)) return error;
     GivenTexts texts;
     texts[1] = text::utf8ToCp866(*o.current);
@@ -170,6 +174,7 @@ void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream&
 
 int runEnergy(const EnergyOptions& o) {
     if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
+    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -182,10 +187,9 @@ int runEnergy(const EnergyOptions& o) {
     if (error) return fail(error->exitCode, error->message);
     printRun(out, state, o.format, std::cout);
     if (o.format != "json") reportSkippedCurves(out, state, std::cerr);
-    if (out.outcome != Outcome::invalid) {
-        finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
-        if (const int code = writePlotPng(o.plot, state)) return code;
-    }
+    const bool drawn = out.outcome != Outcome::invalid;
+    if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
+    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
     return exitCodeOf(out);
 }
 
@@ -200,7 +204,8 @@ Command addEnergyCommand(CLI::App& parent) {
                     "and G against current for one value; 2 the same against the control angle "
                     "at one current")
         ->required()
-        ->check(decimalWholeNumber() & CLI::Range(0, 2));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(0, 2));
     app->add_option("--given", options->given,
                     "modes 0, 1: the given values are load voltages or angles")
         ->check(CLI::IsMember({"voltage", "angle"}));
@@ -209,7 +214,8 @@ Command addEnergyCommand(CLI::App& parent) {
                        "the values the run offers)");
     app->add_option("--points", options->points,
                     "modes 0, 1: points of the current range (4 to 25, default 25)")
-        ->check(decimalWholeNumber() & CLI::Range(4, 25));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(4, 25));
     app->add_option("--current", options->current, "mode 2: the load current, A");
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));

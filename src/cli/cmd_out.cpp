@@ -61,6 +61,7 @@ CurveOutput curveOutput(const State& state, int k, ExternalOutcome outcome) {
 }
 
 int runOut(const OutOptions& o) {
+    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -83,10 +84,9 @@ int runOut(const OutOptions& o) {
         }
     }
     printRun(out, state, o.format, std::cout);
-    if (out.outcome != Outcome::invalid) {
-        state.run.GraphSelect = {gsOut, 0};
-        if (const int code = writePlotPng(o.plot, state)) return code;
-    }
+    const bool drawn = out.outcome != Outcome::invalid;
+    if (drawn) state.run.GraphSelect = {gsOut, 0};
+    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
     return exitCodeOf(out);
 }
 
@@ -102,7 +102,8 @@ Command addOutCommand(CLI::App& parent) {
     addValueListOption(*app, options->values,
                        "given values V1,V2,.. (1 to 5; default: the values the run offers)");
     app->add_option("--points", options->points, "points per current range (4 to 25, default 25)")
-        ->check(decimalWholeNumber() & CLI::Range(4, 25));
+        ->check(decimalWholeNumber())
+        ->check(CLI::Range(4, 25));
     app->add_option("--format", options->format, "table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}));
     addPlotOptions(*app, options->plot);

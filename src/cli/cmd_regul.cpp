@@ -71,6 +71,7 @@ int runRegul(const RegulOptions& o) {
     if (o.twoSet && !againstVoltage)
         return fail(kExitUsage, "--two-set: only with --against voltage (the converter question "
                                 "is asked for the graph against the control voltage)");
+    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -86,6 +87,7 @@ int runRegul(const RegulOptions& o) {
         c.tableLines = tableLines(state.table);
         out.curves.push_back(c);
         printRun(out, state, o.format, std::cout);
+        if (const int code = writeRunFiles(o.plot, out, state, false)) return code;
         return exitCodeOf(out);
     }
     if (auto error = enterCurrent(state, o.current)) return fail(error->exitCode, error->message);
@@ -115,8 +117,8 @@ int runRegul(const RegulOptions& o) {
         }
     }
     printRun(out, state, o.format, std::cout);
-    if (out.outcome != Outcome::invalid)
-        if (const int code = writePlotPng(o.plot, state)) return code;
+    if (const int code = writeRunFiles(o.plot, out, state, out.outcome != Outcome::invalid))
+        return code;
     return exitCodeOf(out);
 }
 

@@ -11,7 +11,7 @@ CLI::Validator decimalWholeNumber() {
                 return {};
             return "\"" + readableCut(value, 40) + "\" is not a whole decimal number";
         },
-        "INT");
+        "");
 }
 
 CLI::Validator nonEmptyFileName() {
@@ -19,7 +19,7 @@ CLI::Validator nonEmptyFileName() {
         [](std::string& value) -> std::string {
             return value.empty() ? "no file name given" : std::string();
         },
-        "FILE");
+        "");
 }
 
 CLI::Option* addValueListOption(CLI::App& command, std::vector<std::string>& values,

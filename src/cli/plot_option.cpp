@@ -1,61 +1,183 @@
 #include "cli/plot_option.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "bgi/cairo_output.h"
 #include "bgi/canvas.h"
 #include "bgi/data_files.h"
 #include "bgi/driver_file.h"
 #include "bgi/font_registry.h"
 #include "bgi/graphics.h"
 #include "bgi/png_writer.h"
+#include "bgi/scaled_png_writer.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
 #include "cli/option_checks.h"
+#include "cli/picture_info.h"
 #include "cli/picture_metadata.h"
+#include "cli/report_writer.h"
+#include "os/output_file.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
 namespace tolv::cli {
 
-void addPlotOptions(CLI::App& command, PlotOptions& options) {
-    CLI::Option* plot =
-        command.add_option("--plot", options.file, "write the graph of the run as a PNG file");
-    plot->type_name("FILE.png")->check(nonEmptyFileName());
-    command.add_flag("--bw", options.bw, "the black-and-white graph with the source data")
-        ->needs(plot);
-}
+namespace {
 
-int writePlotPng(const PlotOptions& options, engine::State& state) {
-    if (options.file.empty()) return kExitDone;
+// The graph of the run: the screen's picture and the drawing that made it.
+struct Graph {
+    bgi::Canvas canvas;
+    bgi::Drawing drawing;
+    bgi::Palette palette;
+};
+
+// `option` names the option the failure is reported under.
+int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
     // The same folders as the interactive program's, beside the executable first.
     std::error_code ec;
     const auto exeDir = bgi::executableFolder(ec);
-    if (!exeDir) return fail(kExitFile, "--plot: the program's folder is unknown: " + ec.message());
+    if (!exeDir)
+        return fail(kExitFile, option + ": the program's folder is unknown: " + ec.message());
     const auto folders = bgi::dataFileFolders(*exeDir);
 
     std::string error;
     const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName, error);
-    if (!fontFile) return fail(kExitFile, "--plot: the font file " + error);
+    if (!fontFile) return fail(kExitFile, option + ": the font file " + error);
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
-    if (!font.ok()) return fail(kExitFile, "--plot: " + font.error);
+    if (!font.ok()) return fail(kExitFile, option + ": " + font.error);
 
     const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName, error);
-    if (!driverFile) return fail(kExitFile, "--plot: the driver file " + error);
+    if (!driverFile) return fail(kExitFile, option + ": the driver file " + error);
     const auto driver = bgi::DriverFile::load(*driverFile, error);
-    if (!driver) return fail(kExitFile, "--plot: " + error);
+    if (!driver) return fail(kExitFile, option + ": " + error);
     const std::filesystem::path folder = driverFile->parent_path();
 
-    bgi::Canvas canvas(driver->width(), driver->height());
-    bgi::Graphics graphics(canvas, fonts);
+    graph.canvas = bgi::Canvas(driver->width(), driver->height());
+    graph.palette = driver->palette();
+    bgi::Graphics graphics(graph.canvas, fonts);
+    graphics.record(&graph.drawing);
     plot::GraphUnit unit(fonts, font.font, folder);
-    if (!plot::drawGraphOnce(state, unit, graphics, !options.bw))
-        return fail(kExitUsage, "--plot: this run has no graph");
-    const PictureMetadata about = pictureMetadata(state, canvas.width(), canvas.height());
-    bgi::PngMetadata metadata{about.pixelWidth, about.pixelHeight, about.texts};
-    if (!bgi::PngWriter::write(options.file, canvas, driver->palette(), error, metadata))
-        return fail(kExitFile, "--plot: " + error);
+    if (!plot::drawGraphOnce(state, unit, graphics, !bw))
+        return fail(kExitUsage, option + ": this run has no graph");
+    return kExitDone;
+}
+
+std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
+                                                       const engine::State& state,
+                                                       const bgi::DocumentInfo& info,
+                                                       std::string& error) {
+    switch (*pictureKindOf(o.file)) {
+    case PictureKind::svg:
+        return bgi::renderSvg(graph.drawing, graph.palette, info, error);
+    case PictureKind::pdf:
+        return bgi::renderPdf(graph.drawing, graph.palette,
+                              o.page == "fit" ? bgi::PdfPage::fit : bgi::PdfPage::a4Landscape, info,
+                              error);
+    case PictureKind::png:
+        break;
+    }
+    if (o.scale == 1) {
+        // The screen's picture: its own pixels, shown at 4:3 by their shape.
+        PictureMetadata about = pictureMetadata(state, graph.canvas.width(), graph.canvas.height());
+        return bgi::PngWriter::encode(graph.canvas, graph.palette, error,
+                                      {about.pixelWidth, about.pixelHeight, pngTextsOf(info)});
+    }
+    return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info), error);
+}
+
+} // namespace
+
+void addPlotOptions(CLI::App& command, PlotOptions& options) {
+    options.command = &command;
+    command
+        .add_option("--plot", options.file,
+                    "write the graph of the run as a picture: PNG, SVG or PDF by the name")
+        ->type_name("FILE.png|.svg|.pdf")
+        ->check(nonEmptyFileName());
+    command
+        .add_option("--scale", options.scale,
+                    "a PNG N times as wide, anti-aliased, in the screen's 4:3 shape (2 to 8; "
+                    "default 1: the screen's 640 x 350 picture)")
+        ->check(CLI::Range(1, 8));
+    command
+        .add_option("--page", options.page,
+                    "the PDF page: a4 (A4 landscape with margins, default) or fit (the "
+                    "picture's own size)")
+        ->check(CLI::IsMember({"a4", "fit"}));
+    command.add_flag("--bw", options.bw, "the black-and-white graph with the source data");
+    command
+        .add_option("--report", options.report,
+                    "write a PDF report: source data, given values, tables and graph")
+        ->type_name("FILE.pdf")
+        ->check(nonEmptyFileName());
+}
+
+namespace {
+
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto fault = os::writeFileAtomically(path, view)) {
+        error = "cannot write " + path + ": " + fault->reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PictureKind> pictureKindOf(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".png") return PictureKind::png;
+    if (ext == ".svg") return PictureKind::svg;
+    if (ext == ".pdf") return PictureKind::pdf;
+    return std::nullopt;
+}
+
+std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
+    const auto kind = pictureKindOf(o.file);
+    const bool png = kind.has_value() && *kind == PictureKind::png;
+    const bool pdf = kind.has_value() && *kind == PictureKind::pdf;
+    if (!o.file.empty() && !kind)
+        return CommandError{kExitUsage,
+                            "--plot " + o.file + ": the name must end in .png, .svg or .pdf"};
+    if (!o.report.empty() && pictureKindOf(o.report) != PictureKind::pdf)
+        return CommandError{kExitUsage, "--report " + o.report + ": the name must end in .pdf"};
+    if (o.scale != 1 && !png) return CommandError{kExitUsage, "--scale: only with --plot FILE.png"};
+    if (!o.page.empty() && !pdf)
+        return CommandError{kExitUsage, "--page: only with --plot FILE.pdf"};
+    if (o.bw && o.file.empty() && o.report.empty())
+        return CommandError{kExitUsage, "--bw: only with --plot or --report"};
+    return std::nullopt;
+}
+
+int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& state,
+                  bool withGraph) {
+    if (o.file.empty() && o.report.empty()) return kExitDone;
+    if (auto error = checkPlotOptions(o)) return fail(error->exitCode, error->message);
+    Graph graph;
+    if (withGraph)
+        if (const int code = drawGraph(o.file.empty() ? "--report" : "--plot", state, o.bw, graph))
+            return code;
+    const bgi::DocumentInfo info = pictureInfo(o.command, state);
+
+    std::string error;
+    if (!o.file.empty() && withGraph) {
+        const auto bytes = encodePicture(o, graph, state, info, error);
+        if (!bytes || !writeBytes(o.file, *bytes, error))
+            return fail(kExitFile, "--plot: " + error);
+    }
+    if (!o.report.empty()) {
+        const auto bytes = renderReport(run, state, withGraph ? &graph.drawing : nullptr,
+                                        graph.palette, info, error);
+        if (!bytes || !writeBytes(o.report, *bytes, error))
+            return fail(kExitFile, "--report: " + error);
+    }
     return kExitDone;
 }
 

@@ -60,31 +60,44 @@ bool searchMinimumCurrent(State& state, double alpha) {
     bool aminKnown = false;
     std::uint64_t aminE1min = 0;
     double aminOfE1min = 0;
+    auto aminOf = [&](double E1) {
+        return (arcsinRad(E1 / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
+    };
+    // A back-EMF clearly below the one whose Amin is alpha gives an Amin below
+    // alpha, all the passes ask; its exact value is then taken only on the way out.
+    const double clearlyBelow = std::sin(alpha * kPi / 180 + (kHalfPi - kPi / m)) - 1e-9;
+    bool aminBelow = false;
+    auto leave = [&](bool done) {
+        if (aminBelow) w.Amin = aminOf(std::bit_cast<double>(aminE1min));
+        return done;
+    };
     while (f.Imin >= f.Iyg) {
-        if (alpha >= w.Amin) {
-            if (++bisections > kMaxEnergySearchPasses) return false;
+        if (aminBelow || alpha >= w.Amin) {
+            if (++bisections > kMaxEnergySearchPasses) return leave(false);
             w.lmax = fullConduction(state.params);
             w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
-            if (!bisectForCurrent(state, f.Imin, w.E1min, w.Imint, &cache)) return false;
+            if (!bisectForCurrent(state, f.Imin, w.E1min, w.Imint, &cache)) return leave(false);
         }
         // Amin depends on E1min only: a pass that leaves E1min as it was leaves
         // Amin as it was.
         if (!aminKnown || std::bit_cast<std::uint64_t>(w.E1min) != aminE1min) {
             aminE1min = std::bit_cast<std::uint64_t>(w.E1min);
-            aminOfE1min = (arcsinRad(w.E1min / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
+            aminBelow = w.E1min / f.E < clearlyBelow;
+            if (!aminBelow) aminOfE1min = aminOf(w.E1min);
             aminKnown = true;
         }
-        w.Amin = aminOfE1min;
+        if (!aminBelow) w.Amin = aminOfE1min;
         const double next = f.Imin - w.Imine;
-        if (next == f.Imin) return false; // a step too small to count down
+        if (next == f.Imin) return leave(false); // a step too small to count down
         f.Imin = next;
         // Without a bisection E1min stays, so Amin stays and no later pass
         // bisects: only the count-down remains.
-        if (!(alpha >= w.Amin)) {
+        if (!aminBelow && !(alpha >= w.Amin)) {
             countDown(f.Imin, f.Iyg, w.Imine);
             break;
         }
     }
+    leave(true);
     return std::isfinite(w.Imint);
 }
 
@@ -233,7 +246,7 @@ EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
     return EnergyOutcome::ok;
 }
 
-void prepareFixedCurrent(State& state) {
+EnergyOutcome prepareFixedCurrent(State& state) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     state.run.WhatGiven = kGivenCurrent;
@@ -244,6 +257,10 @@ void prepareFixedCurrent(State& state) {
     w.Egr = backEmf(f, w.B1, w.lmax);
     w.Igr = meanCurrent(f, w.B, w.lmax, w.Egr);
     state.run.HowValues = 1;
+    // A boundary current that is no number (the decay of a vanishing resistance
+    // rounds to nothing) bounds no current: the data do not work.
+    if (!std::isfinite(w.Egr) || !std::isfinite(w.Igr)) return refuse(state);
+    return EnergyOutcome::ok;
 }
 
 EnergyOutcome computeFixedCurrentSweep(State& state) {

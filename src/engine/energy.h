@@ -15,7 +15,8 @@
 //   5. modes 0, 1: for a = 1 ... HowValues: computeEnergyCurve(state, mode, a);
 //      ok: show the table store; skipped: go on with the next value; invalid:
 //      show the table store (the invalid-data table) and end the run.
-//   6. mode 2: prepareFixedCurrent(state), the values dialog for the current
+//   6. mode 2: prepareFixedCurrent(state) (invalid: show the store, end the
+//      run), the values dialog for the current
 //      (acceptGivenValues, takeGivenValues), then computeFixedCurrentSweep(state)
 //      and show the table store; invalid ends the run after it.
 //   7. finishEnergyRun(state, mode)             -- GraphSelect for the final choice
@@ -58,7 +59,9 @@ EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a);
 
 // Mode 2 before its values dialog: WhatGiven = 3, zna[19] = Idz, HowValues = 1,
 // and the boundary current Igr at 90 degrees that bounds the given current.
-void prepareFixedCurrent(State& state);
+// Invalid (the invalid-data table in the store; the run shows it and ends) when
+// Igr is not a finite number.
+EnergyOutcome prepareFixedCurrent(State& state);
 
 // Mode 2 after its values dialog: Idz = zna[19]; the sweep of the control angle
 // at that current from 0 in steps of 10 degrees up to the largest angle Amax,

@@ -1,22 +1,23 @@
 #pragma once
 // The bisection of the conduction angle that the energy run makes for a
 // target current: at the minimum-current search and at the no-load point.
-#include <vector>
+#include <cmath>
+
+#include "engine/search_path.h"
 
 #include "engine/state.h"
 
 namespace tolv::engine {
 
-// The trials of the last bisection. The passes of the minimum-current search
-// start from the same bracket with targets 0.005 A apart, so they often halve
-// through the same conduction angles; a trial at an angle already computed is
-// taken over (the same angle gives the same EMF and current, so nothing changes
-// but the time).
+// What the passes of one minimum-current search share: the path of their trials
+// (see search_path.h; a trial at an angle already computed is taken over, the same
+// angle giving the same EMF and current, so nothing changes but the time) and the
+// terms of the relation that depend on the phase angles only.
 struct TrialCache {
-    struct Trial {
-        double l, e1, current;
-    };
-    std::vector<Trial> last, next;
+    SearchPath path;
+    double B = std::nan(""), B1 = std::nan(""), sinB1 = 0, cosB = 0;
+    // Trials on the path now.
+    int trials() const { return path.count(); }
 };
 
 // With the phase angles work.B, work.B1 and the bracket work.lmin ... work.lmax:

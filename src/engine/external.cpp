@@ -42,6 +42,11 @@ void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& r
     const double Imine = w.Imine, Iyg = f.Iyg;
     const double aminShift = kHalfPi - kPi / p.m;
     auto aminOf = [&](double E1) { return (arcsinRad(E1 / f.E) - aminShift) * 180 / kPi; };
+    // Amin only matters against alpha until the end: a back-EMF clearly below the
+    // one whose Amin is alpha gives an Amin below alpha, and the exact value is
+    // taken only where it decides, or at the end.
+    const double clearlyBelow = std::sin(alpha * kPi / 180 + aminShift) - 1e-9;
+    auto aminBelowAlpha = [&](double E1) { return E1 / f.E < clearlyBelow; };
     auto evaluate = [&relation](double l) {
         const ConductionAtAngle::Point point = relation.at(l);
         return std::pair{point.E1, point.I};
@@ -51,10 +56,12 @@ void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& r
     double Imin = w.Igr;
     auto path = std::make_unique<SearchPath>(Imine);
     // Amin depends on E1min only, which a pass without halvings leaves as it was.
-    bool aminKnown = false;
+    // Known: Amin is that of E1min; below: that one is surely below alpha, all the
+    // next pass asks, and is taken at the end. Neither: Amin is the one given.
+    bool aminKnown = false, aminBelow = false;
     for (long pass = 0; Imin > Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
         // Below Amin the loop would only count down to Iyg, changing nothing.
-        if (!(alpha >= Amin)) break;
+        if (!aminBelow && !(alpha >= Amin)) break;
         lmax = full;
         lmin = start;
         int h = 0;
@@ -89,18 +96,24 @@ void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& r
         }
         if (last >= 0) {
             SearchPath::Trial& trial = path->trial(last);
-            if (!trial.aminKnown) {
-                trial.amin = aminOf(E1min);
-                trial.aminKnown = true;
+            if (trial.aminKnown) {
+                Amin = trial.amin;
+                aminKnown = true, aminBelow = false;
+            } else if (aminBelowAlpha(E1min)) {
+                aminKnown = false, aminBelow = true;
+            } else {
+                Amin = trial.amin = aminOf(E1min);
+                trial.aminKnown = aminKnown = true, aminBelow = false;
             }
-            Amin = trial.amin;
-            aminKnown = true;
-        } else if (!aminKnown) {
-            Amin = aminOf(E1min);
-            aminKnown = true;
+        } else if (!aminKnown && !aminBelow) {
+            if (aminBelowAlpha(E1min))
+                aminBelow = true;
+            else
+                Amin = aminOf(E1min), aminKnown = true;
         }
         Imin = Imin - Imine;
     }
+    if (aminBelow) Amin = aminOf(E1min);
     w.lmax = lmax, w.lmin = lmin, w.l = l;
     w.E1min = E1min, w.Imint = Imint, w.Amin = Amin;
     f.Imin = Imin;

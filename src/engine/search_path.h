@@ -28,7 +28,14 @@ public:
     };
 
     // `tolerance`: a pass ends when its current is within that of its target.
-    explicit SearchPath(double tolerance) : tolerance_(tolerance) {}
+    explicit SearchPath(double tolerance = 0) : tolerance_(tolerance) {}
+    // A path for passes with another tolerance starts empty.
+    void useTolerance(double tolerance) {
+        if (tolerance == tolerance_) return;
+        tolerance_ = tolerance;
+        count_ = 0;
+        stale_ = 0;
+    }
 
     int count() const { return count_; }
     Trial& trial(int h) { return trials_[static_cast<std::size_t>(h)]; }
@@ -36,7 +43,7 @@ public:
     // The trial at halving h, at angle l of the bracket lmin ... lmax: the one on
     // the path, or a new one from relation(l) that ends the path there.
     template <class Relation>
-    Trial& at(int h, double lmin, double lmax, double l, const Relation& relation) {
+    Trial& at(int h, double lmin, double lmax, double l, Relation&& relation) {
         Trial& t = trial(h);
         if (h < count_ && t.l == l) return t;
         const auto point = relation(l);

@@ -25,10 +25,18 @@ struct PendingSlot {
 };
 std::array<PendingSlot, 8> g_pending;
 
-// Keeps one temporary name in the table while it may exist on disk.
+// Keeps one temporary name in the table while it may exist on disk. The name is
+// entered before the file is made, so that no moment is left in which a signal would
+// find a file it does not know of.
 class PendingTemporary {
 public:
-    PendingTemporary(int folder, const std::string& name) {
+    PendingTemporary() = default;
+    ~PendingTemporary() { untrack(); }
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+
+    void track(int folder, const std::string& name) {
+        untrack();
         for (auto& slot : g_pending) {
             int expected = 0;
             if (slot.used.compare_exchange_strong(expected, 2)) {
@@ -40,11 +48,10 @@ public:
             }
         }
     }
-    ~PendingTemporary() {
+    void untrack() {
         if (slot_) slot_->used.store(0);
+        slot_ = nullptr;
     }
-    PendingTemporary(const PendingTemporary&) = delete;
-    PendingTemporary& operator=(const PendingTemporary&) = delete;
 
 private:
     PendingSlot* slot_ = nullptr;
@@ -137,12 +144,19 @@ std::string temporaryName() {
 
 // Creates a new file in `folder`: exclusively, so that no existing name (a link
 // least of all) is opened.
-int createTemporary(int folder, mode_t mode, std::string& name) {
+int createTemporary(int folder, mode_t mode, std::string& name, PendingTemporary& pending) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName();
+        pending.track(folder, name);
         const int fd = ::openat(folder, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        const int error = errno;
+        pending.untrack();
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
     }
     errno = EEXIST;
     return -1;
@@ -311,9 +325,9 @@ std::optional<WriteFault> writeFileAtomically(const std::string& path, std::stri
     const struct stat& old = target.old;
 
     std::string tmpName;
-    const int fd = createTemporary(folder.fd(), exists ? 0600 : 0666, tmpName);
+    PendingTemporary pending;
+    const int fd = createTemporary(folder.fd(), exists ? 0600 : 0666, tmpName, pending);
     if (fd < 0) return systemFault("create", errno);
-    PendingTemporary pending(folder.fd(), tmpName);
     auto fail = [&](const char* step, int error) {
         ::unlinkat(folder.fd(), tmpName.c_str(), 0);
         return systemFault(step, error);
@@ -335,20 +349,25 @@ std::optional<WriteFault> writeFileAtomically(const std::string& path, std::stri
         // system allows it, so that the target never goes missing.
         std::string linkName;
         bool linked = false;
+        PendingTemporary pendingLink;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
             linkName = temporaryName();
-            if (::linkat(folder.fd(), name.c_str(), folder.fd(), linkName.c_str(), 0) == 0)
+            pendingLink.track(folder.fd(), linkName);
+            if (::linkat(folder.fd(), name.c_str(), folder.fd(), linkName.c_str(), 0) == 0) {
                 linked = true;
-            else if (errno != EEXIST)
-                break;
+            } else {
+                const int error = errno;
+                pendingLink.untrack();
+                if (error != EEXIST) break;
+            }
         }
         if (linked) {
-            PendingTemporary pendingLink(folder.fd(), linkName);
             if (::renameat(folder.fd(), linkName.c_str(), folder.fd(), bakName.c_str()) != 0) {
                 const int error = errno;
                 ::unlinkat(folder.fd(), linkName.c_str(), 0);
                 return fail("backup", error);
             }
+            pendingLink.untrack();
         } else {
             if (::renameat(folder.fd(), name.c_str(), folder.fd(), bakName.c_str()) != 0)
                 return fail("backup", errno);

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "os/output_file.h"
+
 extern char** environ;
 
 namespace tolv::spice {
@@ -38,11 +40,8 @@ std::vector<SimulationOutcome> Simulator::run(const std::vector<SimulationJob>& 
 SimulationOutcome Simulator::runOne(const std::string& name, const std::string& text) const {
     const std::filesystem::path netlist = folder_ / (name + ".cir");
     const std::filesystem::path log = folder_ / (name + ".log");
-    {
-        std::ofstream out(netlist, std::ios::binary);
-        out << text;
-        if (!out.flush()) return "cannot write " + netlist.string();
-    }
+    if (auto fault = os::writeFileAtomically(netlist.string(), text))
+        return "cannot write " + netlist.string() + ": " + fault->reason;
 
     // The simulator's standard output and error both go to the log; its
     // standard input is empty so that it never waits for a key.

@@ -214,6 +214,24 @@ TEST_F(EnergyRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     expectEndedAtSentinels();
 }
 
+// Mode 2 with a vanishing total resistance: no boundary current bounds the given
+// current, so the invalid-data table ends the run before the current is asked.
+TEST_F(EnergyRun, ModeTwoWithoutBoundaryCurrentShowsTheInvalidDataTable) {
+    state_.params.Ra = 1e-20, state_.params.Rt = 0, state_.params.Rp = 0, state_.params.R4 = 0;
+    key(tv::kbDown);
+    key(tv::kbDown);
+    key(tv::kbEnter);
+    check([&] {
+        EXPECT_TRUE(screenContains(backend_, "Неверные исходные данные !!!")) << backend_.dump();
+        EXPECT_FALSE(screenContains(backend_, "Введите значение тока"));
+        EXPECT_FALSE(screenContains(backend_, "inf"));
+    });
+    key(tv::kbEnter);
+    pushSentinels();
+    runCalcPower(run_);
+    expectEndedAtSentinels();
+}
+
 // The invalid-data rows are 67 characters, wider than the lists of the mode-0 and
 // mode-1 viewers: the viewer widens so that each row shows whole, frame included,
 // inside the dialog's own frame.

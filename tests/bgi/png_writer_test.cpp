@@ -48,6 +48,39 @@ TEST(PngWriter, EveryPaletteEntryShowsItsColour) {
     }
 }
 
+// Two pixels a byte: every pixel comes back, in odd widths too, in both packings
+// and whatever the filter.
+TEST(PngWriter, PackedPixelsComeBackPixelForPixel) {
+    struct Case {
+        int width, height;
+        PngEncoding encoding;
+        int depthByte; // the bit depth the header gives
+    };
+    const Case cases[] = {{1, 1, {}, 4},        {5, 3, {}, 4},         {640, 350, {}, 4},
+                          {7, 2, {8, 0, 6}, 8}, {33, 9, {4, 4, 9}, 4}, {33, 9, {4, 5, 1}, 4}};
+    std::uint32_t seed = 1;
+    for (const Case& c : cases) {
+        Canvas canvas(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                canvas.put(x, y, static_cast<std::uint8_t>(seed >> 28));
+            }
+        std::string error;
+        auto bytes = PngWriter::encode(canvas, Palette::ega(), error, c.encoding);
+        ASSERT_TRUE(bytes) << error;
+        ASSERT_GT(bytes->size(), 25u);
+        EXPECT_EQ((*bytes)[24], c.depthByte) << c.width; // IHDR: bit depth
+        const auto image = decode(*bytes);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(image.at(x, y), Palette::ega()[canvas.at(x, y)])
+                    << c.width << "x" << c.height << " at " << x << "," << y;
+    }
+}
+
 TEST(PngWriter, WritesTheFileAndReportsAnUnwritablePlace) {
     const auto dir = testing::freshTempDir("png");
     Canvas canvas(4, 3);

@@ -38,9 +38,12 @@ int runUnderXvfb() {
     const std::string command =
         // xvfb-run -a takes the first free display, and two of them started at once
         // take the same one: each test starts its search from a number of its own.
+        // -noreset: a server that resets when its last client leaves refuses the
+        // next connection for a moment, and the window is opened more than once.
         "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 300) +
-        " -s '-screen 0 1400x1000x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(kInside) +
-        "=1 '" + self + "' --gtest_filter='SdlDisplay.*' >" + logPath() + " 2>&1";
+        " -s '-screen 0 1400x1000x24 -noreset' env ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(kInside) + "=1 '" + self + "' --gtest_filter='SdlDisplay.*' >" + logPath() +
+        " 2>&1";
     return std::system(command.c_str());
 }
 

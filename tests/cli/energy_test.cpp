@@ -146,6 +146,28 @@ TEST(CliEnergy, InvalidDataPrintsItsTableAndExits3) {
     EXPECT_EQ(j["curves"][0]["outcome"], "invalid");
 }
 
+// A total resistance of 1e-20 ohm keeps the factors finite, but the boundary
+// current at 90 degrees that bounds the given current is no number: the run
+// ends in the invalid-data table instead of naming an infinite bound.
+TEST(CliEnergy, FixedCurrentWithoutBoundaryCurrentIsInvalidData) {
+    const std::vector<std::string> set = {"--set", "Ra=1e-20", "--set", "Rt=0",
+                                          "--set", "Rp=0",     "--set", "R4=0"};
+    std::vector<std::string> args = {"energy", "--mode", "2", "--current", "100"};
+    args.insert(args.end(), set.begin(), set.end());
+    auto r = runTolv(args);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Неверные исходные данные !!!");
+    EXPECT_EQ(lines[4], "│         В данном режиме преобразователь не работает             │");
+    args.push_back("--format=json");
+    auto j = runTolv(args);
+    EXPECT_EQ(j.exitCode, 3);
+    EXPECT_EQ(nlohmann::json::parse(j.out)["outcome"], "invalid");
+    EXPECT_EQ(j.out.find("null"), std::string::npos);
+}
+
 TEST(CliEnergy, CsvHasOneRowPerPoint) {
     auto r = runTolv({"energy", "--mode", "0", "--given", "angle", "--values", "30,60", "--points",
                       "4", "--format", "csv"});

@@ -56,20 +56,21 @@ std::vector<std::string> plotTo(const std::string& file) {
 } // namespace
 
 TEST_F(CliOutputFiles, OnlyRegularFilesAreReplaced) {
-    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
-    fs::create_directory(dir / "folder");
-    fs::create_symlink("/dev/null", dir / "null-link");
-    put(at("ro.dat"), "protected");
-    ::chmod(at("ro.dat").c_str(), 0444);
+    ASSERT_EQ(::mkfifo(at("fifo.png").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.png");
+    fs::create_symlink("/dev/null", dir / "null-link.png");
+    put(at("ro.png"), "protected");
+    ::chmod(at("ro.png").c_str(), 0444);
     struct Case {
         const char* name;
         const char* says;
     };
     const Case cases[] = {
-        {"fifo", "FIFO"},
-        {"folder", "folder"},
-        {"null-link", "character device"},
-        {"ro.dat", "write-protected"},
+        // Picture names end in .png; the data file takes any name.
+        {"fifo.png", "FIFO"},
+        {"folder.png", "folder"},
+        {"null-link.png", "character device"},
+        {"ro.png", "write-protected"},
     };
     for (const Case& c : cases)
         for (bool plot : {false, true}) {
@@ -83,9 +84,9 @@ TEST_F(CliOutputFiles, OnlyRegularFilesAreReplaced) {
             ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         }
-    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
-    EXPECT_TRUE(fs::is_symlink(dir / "null-link"));
-    EXPECT_EQ(slurp(at("ro.dat")), "protected");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+    EXPECT_TRUE(fs::is_symlink(dir / "null-link.png"));
+    EXPECT_EQ(slurp(at("ro.png")), "protected");
     EXPECT_FALSE(temporaryLeft());
 }
 

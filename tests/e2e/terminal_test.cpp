@@ -158,7 +158,10 @@ TEST_P(SignalTest, GivesTheTerminalBack) {
     const SignalCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
-    t.startProgram("TOLV_GRAPHICS=blocks");
+    // A sanitizer build would report SEGV, BUS and FPE itself and end with its own
+    // exit code: here the signal is sent from outside, and its usual course is wanted.
+    t.startProgram("TOLV_GRAPHICS=blocks ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:"
+                   "handle_sigfpe=0");
     const pid_t pid = t.programPid();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
@@ -423,7 +426,9 @@ TEST(NoAlternateScreen, IsClearedOnExit) {
             SCOPED_TRACE(std::string(term) + (bySignal ? " SIGUSR1" : " Alt+X"));
             Terminal t(term, 80, 25);
             ASSERT_TRUE(t.waitFor("$")) << t.screen();
-            t.startProgram();
+            // With TERM=linux curses loads the console mouse library, which keeps a
+            // small allocation to the end: not ours for a leak check to report.
+            t.startProgram("ASAN_OPTIONS=detect_leaks=0");
             const pid_t pid = t.programPid();
             ASSERT_GT(pid, 0);
             ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();

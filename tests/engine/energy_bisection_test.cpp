@@ -54,7 +54,7 @@ TEST_F(EnergyBisection, UnreachableTargetEndsAfterTheLastHalving) {
     TrialCache cache;
     double e1 = 0, ic = 0;
     EXPECT_FALSE(bisectForCurrent(s, 1e6, e1, ic, &cache));
-    EXPECT_EQ(cache.next.size(), static_cast<size_t>(kMaxHalvings));
+    EXPECT_EQ(cache.trials(), kMaxHalvings);
     EXPECT_EQ(s.work.lmax, fullConduction(s.params)); // every trial was below the target
 }
 
@@ -63,7 +63,7 @@ TEST_F(EnergyBisection, TrialThatIsNotANumberEndsIt) {
     TrialCache cache;
     double e1 = 0, ic = 0;
     EXPECT_FALSE(bisectForCurrent(s, 5, e1, ic, &cache));
-    EXPECT_EQ(cache.next.size(), 1u);
+    EXPECT_EQ(cache.trials(), 1);
 }
 
 TEST_F(EnergyBisection, TakenOverTrialsChangeNothing) {
@@ -79,5 +79,7 @@ TEST_F(EnergyBisection, TakenOverTrialsChangeNothing) {
         ASSERT_EQ(e1, plainE1) << target;
         ASSERT_EQ(ic, plainIc) << target;
         ASSERT_EQ(s.work.l, plain.work.l) << target;
+        ASSERT_EQ(s.work.lmin, plain.work.lmin) << target;
+        ASSERT_EQ(s.work.lmax, plain.work.lmax) << target;
     }
 }

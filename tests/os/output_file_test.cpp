@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,6 +18,7 @@
 
 #include "common/file_bytes.h"
 #include "os/output_file.h"
+#include "os/terminal_guard.h"
 
 namespace fs = std::filesystem;
 using tolv::fixtures::readFile;
@@ -216,4 +221,41 @@ TEST_F(OutputFileTest, NoNameAndMissingFolderAreReported) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->error, ENOENT);
     EXPECT_FALSE(missing->reason.empty());
+}
+
+TEST_F(OutputFileTest, ReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    put(dir / "theirs.dat", "old");
+    ASSERT_EQ(::chown((dir / "theirs.dat").c_str(), 4321, 4322), 0);
+    ASSERT_FALSE(writeFileAtomically((dir / "theirs.dat").string(), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// A signal that ends the program in the middle of a write takes the temporary file
+// with it: a watcher thread sends SIGTERM as soon as the temporary file appears.
+TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNoTemporary) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        tolv::os::installFatalSignalHandlers();
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(watch, dir.c_str(), IN_CREATE);
+        std::thread watcher([watch] {
+            alignas(inotify_event) char buffer[4096];
+            while (::read(watch, buffer, sizeof buffer) > 0) ::kill(::getpid(), SIGTERM);
+        });
+        watcher.detach();
+        writeFileAtomically((dir / "big.dat").string(), std::string(32 << 20, 'x'));
+        ::pause();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_FALSE(fs::exists(dir / "big.dat"));
 }

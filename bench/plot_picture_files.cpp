@@ -1,0 +1,153 @@
+// The picture files of the largest graph, the two-set regulation plot against the
+// control voltage (four currents, each drawn for both sets: 8 curves): its drawing
+// recorded once, then replayed as SVG, as PDF and as a PNG four times as wide.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "bgi/cairo_output.h"
+#include "bgi/canvas.h"
+#include "bgi/data_files.h"
+#include "bgi/font_registry.h"
+#include "bgi/graphics.h"
+#include "bgi/scaled_png_writer.h"
+#include "common/default_state.h"
+#include "engine/factors.h"
+#include "engine/regulation.h"
+#include "plot/plot_factory.h"
+
+using namespace tolv;
+
+namespace {
+
+// The generated font lies beside the program or one folder up (the build folder).
+int loadFont(bgi::FontRegistry& fonts) {
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const auto& d : {dir, dir.parent_path()})
+        if (auto file = bgi::findFileIgnoringCase(d, "alem.chr"))
+            return fonts.registerFile(*file).font;
+    return bgi::FontRegistry::kNoFont;
+}
+
+// The regulation run at 100 A against the control voltage, as `tolv regul
+// --current 100 --against voltage --two-set` drives it.
+engine::State twoSetRun() {
+    engine::State s = fixtures::defaultState(engine::tcMost);
+    engine::CalculateFactors(s);
+    engine::prepareRegulationRun(s);
+    engine::takeRegulationCurrent(s, "100");
+    engine::setRegulationCurrents(s);
+    for (int a = 1; a <= s.run.HowValues; ++a) engine::computeRegulationCurve(s, a);
+    engine::startGraphChoice(s);
+    s.run.GraphSelect.sub = engine::gsAdjustFromVoltage;
+    for (int a = 1; a <= s.run.HowValues; ++a) engine::writeControlVoltages(s, a);
+    s.run.Reverse = 1;
+    return s;
+}
+
+struct Picture {
+    bgi::Canvas canvas;
+    bgi::Drawing drawing;
+};
+
+const Picture& twoSetPicture() {
+    static const Picture picture = [] {
+        Picture p;
+        bgi::FontRegistry fonts;
+        const int font = loadFont(fonts);
+        bgi::Graphics graphics(p.canvas, fonts);
+        graphics.record(&p.drawing);
+        plot::GraphUnit unit(fonts, font, ".");
+        engine::State state = twoSetRun();
+        plot::drawGraphOnce(state, unit, graphics, true);
+        return p;
+    }();
+    return picture;
+}
+
+const bgi::DocumentInfo kInfo{"tolv regul", "tolv regul --current 100 --against voltage --two-set",
+                              "circuit=bridge shape=cos", "tolv", "2026-01-01T00:00:00"};
+
+void recordDrawing(benchmark::State& bench) {
+    bgi::FontRegistry fonts;
+    const int font = loadFont(fonts);
+    const engine::State prototype = twoSetRun();
+    plot::GraphUnit unit(fonts, font, ".");
+    bgi::Canvas canvas;
+    std::size_t items = 0;
+    for (auto _ : bench) {
+        engine::State state = prototype;
+        bgi::Drawing drawing;
+        bgi::Graphics graphics(canvas, fonts);
+        graphics.record(&drawing);
+        plot::drawGraphOnce(state, unit, graphics, true);
+        items = drawing.items.size();
+        benchmark::DoNotOptimize(drawing.items.data());
+    }
+    bench.counters["items"] = static_cast<double>(items);
+}
+
+void svg(benchmark::State& bench) {
+    const Picture& p = twoSetPicture();
+    std::string error;
+    std::size_t size = 0;
+    for (auto _ : bench) {
+        const auto bytes = bgi::renderSvg(p.drawing, bgi::Palette::ega(), kInfo, error);
+        if (!bytes) bench.SkipWithError(error.c_str());
+        size = bytes ? bytes->size() : 0;
+    }
+    bench.counters["bytes"] = static_cast<double>(size);
+}
+
+void pdf(benchmark::State& bench) {
+    const Picture& p = twoSetPicture();
+    std::string error;
+    std::size_t size = 0;
+    for (auto _ : bench) {
+        const auto bytes =
+            bgi::renderPdf(p.drawing, bgi::Palette::ega(), bgi::PdfPage::a4Landscape, kInfo, error);
+        if (!bytes) bench.SkipWithError(error.c_str());
+        size = bytes ? bytes->size() : 0;
+    }
+    bench.counters["bytes"] = static_cast<double>(size);
+}
+
+void pngScaled(benchmark::State& bench) {
+    const Picture& p = twoSetPicture();
+    const int scale = static_cast<int>(bench.range(0));
+    std::string error;
+    std::size_t size = 0;
+    for (auto _ : bench) {
+        const auto bytes = bgi::encodeScaledPng(p.drawing, bgi::Palette::ega(), scale,
+                                                {{"Title", "tolv regul"}}, error);
+        if (!bytes) {
+            bench.SkipWithError(error.c_str());
+            break;
+        }
+        size = bytes->size();
+    }
+    bench.counters["bytes"] = static_cast<double>(size);
+}
+
+// The drawing alone, on one thread.
+void imageRowsOnly(benchmark::State& bench) {
+    const Picture& p = twoSetPicture();
+    const bgi::ImageSize size = bgi::scaledImageSize(p.drawing, 4);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
+    std::string error;
+    for (auto _ : bench) {
+        bgi::renderImageRows(p.drawing, bgi::Palette::ega(), 4, 0, size.height, pixels.data(),
+                             size.width * 4, error);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(recordDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(svg)->Unit(benchmark::kMillisecond);
+BENCHMARK(pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(pngScaled)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(imageRowsOnly)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,645 @@
+// The one file that uses cairo. Its header gives the declarations and types; the
+// library itself is opened with dlopen on first use and its functions are looked up
+// by name, so the program is not linked with it.
+#include "bgi/cairo_output.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace tolv::bgi {
+
+namespace {
+
+// Every cairo function used here: X(name) for each.
+#define TOLV_CAIRO_FUNCTIONS(X)                                                                    \
+    X(cairo_create)                                                                                \
+    X(cairo_destroy)                                                                               \
+    X(cairo_status)                                                                                \
+    X(cairo_status_to_string)                                                                      \
+    X(cairo_surface_destroy)                                                                       \
+    X(cairo_surface_finish)                                                                        \
+    X(cairo_surface_flush)                                                                         \
+    X(cairo_surface_status)                                                                        \
+    X(cairo_image_surface_create_for_data)                                                         \
+    X(cairo_svg_surface_create_for_stream)                                                         \
+    X(cairo_pdf_surface_create_for_stream)                                                         \
+    X(cairo_pdf_surface_set_size)                                                                  \
+    X(cairo_save)                                                                                  \
+    X(cairo_restore)                                                                               \
+    X(cairo_translate)                                                                             \
+    X(cairo_scale)                                                                                 \
+    X(cairo_rectangle)                                                                             \
+    X(cairo_clip)                                                                                  \
+    X(cairo_fill)                                                                                  \
+    X(cairo_stroke)                                                                                \
+    X(cairo_move_to)                                                                               \
+    X(cairo_line_to)                                                                               \
+    X(cairo_set_source_rgb)                                                                        \
+    X(cairo_set_line_width)                                                                        \
+    X(cairo_set_line_cap)                                                                          \
+    X(cairo_set_line_join)                                                                         \
+    X(cairo_set_dash)                                                                              \
+    X(cairo_show_page)                                                                             \
+    X(cairo_select_font_face)                                                                      \
+    X(cairo_set_font_size)                                                                         \
+    X(cairo_font_extents)                                                                          \
+    X(cairo_text_extents)                                                                          \
+    X(cairo_show_text)
+
+// The functions of the loaded library. The library stays loaded for the rest of the
+// process: cairo and the font libraries it pulls in keep caches that outlive a call.
+struct CairoApi {
+#define TOLV_CAIRO_MEMBER(name) decltype(&::name) name = nullptr;
+    TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_MEMBER)
+#undef TOLV_CAIRO_MEMBER
+    // Not in every cairo version; without it a PDF carries no document information.
+    decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+    std::string error; // why the library could not be used; empty when it can
+};
+
+CairoApi loadCairo() {
+    CairoApi api;
+    void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = ::dlerror();
+        api.error = std::string("cairo cannot be loaded: ") + (why ? why : "libcairo.so.2");
+        return api;
+    }
+#define TOLV_CAIRO_LOOKUP(name)                                                                    \
+    api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name));                      \
+    if (api.name == nullptr) {                                                                     \
+        api.error = "the cairo library has no " #name;                                             \
+        return api;                                                                                \
+    }
+    TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_LOOKUP)
+#undef TOLV_CAIRO_LOOKUP
+    api.cairo_pdf_surface_set_metadata =
+        reinterpret_cast<decltype(api.cairo_pdf_surface_set_metadata)>(
+            ::dlsym(library, "cairo_pdf_surface_set_metadata"));
+    return api;
+}
+
+// The library, loaded once; nullptr with the reason in `error` when it cannot be used.
+const CairoApi* cairo(std::string& error) {
+    static const CairoApi api = loadCairo();
+    if (!api.error.empty()) {
+        error = api.error;
+        return nullptr;
+    }
+    return &api;
+}
+
+// --- owning handles and the byte sink of the stream surfaces ---
+
+struct SurfaceCloser {
+    const CairoApi* c;
+    void operator()(cairo_surface_t* s) const { c->cairo_surface_destroy(s); }
+};
+struct ContextCloser {
+    const CairoApi* c;
+    void operator()(cairo_t* cr) const { c->cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceCloser>;
+using Context = std::unique_ptr<cairo_t, ContextCloser>;
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Finishes the surface; false with cairo's reason in `error` when drawing failed.
+bool finish(const CairoApi& c, cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+    const cairo_status_t drawn = c.cairo_status(cr);
+    c.cairo_surface_finish(surface);
+    const cairo_status_t status =
+        drawn != CAIRO_STATUS_SUCCESS ? drawn : c.cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    error = std::string("cairo: ") + c.cairo_status_to_string(status);
+    return false;
+}
+
+// --- replaying a drawing ---
+
+// Cairo's dash array for a 16-bit pattern with one bit per `step` of length: runs of
+// set and clear bits from the high bit, beginning with a set run (perhaps empty).
+struct Dashes {
+    std::vector<double> lengths;
+    double offset = 0;
+};
+
+Dashes dashesOf(std::uint16_t pattern, double step) {
+    std::vector<int> runs; // on, off, on, off, ...
+    bool on = true;
+    int run = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+        const bool set = ((pattern >> bit) & 1) != 0;
+        if (set != on) {
+            runs.push_back(run);
+            run = 0;
+            on = set;
+        }
+        ++run;
+    }
+    runs.push_back(run);
+    Dashes d;
+    if (runs.size() % 2 == 1) {
+        // Ends with a set run: it continues into the first one of the next period.
+        d.offset = runs.back() * step;
+        runs.front() += runs.back();
+        runs.pop_back();
+    }
+    for (int r : runs) d.lengths.push_back(r * step);
+    return d;
+}
+
+// The part t0 ... t1 (0 <= t0 < t1 <= 1) of the segment from (x0, y0) by (dx, dy) inside
+// the rectangle; false when none of it is.
+bool clipSegment(double x0, double y0, double dx, double dy, double left, double top, double right,
+                 double bottom, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 < t1;
+}
+
+class Replay {
+public:
+    Replay(const CairoApi& c, cairo_t* cr, const Drawing& drawing, const Palette& palette)
+        : c_(c), cr_(cr), drawing_(drawing), palette_(palette) {}
+
+    // Draws the picture into the rectangle of width x height at (x, y), in user units.
+    void run(double x, double y, double width, double height) {
+        c_.cairo_save(cr_);
+        c_.cairo_translate(cr_, x, y);
+        c_.cairo_scale(cr_, width / drawing_.width, height / drawing_.height);
+        c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
+        c_.cairo_clip(cr_);
+        for (const DrawnItem& item : drawing_.items) std::visit([this](auto& i) { draw(i); }, item);
+        flush();
+        setClip(std::nullopt);
+        c_.cairo_restore(cr_);
+    }
+
+private:
+    // Consecutive items of one kind and colour are drawn as one path.
+    enum class Batch { none, bars, lines, strokes };
+
+    void begin(Batch batch, std::uint8_t colour) {
+        if (batch_ == batch && colour_ == colour) return;
+        flush();
+        batch_ = batch;
+        colour_ = colour;
+        setColour(colour);
+        if (batch == Batch::lines) {
+            c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+            c_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+            c_.cairo_set_line_width(cr_, 1);
+        } else if (batch == Batch::strokes) {
+            // Glyph strokes: one pixel wide with round ends, so that dots show.
+            c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+            c_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+            c_.cairo_set_line_width(cr_, 1);
+        }
+    }
+
+    void flush() {
+        if (batch_ == Batch::bars)
+            c_.cairo_fill(cr_);
+        else if (batch_ != Batch::none)
+            c_.cairo_stroke(cr_);
+        batch_ = Batch::none;
+    }
+
+    // The clip rectangle of the next item: kept in a saved state of its own, so that
+    // restoring it gives back the picture's clip.
+    void setClip(const std::optional<ClipRect>& clip) {
+        if (clip == clip_) return;
+        flush();
+        if (clip_) c_.cairo_restore(cr_);
+        clip_ = clip;
+        if (!clip_) return;
+        c_.cairo_save(cr_);
+        const int left = std::min(clip_->left, clip_->right),
+                  right = std::max(clip_->left, clip_->right);
+        const int top = std::min(clip_->top, clip_->bottom),
+                  bottom = std::max(clip_->top, clip_->bottom);
+        c_.cairo_rectangle(cr_, left, top, right - left + 1, bottom - top + 1);
+        c_.cairo_clip(cr_);
+    }
+
+    void setColour(std::uint8_t colour) {
+        const Rgb& rgb = palette_[colour];
+        c_.cairo_set_source_rgb(cr_, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+    }
+
+    void draw(const DrawnClear& clear) {
+        setClip(std::nullopt);
+        setColour(clear.colour);
+        c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
+        c_.cairo_fill(cr_);
+    }
+
+    void draw(const DrawnBar& bar) {
+        // Corners may lie far outside; the picture's clip shows the part inside.
+        const double left = std::clamp(std::min(bar.left, bar.right), -1, drawing_.width + 1);
+        const double right = std::clamp(std::max(bar.left, bar.right), -2, drawing_.width);
+        const double top = std::clamp(std::min(bar.top, bar.bottom), -1, drawing_.height + 1);
+        const double bottom = std::clamp(std::max(bar.top, bar.bottom), -2, drawing_.height);
+        setClip(bar.clip);
+        begin(Batch::bars, bar.colour);
+        c_.cairo_rectangle(cr_, left, top, right - left + 1, bottom - top + 1);
+    }
+
+    void draw(const DrawnLine& line) {
+        if (line.pattern == 0) return;
+        setClip(line.clip);
+        const double dx = static_cast<double>(line.x2) - line.x1;
+        const double dy = static_cast<double>(line.y2) - line.y1;
+        const double n = std::max(std::abs(dx), std::abs(dy)); // pixel steps
+        if (n == 0) {
+            if (((line.pattern >> (15 - (line.phase & 15))) & 1) == 0) return;
+            begin(Batch::bars, line.colour);
+            c_.cairo_rectangle(cr_, line.x1, line.y1, 1, 1);
+            return;
+        }
+        // Through the pixel centres, half a pixel step beyond both end pixels, so that
+        // the line covers each of its n + 1 pixels one step long.
+        const double length = std::hypot(dx, dy);
+        const double step = length / n;
+        const double ux = dx / length, uy = dy / length;
+        const double x0 = line.x1 + 0.5 - ux * step / 2, y0 = line.y1 + 0.5 - uy * step / 2;
+        const double ex = dx + ux * step, ey = dy + uy * step;
+        double t0 = 0, t1 = 1;
+        if (!clipSegment(x0, y0, ex, ey, -2, -2, drawing_.width + 2, drawing_.height + 2, t0, t1))
+            return;
+        if (line.pattern == 0xFFFF) {
+            begin(Batch::lines, line.colour);
+        } else {
+            flush();
+            setColour(line.colour);
+            c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+            c_.cairo_set_line_width(cr_, line.width);
+            const Dashes d = dashesOf(line.pattern, step);
+            // The pattern's phase where the visible part starts, within one period.
+            const double phase = std::fmod(d.offset + static_cast<double>(line.phase & 15) * step +
+                                               t0 * (n + 1) * step,
+                                           16 * step);
+            c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()), phase);
+        }
+        c_.cairo_set_line_width(cr_, line.width);
+        c_.cairo_move_to(cr_, x0 + t0 * ex, y0 + t0 * ey);
+        c_.cairo_line_to(cr_, x0 + t1 * ex, y0 + t1 * ey);
+        if (line.pattern != 0xFFFF) {
+            c_.cairo_stroke(cr_);
+            c_.cairo_set_dash(cr_, nullptr, 0, 0);
+        }
+    }
+
+    void draw(const DrawnStroke& stroke) {
+        if (stroke.points.empty()) return;
+        setClip(stroke.clip);
+        begin(Batch::strokes, stroke.colour);
+        c_.cairo_move_to(cr_, stroke.points.front().x, stroke.points.front().y);
+        if (stroke.points.size() == 1)
+            c_.cairo_line_to(cr_, stroke.points.front().x, stroke.points.front().y);
+        for (std::size_t i = 1; i < stroke.points.size(); ++i)
+            c_.cairo_line_to(cr_, stroke.points[i].x, stroke.points[i].y);
+    }
+
+    const CairoApi& c_;
+    cairo_t* cr_;
+    const Drawing& drawing_;
+    const Palette& palette_;
+    Batch batch_ = Batch::none;
+    std::uint8_t colour_ = 0;
+    std::optional<ClipRect> clip_;
+};
+
+// The size of the drawing in the 4:3 shape, `width` units wide.
+double heightFor(double width) {
+    return width * kScreenAspect;
+}
+
+// --- SVG metadata: cairo writes none, so it goes in after the opening <svg> tag ---
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            // Control characters other than tab and line end are not allowed in XML.
+            if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n') out += ch;
+        }
+    }
+    return out;
+}
+
+bool insertSvgInfo(std::vector<std::uint8_t>& svg, const DocumentInfo& info) {
+    const std::string_view text(reinterpret_cast<const char*>(svg.data()), svg.size());
+    const std::size_t open = text.find("<svg");
+    const std::size_t end = open == std::string_view::npos ? open : text.find('>', open);
+    if (end == std::string_view::npos) return false;
+    const std::string block =
+        "\n<title>" + xmlEscaped(info.title) + "</title>\n<desc>" + xmlEscaped(info.subject) +
+        "\n" + xmlEscaped(info.keywords) + "</desc>\n<metadata>\n" +
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n<rdf:Description>\n" +
+        "<dc:title>" + xmlEscaped(info.title) + "</dc:title>\n" + "<dc:description>" +
+        xmlEscaped(info.subject) + "</dc:description>\n" + "<dc:subject>" +
+        xmlEscaped(info.keywords) + "</dc:subject>\n" + "<dc:creator>" + xmlEscaped(info.creator) +
+        "</dc:creator>\n" + "<dc:date>" + xmlEscaped(info.date) +
+        "</dc:date>\n</rdf:Description>\n</rdf:RDF>\n</metadata>";
+    svg.insert(svg.begin() + static_cast<std::ptrdiff_t>(end + 1), block.begin(), block.end());
+    return true;
+}
+
+void setPdfInfo(const CairoApi& c, cairo_surface_t* surface, const DocumentInfo& info) {
+    if (c.cairo_pdf_surface_set_metadata == nullptr) return;
+    const std::pair<cairo_pdf_metadata_t, const std::string*> fields[] = {
+        {CAIRO_PDF_METADATA_TITLE, &info.title},       {CAIRO_PDF_METADATA_SUBJECT, &info.subject},
+        {CAIRO_PDF_METADATA_KEYWORDS, &info.keywords}, {CAIRO_PDF_METADATA_CREATOR, &info.creator},
+        {CAIRO_PDF_METADATA_CREATE_DATE, &info.date},
+    };
+    for (const auto& [field, value] : fields)
+        if (!value->empty()) c.cairo_pdf_surface_set_metadata(surface, field, value->c_str());
+}
+
+// A4 in points, and the margin of the picture pages.
+constexpr double kA4Long = 841.89;
+constexpr double kA4Short = 595.28;
+constexpr double kPictureMargin = 42.52; // 15 mm
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const Palette& palette,
+                                                   const DocumentInfo& info, std::string& error) {
+    const CairoApi* c = cairo(error);
+    if (c == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    const double width = drawing.width, height = heightFor(width);
+    {
+        Surface surface(c->cairo_svg_surface_create_for_stream(appendBytes, &bytes, width, height),
+                        SurfaceCloser{c});
+        Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+        Replay(*c, cr.get(), drawing, palette).run(0, 0, width, height);
+        if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+    }
+    if (!insertSvgInfo(bytes, info)) {
+        error = "cairo wrote no SVG element";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const Palette& palette,
+                                                   PdfPage page, const DocumentInfo& info,
+                                                   std::string& error) {
+    const CairoApi* c = cairo(error);
+    if (c == nullptr) return std::nullopt;
+    double pageWidth = drawing.width, pageHeight = heightFor(pageWidth);
+    double x = 0, y = 0, width = pageWidth, height = pageHeight;
+    if (page == PdfPage::a4Landscape) {
+        pageWidth = kA4Long;
+        pageHeight = kA4Short;
+        const double areaWidth = pageWidth - 2 * kPictureMargin;
+        const double areaHeight = pageHeight - 2 * kPictureMargin;
+        width = std::min(areaWidth, areaHeight / kScreenAspect);
+        height = heightFor(width);
+        x = (pageWidth - width) / 2;
+        y = (pageHeight - height) / 2;
+    }
+    std::vector<std::uint8_t> bytes;
+    Surface surface(
+        c->cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pageWidth, pageHeight),
+        SurfaceCloser{c});
+    setPdfInfo(*c, surface.get(), info);
+    Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+    Replay(*c, cr.get(), drawing, palette).run(x, y, width, height);
+    c->cairo_show_page(cr.get());
+    if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+    return bytes;
+}
+
+ImageSize scaledImageSize(const Drawing& drawing, int scale) {
+    const int width = drawing.width * scale;
+    return {width, static_cast<int>(std::lround(heightFor(width)))};
+}
+
+bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top, int rows,
+                     std::uint32_t* pixels, int stride, std::string& error) {
+    if (scale < 1 || scale > 16) {
+        error = "picture scale " + std::to_string(scale) + " is not 1 to 16";
+        return false;
+    }
+    const CairoApi* c = cairo(error);
+    if (c == nullptr) return false;
+    const ImageSize size = scaledImageSize(drawing, scale);
+    Surface surface(c->cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                           CAIRO_FORMAT_RGB24, size.width, rows,
+                                                           stride),
+                    SurfaceCloser{c});
+    Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+    // The band's rows are those of the whole picture moved up by `top`.
+    Replay(*c, cr.get(), drawing, palette).run(0, -top, size.width, size.height);
+    c->cairo_surface_flush(surface.get());
+    const cairo_status_t status = c->cairo_status(cr.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cairo: ") + c->cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+// --- the report ---
+
+namespace {
+
+constexpr double kReportMarginX = 48;
+constexpr double kReportMarginTop = 50;
+constexpr double kReportMarginBottom = 56;
+constexpr double kFooterBaseline = kA4Long - 30;
+constexpr double kBlockGap = 10;
+
+struct TextStyle {
+    const char* family;
+    cairo_font_weight_t weight;
+    double size;
+};
+
+TextStyle styleOf(ReportBlock::Kind kind) {
+    switch (kind) {
+    case ReportBlock::Kind::title:
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 15};
+    case ReportBlock::Kind::heading:
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 11};
+    case ReportBlock::Kind::monospace:
+        return {"DejaVu Sans Mono", CAIRO_FONT_WEIGHT_NORMAL, 8.6};
+    default:
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_NORMAL, 9.5};
+    }
+}
+
+// One line of text or one picture placed on a page.
+struct Placed {
+    int page = 0;
+    double y = 0; // top
+    const ReportBlock* block = nullptr;
+    std::size_t line = 0;
+};
+
+class ReportLayout {
+public:
+    ReportLayout(const CairoApi& c, cairo_t* cr) : c_(c), cr_(cr) {}
+
+    void selectStyle(ReportBlock::Kind kind) {
+        const TextStyle s = styleOf(kind);
+        c_.cairo_select_font_face(cr_, s.family, CAIRO_FONT_SLANT_NORMAL, s.weight);
+        c_.cairo_set_font_size(cr_, s.size);
+    }
+
+    // The distance from one line to the next; for the monospaced font exactly the
+    // font's height, so that the vertical box-drawing strokes of rows join.
+    double lineHeight(ReportBlock::Kind kind) {
+        selectStyle(kind);
+        cairo_font_extents_t e;
+        c_.cairo_font_extents(cr_, &e);
+        return kind == ReportBlock::Kind::monospace ? e.ascent + e.descent : e.height;
+    }
+
+    double pictureHeight() const { return heightFor(kA4Short - 2 * kReportMarginX); }
+
+    double blockHeight(const ReportBlock& block) {
+        if (block.kind == ReportBlock::Kind::picture) return pictureHeight();
+        if (block.kind == ReportBlock::Kind::pageBreak) return 0;
+        return lineHeight(block.kind) * static_cast<double>(block.lines.size());
+    }
+
+    std::vector<Placed> place(const std::vector<ReportBlock>& blocks, int& pages) {
+        std::vector<Placed> placed;
+        const double top = kReportMarginTop, bottom = kA4Long - kReportMarginBottom;
+        const double pageHeight = bottom - top;
+        int page = 0;
+        double y = top;
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const ReportBlock& block = blocks[b];
+            if (block.kind == ReportBlock::Kind::pageBreak) {
+                if (y > top) ++page, y = top;
+                continue;
+            }
+            const double height = blockHeight(block);
+            // A heading stays with the block after it, or with its first lines when
+            // that block is longer than a page.
+            double keep = height;
+            if (block.kind == ReportBlock::Kind::heading && b + 1 < blocks.size()) {
+                const ReportBlock& next = blocks[b + 1];
+                const double nextHeight = blockHeight(next);
+                keep +=
+                    kBlockGap / 2 +
+                    (height + nextHeight <= pageHeight ? nextHeight : 3 * lineHeight(next.kind));
+            }
+            if (y > top && y + std::min(keep, pageHeight) > bottom) ++page, y = top;
+            if (block.kind == ReportBlock::Kind::picture) {
+                placed.push_back({page, y, &block, 0});
+                y += height;
+            } else {
+                const double pitch = lineHeight(block.kind);
+                for (std::size_t i = 0; i < block.lines.size(); ++i) {
+                    if (y + pitch > bottom) ++page, y = top;
+                    placed.push_back({page, y, &block, i});
+                    y += pitch;
+                }
+            }
+            y += block.kind == ReportBlock::Kind::heading ? kBlockGap / 2 : kBlockGap;
+        }
+        pages = page + 1;
+        return placed;
+    }
+
+private:
+    const CairoApi& c_;
+    cairo_t* cr_;
+};
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>>
+renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
+                const DocumentInfo& info, const std::function<std::string(int, int)>& footer,
+                std::string& error) {
+    const CairoApi* c = cairo(error);
+    if (c == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    Surface surface(c->cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kA4Short, kA4Long),
+                    SurfaceCloser{c});
+    setPdfInfo(*c, surface.get(), info);
+    Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+    ReportLayout layout(*c, cr.get());
+    int pages = 1;
+    const std::vector<Placed> placed = layout.place(blocks, pages);
+
+    std::size_t next = 0;
+    for (int page = 0; page < pages; ++page) {
+        for (; next < placed.size() && placed[next].page == page; ++next) {
+            const Placed& p = placed[next];
+            if (p.block->kind == ReportBlock::Kind::picture) {
+                if (p.block->picture != nullptr)
+                    Replay(*c, cr.get(), *p.block->picture, palette)
+                        .run(kReportMarginX, p.y, kA4Short - 2 * kReportMarginX,
+                             layout.pictureHeight());
+                continue;
+            }
+            layout.selectStyle(p.block->kind);
+            cairo_font_extents_t e;
+            c->cairo_font_extents(cr.get(), &e);
+            c->cairo_set_source_rgb(cr.get(), 0, 0, 0);
+            c->cairo_move_to(cr.get(), kReportMarginX, p.y + e.ascent);
+            c->cairo_show_text(cr.get(), p.block->lines[p.line].c_str());
+        }
+        if (footer) {
+            const std::string text = footer(page + 1, pages);
+            layout.selectStyle(ReportBlock::Kind::text);
+            cairo_text_extents_t t;
+            c->cairo_text_extents(cr.get(), text.c_str(), &t);
+            c->cairo_set_source_rgb(cr.get(), 0, 0, 0);
+            c->cairo_move_to(cr.get(), (kA4Short - t.x_advance) / 2, kFooterBaseline);
+            c->cairo_show_text(cr.get(), text.c_str());
+        }
+        c->cairo_show_page(cr.get());
+    }
+    if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+    return bytes;
+}
+
+} // namespace tolv::bgi

@@ -1,0 +1,23 @@
+#pragma once
+// A recorded drawing as an anti-aliased PNG picture N times as wide as its canvas, in
+// the screen's 4:3 shape, with text chunks that say what it shows. The picture is
+// drawn and compressed in horizontal bands on several threads, and the bands are
+// joined into one PNG stream.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bgi/cairo_output.h"
+#include "bgi/png_text.h"
+
+namespace tolv::bgi {
+
+// The PNG bytes; nothing when drawing or encoding fails, with the reason in `error`.
+// `scale` 1 ... 16.
+std::optional<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
+                                                         const Palette& palette, int scale,
+                                                         const std::vector<PngText>& texts,
+                                                         std::string& error);
+
+} // namespace tolv::bgi

@@ -1,0 +1,25 @@
+#pragma once
+// What every picture and report the calculation commands write says about itself, in
+// the form each kind of file keeps it: the items of cli/picture_metadata.h (the
+// program and its version, the command as it was given, the parameter set as the
+// options that rebuild it), with a title and the date.
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "bgi/cairo_output.h"
+#include "bgi/scaled_png_writer.h"
+#include "engine/state.h"
+
+namespace tolv::cli {
+
+// The document information of a file drawn for `command` (nullptr: a command not
+// known) from `state`, dated now.
+bgi::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& state);
+
+// The same as PNG text chunks: Title, Software, "Tolv run", "Tolv parameters",
+// Creation Time.
+std::vector<bgi::PngText> pngTextsOf(const bgi::DocumentInfo& info);
+
+} // namespace tolv::cli

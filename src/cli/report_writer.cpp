@@ -1,0 +1,163 @@
+#include "cli/report_writer.h"
+
+#include <cstdio>
+
+#include "engine/given_values.h"
+#include "engine/source_data.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+
+using Block = bgi::ReportBlock;
+using Kind = bgi::ReportBlock::Kind;
+
+namespace {
+
+std::string runTitle(const RunOutput& run) {
+    if (run.run == "out") return "Внешние и ограничительные характеристики";
+    if (run.run == "energy") return "Энергетические характеристики";
+    if (run.run == "regul") return "Регулировочные характеристики";
+    return run.run;
+}
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string joined(const std::vector<double>& values) {
+    std::string text;
+    for (double v : values) text += (text.empty() ? "" : "; ") + numberText(v);
+    return text;
+}
+
+// Pads a code page 866 text with blanks to `width` characters.
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+// Whether a table line is one of its boxed rows or rulers (it starts with a
+// box-drawing character) rather than a caption.
+bool boxedLine(const std::string& utf8) {
+    const auto first = utf8.find_first_not_of(' ');
+    // U+2500 ... U+257F are E2 94 80 ... E2 95 BF in UTF-8.
+    return first != std::string::npos && utf8.size() >= first + 2 &&
+           static_cast<unsigned char>(utf8[first]) == 0xE2 &&
+           (static_cast<unsigned char>(utf8[first + 1]) == 0x94 ||
+            static_cast<unsigned char>(utf8[first + 1]) == 0x95);
+}
+
+// The lines in UTF-8 as monospaced blocks, one a table: a caption after a boxed line
+// starts the next one, so that a page break falls between tables where it can.
+std::vector<Block> tableBlocks(const std::vector<std::string>& cp866Lines) {
+    std::vector<Block> blocks;
+    bool previousBoxed = false;
+    for (const std::string& line : cp866Lines) {
+        std::string utf8 = text::cp866ToUtf8(line);
+        const bool boxed = boxedLine(utf8);
+        if (blocks.empty() || (previousBoxed && !boxed))
+            blocks.push_back({Kind::monospace, {}, nullptr});
+        blocks.back().lines.push_back(std::move(utf8));
+        previousBoxed = boxed;
+    }
+    return blocks;
+}
+
+std::vector<std::string> sourceDataLines(const engine::State& state) {
+    engine::SourceData sheet;
+    engine::PrepareSourceData(sheet, state.params, state.run.GraphSelect, false);
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 7; ++k)
+        if (!sheet[k].empty()) lines.push_back(text::cp866ToUtf8(sheet[k]));
+    return lines;
+}
+
+// The parameter table as the parameter dialog lists it: name, symbol, value text, unit.
+std::vector<std::string> parameterTableLines(const engine::State& state) {
+    std::size_t nameWidth = 0;
+    for (int i = 0; i < state.MyColl.count(); ++i)
+        nameWidth = std::max(nameWidth, state.MyColl.at(i).Name.size());
+    std::vector<std::string> lines;
+    for (int i = 0; i < state.MyColl.count(); ++i) {
+        const engine::TParamStr& row = state.MyColl.at(i);
+        std::string line = padded(row.Name, nameWidth + 2);
+        if (!row.Abbrev.empty() || !row.Value.empty())
+            line += padded(row.Abbrev, 9) + padded(row.Value, 10) + row.Dimension;
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(text::cp866ToUtf8(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> givenLines(const RunOutput& run, const engine::State& state) {
+    std::vector<std::string> lines;
+    if (run.mode) lines.push_back("Режим расчёта: " + std::to_string(*run.mode));
+    if (!run.given.empty()) {
+        switch (state.run.WhatGiven) {
+        case engine::kGivenVoltages:
+            lines.push_back("Заданные напряжения на нагрузке, В: " + joined(run.given));
+            break;
+        case engine::kGivenAngles:
+            lines.push_back("Заданные углы управления, град: " + joined(run.given));
+            break;
+        default:
+            lines.push_back("Заданный ток нагрузки, А: " + joined(run.given));
+        }
+    }
+    std::vector<double> currents;
+    for (const CurveOutput& c : run.curves)
+        for (const auto& [name, value] : c.values)
+            if (name == "Id") currents.push_back(value);
+    if (!currents.empty()) lines.push_back("Токи нагрузки кривых, А: " + joined(currents));
+    if (run.howPoints) lines.push_back("Число точек: " + std::to_string(*run.howPoints));
+    if (lines.empty()) lines.push_back("Расчёт без заданных значений.");
+    return lines;
+}
+
+} // namespace
+
+std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state,
+                                const bgi::Drawing* graph, const bgi::DocumentInfo& info) {
+    std::vector<Block> blocks;
+    blocks.push_back({Kind::title, {info.creator + " — расчётный отчёт", runTitle(run)}, nullptr});
+    std::string date = info.date;
+    if (date.size() > 10 && date[10] == 'T') date[10] = ' ';
+    blocks.push_back({Kind::text, {"Дата: " + date, "Команда: " + info.subject}, nullptr});
+
+    blocks.push_back({Kind::heading, {"Текущая информация"}, nullptr});
+    blocks.push_back({Kind::monospace, sourceDataLines(state), nullptr});
+    blocks.push_back({Kind::heading, {"Параметры"}, nullptr});
+    blocks.push_back({Kind::monospace, parameterTableLines(state), nullptr});
+
+    blocks.push_back({Kind::heading, {"Заданные значения"}, nullptr});
+    blocks.push_back({Kind::text, givenLines(run, state), nullptr});
+
+    blocks.push_back({Kind::heading, {"Таблицы"}, nullptr});
+    auto addTables = [&blocks](const std::vector<std::string>& lines) {
+        for (Block& b : tableBlocks(lines)) blocks.push_back(std::move(b));
+    };
+    addTables(run.before);
+    for (const CurveOutput& c : run.curves) addTables(c.tableLines);
+    addTables(run.after);
+
+    if (graph != nullptr) {
+        blocks.push_back({Kind::heading, {"График"}, nullptr});
+        blocks.push_back({Kind::picture, {}, graph});
+    }
+    return blocks;
+}
+
+std::optional<std::vector<std::uint8_t>>
+renderReport(const RunOutput& run, const engine::State& state, const bgi::Drawing* graph,
+             const bgi::Palette& palette, const bgi::DocumentInfo& info, std::string& error) {
+    return bgi::renderPdfReport(
+        reportBlocks(run, state, graph, info), palette, info,
+        [](int page, int pages) {
+            return "Страница " + std::to_string(page) + " из " + std::to_string(pages);
+        },
+        error);
+}
+
+} // namespace tolv::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The PDF report of a calculation command (--report FILE.pdf): a title with the
+// program's version and the date, the source-data sheet and the parameter table, the
+// given values of the run, every table of the run as the viewer shows it, and the
+// graph, on numbered A4 pages.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bgi/cairo_output.h"
+#include "cli/run_output.h"
+#include "engine/state.h"
+
+namespace tolv::cli {
+
+// The report's blocks, texts in UTF-8; `graph` is left out when nullptr.
+std::vector<bgi::ReportBlock> reportBlocks(const RunOutput& run, const engine::State& state,
+                                           const bgi::Drawing* graph,
+                                           const bgi::DocumentInfo& info);
+
+std::optional<std::vector<std::uint8_t>>
+renderReport(const RunOutput& run, const engine::State& state, const bgi::Drawing* graph,
+             const bgi::Palette& palette, const bgi::DocumentInfo& info, std::string& error);
+
+} // namespace tolv::cli

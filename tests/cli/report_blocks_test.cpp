@@ -1,0 +1,57 @@
+// The blocks of the calculation report, before they are laid out on pages.
+#include "cli/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "common/default_state.h"
+#include "engine/factors.h"
+#include "text/cp866.h"
+
+namespace tolv::cli {
+namespace {
+
+using Kind = bgi::ReportBlock::Kind;
+
+std::vector<std::string> cp866(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> lines;
+    for (const char* line : utf8) lines.push_back(text::utf8ToCp866(line));
+    return lines;
+}
+
+TEST(ReportBlocks, EachTableIsABlockOfItsOwnSoThatPagesBreakBetweenTables) {
+    engine::State state = fixtures::defaultState(engine::tcMost);
+    engine::CalculateFactors(state);
+    RunOutput run;
+    run.run = "regul";
+    CurveOutput curve;
+    curve.tableLines = cp866({"Кривая 1", "┌──┐", "│ 1│", "└──┘"});
+    run.curves.push_back(curve);
+    // Two tables one after the other, the second with a caption of two lines.
+    run.after = cp866({"Первая", "┌──┐", "│ 2│", "└──┘", "Вторая", "при Id=5", "┌──┐", "└──┘"});
+    const bgi::DocumentInfo info{"t", "tolv regul --current 5", "", "tolv 9.9",
+                                 "2026-01-02T03:04:05"};
+    const bgi::Drawing graph;
+
+    const auto blocks = reportBlocks(run, state, &graph, info);
+    std::vector<std::vector<std::string>> tables;
+    for (const auto& b : blocks)
+        if (b.kind == Kind::monospace) tables.push_back(b.lines);
+    ASSERT_GE(tables.size(), 5u); // source data, parameters, three tables
+    const std::vector<std::vector<std::string>> expected = {
+        {"Кривая 1", "┌──┐", "│ 1│", "└──┘"},
+        {"Первая", "┌──┐", "│ 2│", "└──┘"},
+        {"Вторая", "при Id=5", "┌──┐", "└──┘"},
+    };
+    EXPECT_EQ(std::vector(tables.end() - 3, tables.end()), expected);
+
+    EXPECT_EQ(blocks.front().kind, Kind::title);
+    EXPECT_EQ(blocks.front().lines.front(), "tolv 9.9 — расчётный отчёт");
+    EXPECT_EQ(blocks[1].lines.front(), "Дата: 2026-01-02 03:04:05");
+    EXPECT_EQ(blocks.back().kind, Kind::picture);
+    EXPECT_EQ(blocks.back().picture, &graph);
+    EXPECT_EQ(reportBlocks(run, state, nullptr, info).back().kind, Kind::monospace)
+        << "no graph, no picture block";
+}
+
+} // namespace
+} // namespace tolv::cli
