@@ -2,17 +2,10 @@
 
 #include <png.h>
 
-<<<<<<< HEAD
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-=======
 #include <string_view>
 
 #include "os/output_file.h"
->>>>>>> main
 
 namespace tolv::bgi {
 
@@ -40,18 +33,13 @@ void onWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
-                                                           const Palette& palette,
-                                                           std::string& error,
-<<<<<<< HEAD
-                                                           const PngEncoding& encoding) {
+std::optional<std::vector<std::uint8_t>>
+PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& error,
+                  const PngMetadata& metadata, const PngEncoding& encoding) {
     const auto& pixels = canvas.pixels();
     const bool fourBits =
         encoding.bitDepth == 4 &&
         std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t c) { return c < 16; });
-=======
-                                                           const PngMetadata& metadata) {
->>>>>>> main
     Sink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (png == nullptr) {
@@ -73,12 +61,6 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
     for (int i = 0; i < Palette::kColours; ++i)
         colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, colours, Palette::kColours);
-<<<<<<< HEAD
-    png_set_compression_level(png, encoding.compressionLevel);
-    static constexpr int kFilters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
-                                       PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
-    png_set_filter(png, 0, kFilters[std::clamp(encoding.filter, 0, 5)]);
-=======
     // Pixels per unit are the inverse of the pixel's size: swapped, the ratio is kept.
     if (metadata.pixelWidth > 0 && metadata.pixelHeight > 0)
         png_set_pHYs(png, info, metadata.pixelHeight, metadata.pixelWidth, PNG_RESOLUTION_UNKNOWN);
@@ -92,10 +74,10 @@ std::optional<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
         texts.push_back(t);
     }
     if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
-    // Few colours in long runs: fast settings compress these pictures well.
-    png_set_compression_level(png, 6);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
->>>>>>> main
+    png_set_compression_level(png, encoding.compressionLevel);
+    static constexpr int kFilters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                                       PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
+    png_set_filter(png, 0, kFilters[std::clamp(encoding.filter, 0, 5)]);
     png_write_info(png, info);
     const auto width = static_cast<std::size_t>(canvas.width());
     std::vector<std::uint8_t> row(fourBits ? (width + 1) / 2 : width);

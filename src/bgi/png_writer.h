@@ -15,7 +15,6 @@
 
 namespace tolv::bgi {
 
-<<<<<<< HEAD
 // How the pixels are packed and compressed. The default is what the encoding
 // benchmark (bench/bgi_plot.cpp) found best for the plots: 4-bit pixels, no
 // filter, zlib level 3 (as small as 8-bit pixels at level 6, in a third of the time).
@@ -23,7 +22,8 @@ struct PngEncoding {
     int bitDepth = 4;         // 4: two pixels a byte (colours 0 to 15); 8: one
     int filter = 0;           // 0 none, 1 sub, 2 up, 3 average, 4 Paeth, 5 adaptive
     int compressionLevel = 3; // zlib level 0 to 9
-=======
+};
+
 struct PngMetadata {
     // Width and height of one pixel in the same (unknown) unit, e.g. 35 x 48 for the
     // 640 x 350 screen shown at 4:3; 0 writes no pHYs chunk.
@@ -31,29 +31,24 @@ struct PngMetadata {
     // Keyword (1 to 79 Latin letters, digits and spaces) and UTF-8 text; written as
     // iTXt chunks, uncompressed.
     std::vector<std::pair<std::string, std::string>> texts;
->>>>>>> main
 };
 
 class PngWriter {
 public:
     // The PNG bytes; nothing when the encoder fails, with the reason in `error`.
-<<<<<<< HEAD
     // A canvas with colour numbers above 15 is written with 8-bit pixels.
+    static std::optional<std::vector<std::uint8_t>>
+    encode(const Canvas& canvas, const Palette& palette, std::string& error,
+           const PngMetadata& metadata = {}, const PngEncoding& encoding = {});
     static std::optional<std::vector<std::uint8_t>> encode(const Canvas& canvas,
                                                            const Palette& palette,
                                                            std::string& error,
-                                                           const PngEncoding& encoding = {});
-    // Writes the PNG to `path`, replacing the file only once the whole image is
-    // written; false with a one-line reason in `error` on failure.
-=======
-    static std::optional<std::vector<std::uint8_t>> encode(const Canvas& canvas,
-                                                           const Palette& palette,
-                                                           std::string& error,
-                                                           const PngMetadata& metadata = {});
+                                                           const PngEncoding& encoding) {
+        return encode(canvas, palette, error, PngMetadata{}, encoding);
+    }
     // Writes the PNG to `path` through the one output-file writer (only a regular
     // file or a new name, replaced once the whole image is written); false with a
     // one-line reason in `error` on failure.
->>>>>>> main
     static bool write(const std::filesystem::path& path, const Canvas& canvas,
                       const Palette& palette, std::string& error, const PngMetadata& metadata = {});
 };
