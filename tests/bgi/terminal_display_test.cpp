@@ -152,7 +152,8 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), answerWithSixel ? 0 : 20);
         if (answerWithSixel) {
-            EXPECT_NE(child.readUntil("\x1b\\").find("\x1bPq"), std::string::npos);
+            // The image's own start, not the string terminator the kitty query ends with.
+            EXPECT_NE(child.readUntil("\x1bPq").find("\x1bPq"), std::string::npos);
         }
     }
     // No answer at all: refused after the short timeout, not waited for forever.
