@@ -88,7 +88,7 @@ void BM_EncodePlotAsPng(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string error;
-        auto png = PngWriter::encode(canvas, Palette::ega(), error, encoding);
+        auto png = PngWriter::encode(canvas, Palette::ega(), error, {}, encoding);
         if (!png) {
             state.SkipWithError(error.c_str());
             return;

@@ -9,7 +9,22 @@ namespace tolv::app::memory {
 
 namespace {
 
-std::atomic<std::int64_t> inUse{0};
+// One counter per thread slot, each on its own cache line, so that threads that
+// allocate at once (the workers of a batch) do not fight over one line; a block
+// given back on another thread than took it makes one slot go below zero, and the
+// sum stays exact.
+constexpr int kSlots = 64;
+struct alignas(64) Slot {
+    std::atomic<std::int64_t> bytes{0};
+};
+Slot slots[kSlots];
+std::atomic<int> nextSlot{0};
+
+std::atomic<std::int64_t>& inUse() {
+    thread_local int slot = -1;
+    if (slot < 0) slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return slots[slot].bytes;
+}
 
 // Every block carries its size in front, kept at the largest fundamental
 // alignment so the caller's part stays aligned as malloc's would be.
@@ -20,15 +35,15 @@ void* take(std::size_t size) noexcept {
     void* raw = std::malloc(size + kHeader);
     if (!raw) return nullptr;
     *static_cast<std::size_t*>(raw) = size;
-    inUse.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    inUse().fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
     return static_cast<unsigned char*>(raw) + kHeader;
 }
 
 void give(void* p) noexcept {
     if (!p) return;
     void* raw = static_cast<unsigned char*>(p) - kHeader;
-    inUse.fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
-                    std::memory_order_relaxed);
+    inUse().fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
+                      std::memory_order_relaxed);
     std::free(raw);
 }
 
@@ -41,15 +56,15 @@ void* takeAligned(std::size_t size, std::align_val_t alignment) noexcept {
     void* raw = std::aligned_alloc(align, total);
     if (!raw) return nullptr;
     *static_cast<std::size_t*>(raw) = size;
-    inUse.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    inUse().fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
     return static_cast<unsigned char*>(raw) + align;
 }
 
 void giveAligned(void* p, std::align_val_t alignment) noexcept {
     if (!p) return;
     void* raw = static_cast<unsigned char*>(p) - static_cast<std::size_t>(alignment);
-    inUse.fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
-                    std::memory_order_relaxed);
+    inUse().fetch_sub(static_cast<std::int64_t>(*static_cast<std::size_t*>(raw)),
+                      std::memory_order_relaxed);
     std::free(raw);
 }
 
@@ -73,7 +88,9 @@ void* takeAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 } // namespace
 
 std::int64_t bytesInUse() {
-    return inUse.load(std::memory_order_relaxed);
+    std::int64_t sum = 0;
+    for (const Slot& s : slots) sum += s.bytes.load(std::memory_order_relaxed);
+    return sum;
 }
 
 std::string lostMemoryLine(std::int64_t lost) {

@@ -40,12 +40,6 @@ public:
     static std::optional<std::vector<std::uint8_t>>
     encode(const Canvas& canvas, const Palette& palette, std::string& error,
            const PngMetadata& metadata = {}, const PngEncoding& encoding = {});
-    static std::optional<std::vector<std::uint8_t>> encode(const Canvas& canvas,
-                                                           const Palette& palette,
-                                                           std::string& error,
-                                                           const PngEncoding& encoding) {
-        return encode(canvas, palette, error, PngMetadata{}, encoding);
-    }
     // Writes the PNG to `path` through the one output-file writer (only a regular
     // file or a new name, replaced once the whole image is written); false with a
     // one-line reason in `error` on failure.

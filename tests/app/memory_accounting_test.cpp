@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/memory_accounting.h"
@@ -28,6 +29,30 @@ TEST(MemoryAccounting, CountsWhatIsTakenUntilItIsGivenBack) {
     EXPECT_EQ(withBlock, 1000);
     EXPECT_EQ(withBoth, 1000 + static_cast<std::int64_t>(sizeof(std::int64_t)));
     EXPECT_EQ(after, 0);
+}
+
+// Blocks taken on several threads at once, some given back on another thread than
+// took them: all are counted, and all are given back.
+TEST(MemoryAccounting, CountsEveryThreadsBlocks) {
+    constexpr int kThreads = 6, kBlocks = 500;
+    std::vector<std::vector<char*>> taken(kThreads);
+    for (auto& v : taken) v.reserve(kBlocks);
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    auto onThreads = [&](auto work) {
+        for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+        for (auto& t : threads) t.join();
+        threads.clear();
+    };
+    const std::int64_t before = memory::bytesInUse();
+    onThreads([&taken](int t) {
+        for (int b = 0; b < kBlocks; ++b) taken[t].push_back(new char[100]);
+    });
+    EXPECT_EQ(memory::bytesInUse() - before, std::int64_t{kThreads} * kBlocks * 100);
+    onThreads([&taken](int t) {
+        for (char* block : taken[(t + 1) % kThreads]) delete[] block;
+    });
+    EXPECT_EQ(memory::bytesInUse() - before, 0);
 }
 
 TEST(MemoryAccounting, ContainersGrowAndShrinkBackToZero) {

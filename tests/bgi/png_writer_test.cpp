@@ -67,7 +67,7 @@ TEST(PngWriter, PackedPixelsComeBackPixelForPixel) {
                 canvas.put(x, y, static_cast<std::uint8_t>(seed >> 28));
             }
         std::string error;
-        auto bytes = PngWriter::encode(canvas, Palette::ega(), error, c.encoding);
+        auto bytes = PngWriter::encode(canvas, Palette::ega(), error, {}, c.encoding);
         ASSERT_TRUE(bytes) << error;
         ASSERT_GT(bytes->size(), 25u);
         EXPECT_EQ((*bytes)[24], c.depthByte) << c.width; // IHDR: bit depth

@@ -1,6 +1,7 @@
 // The real program in a real terminal (tmux on a private socket): every fatal signal
 // in a dialog and on the graph screen gives the terminal back as it was; a terminal
-// without an alternate screen is cleared on exit;
+// without an alternate screen is cleared on exit; F2 under a file-size limit is
+// reported and the program goes on;
 // a terminal smaller than 80 x 25 gets the size message and a resize back redraws;
 // an 8-colour terminal shows every text in a colour that differs from its
 // background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
@@ -415,6 +416,35 @@ TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
     expectTerminalGivenBack(t, "rc=" + std::to_string(128 + SIGTERM));
     EXPECT_TRUE(t.waitUntil([&] { return ::kill(printer, 0) != 0; }))
         << "the print command still runs";
+}
+
+// A file-size limit met by F2: the program reports the failure and goes on, instead
+// of ending on SIGXFSZ with the terminal left raw; nothing is left in the folder.
+TEST(FileSizeLimit, F2IsReportedAndTheProgramGoesOn) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    const std::string s = t.scratch().string();
+    std::ofstream(t.scratch() / "limited.sh")
+        << "(ulimit -f 0; exec env TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" << s << "/paper.txt "
+        << TOLV_BINARY << ")\necho rc=$?\n";
+    t.keys("'bash " + s + "/limited.sh' Enter");
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    t.keys("F2");
+    ASSERT_TRUE(t.waitFor("Записать файл")) << t.screen();
+    t.keys("'" + s + "/X.DAT' Enter");
+    ASSERT_TRUE(t.waitFor("Файл не записан:")) << t.screen();
+    EXPECT_TRUE(t.waitFor("File too large")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitUntil([&] {
+        return t.screen().find("Файл не записан:") == std::string::npos;
+    })) << t.screen();
+    EXPECT_EQ(t.screen().find("rc="), std::string::npos) << "the program ended\n" << t.screen();
+    EXPECT_FALSE(fs::exists(t.scratch() / "X.DAT"));
+    for (const auto& e : fs::directory_iterator(t.scratch()))
+        EXPECT_NE(e.path().filename().string().rfind(".tolv-", 0), 0u) << e.path();
 }
 
 // Terminals without an alternate screen: the screen is cleared on the way out, by
