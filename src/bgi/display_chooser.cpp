@@ -74,7 +74,7 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         std::unique_ptr<TerminalDisplay> terminal;
         switch (backend) {
         case Backend::sdl:
-            result.display = SdlDisplay::open(error);
+            result.display = SdlDisplay::open(environment.sdlLibrary, error);
             break;
         case Backend::kitty:
             terminal = TerminalDisplay::open(TerminalDisplay::Kind::kitty, error);

@@ -20,8 +20,9 @@ public:
 
     // What the choice depends on, taken from the environment by fromEnvironment().
     struct Environment {
-        std::string forced;           // TOLV_GRAPHICS
-        bool hasWindowSystem = false; // DISPLAY or WAYLAND_DISPLAY set and not empty
+        std::string forced;                          // TOLV_GRAPHICS
+        bool hasWindowSystem = false;                // DISPLAY or WAYLAND_DISPLAY set and not empty
+        std::string sdlLibrary = "libSDL2-2.0.so.0"; // the SDL2 library a window loads
     };
     static Environment fromEnvironment();
 

@@ -66,5 +66,28 @@ TEST(DisplayChooser, NoBackendOpeningIsAnErrorNotACrash) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Without the SDL2 library the reasons say so, in words a user can act on.
+TEST(DisplayChooser, MissingSdlLibraryIsNamedInTheReasons) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setsid();
+        DisplayChooser::Environment environment;
+        environment.forced = "sdl";
+        environment.hasWindowSystem = true;
+        environment.sdlLibrary = "libSDL2-tolv-missing.so.0";
+        auto result = DisplayChooser::open(environment);
+        if (result.display) ::_exit(1);
+        const bool named =
+            result.error.find("sdl: SDL2 is not installed: the library libSDL2-tolv-missing.so.0 "
+                              "cannot be loaded") != std::string::npos;
+        ::_exit(named ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 } // namespace
 } // namespace tolv::bgi
