@@ -2,6 +2,7 @@
 // src/bgi/file_format.h) from the Hershey font data of Debian's hershey-fonts-data
 // package (see HERSHEY-NOTICE):
 //   Latin letters, digits, punctuation   futural.jhf  (simplex Roman, one stroke)
+//   I                                    timesr.jhf   (complex Roman, with serifs)
 //   Cyrillic А-Щ and а-щ                 cyrilc_1.jhf (complex Cyrillic)
 //   Cyrillic Ъ Ы Ь Э Ю Я and ъ ы ь ю я   cyrillic.jhf
 //   7Fh as the Greek delta               greekc.jhf   (complex Greek)
@@ -358,7 +359,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     std::map<std::string, std::vector<HersheyGlyph>> sets;
-    for (const char* name : {"futural", "cyrilc_1", "cyrillic", "greekc"}) {
+    for (const char* name : {"futural", "timesr", "cyrilc_1", "cyrillic", "greekc"}) {
         auto glyphs = readHershey(hersheyDir + "/" + name + ".jhf", error);
         if (!glyphs) {
             std::cerr << "make_font: " << error
@@ -375,6 +376,8 @@ int main(int argc, char** argv) {
     for (int c = 0x20; c <= 0x7E; ++c)
         font[c] = convert(static_cast<std::uint8_t>(c), from("futural", static_cast<char>(c)));
     font['3'] = convert('3', ownGlyph(kRoundThree));
+    // The serifs keep the capital I apart from l and | (the current "Iэ", "Iу").
+    font['I'] = convert('I', from("timesr", 'I'));
     for (const char mark : {':', ';'}) widen(font[mark], 4);
     for (const char mark : {'.', ','}) widen(font[mark], 2);
     font[0x7F] = convert(0x7F, from("greekc", 'd'));

@@ -78,14 +78,16 @@ int runProgram() {
         return ec.value() ? ec.value() : 1;
     }
     const fs::path ExeDir = *exeDir;
-    const fs::path startFolder = fs::current_path(ec);
-    if (ec) {
-        std::fprintf(stderr, "tolv: cannot find the current folder: %s\n", ec.message().c_str());
-        return ec.value();
-    }
+    std::error_code startError;
+    const fs::path startFolder = fs::current_path(startError);
     // The working folder: the program's own when it is the user's, else the one
-    // started from (see program_folders.h).
+    // started from (see program_folders.h), which must then still be there.
     const ProgramFolders folders = locateProgramFolders(ExeDir, startFolder);
+    if (folders.workDir.empty()) {
+        std::fprintf(stderr, "tolv: cannot find the current folder: %s\n",
+                     startError.message().c_str());
+        return startError.value() ? startError.value() : 1;
+    }
     if (folders.worksInProgramFolder && ::chdir(ExeDir.c_str()) != 0) {
         const int err = errno;
         std::fprintf(stderr, "tolv: cannot change to %s: %s\n", ExeDir.c_str(), std::strerror(err));

@@ -1,17 +1,18 @@
 // The one file that uses cairo. Its header gives the declarations and types; the
-// library itself is opened with dlopen on first use and its functions are looked up
-// by name, so the program is not linked with it.
+// library itself is opened on first use (bgi/dynamic_library.h) and its functions
+// are looked up by name, so the program is not linked with it.
 #include "bgi/cairo_output.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include "bgi/dynamic_library.h"
 
 namespace tolv::bgi {
 
@@ -61,34 +62,38 @@ struct CairoApi {
 #undef TOLV_CAIRO_MEMBER
     // Not in every cairo version; without it a PDF carries no document information.
     decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+    DynamicLibrary library;
     std::string error; // why the library could not be used; empty when it can
 };
 
 CairoApi loadCairo() {
     CairoApi api;
-    void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        api.error = std::string("cairo cannot be loaded: ") + (why ? why : "libcairo.so.2");
+    std::string error;
+    api.library = DynamicLibrary::open("libcairo.so.2", error);
+    if (!api.library.isOpen()) {
+        api.error = "cairo is not installed: " + error;
         return api;
     }
 #define TOLV_CAIRO_LOOKUP(name)                                                                    \
-    api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name));                      \
+    api.name = api.library.symbol<decltype(api.name)>(#name, error);                               \
     if (api.name == nullptr) {                                                                     \
-        api.error = "the cairo library has no " #name;                                             \
+        api.error = "the cairo library is too old: " + error;                                      \
         return api;                                                                                \
     }
     TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_LOOKUP)
 #undef TOLV_CAIRO_LOOKUP
+    std::string missing;
     api.cairo_pdf_surface_set_metadata =
-        reinterpret_cast<decltype(api.cairo_pdf_surface_set_metadata)>(
-            ::dlsym(library, "cairo_pdf_surface_set_metadata"));
+        api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
+            "cairo_pdf_surface_set_metadata", missing);
     return api;
 }
 
 // The library, loaded once; nullptr with the reason in `error` when it cannot be used.
+// It is never closed, not even at exit: the caches cairo and fontconfig keep stay
+// theirs until the process ends.
 const CairoApi* cairo(std::string& error) {
-    static const CairoApi api = loadCairo();
+    static const CairoApi& api = *new CairoApi(loadCairo());
     if (!api.error.empty()) {
         error = api.error;
         return nullptr;
@@ -516,8 +521,10 @@ struct Placed {
     int page = 0;
     double y = 0; // top
     const ReportBlock* block = nullptr;
-    std::size_t line = 0;
+    std::string text; // the line, for a block of lines
 };
+
+constexpr double kReportTextWidth = kA4Short - 2 * kReportMarginX;
 
 class ReportLayout {
 public:
@@ -538,12 +545,57 @@ public:
         return kind == ReportBlock::Kind::monospace ? e.ascent + e.descent : e.height;
     }
 
-    double pictureHeight() const { return heightFor(kA4Short - 2 * kReportMarginX); }
+    double pictureHeight() const { return heightFor(kReportTextWidth); }
+
+    double textWidth(const std::string& text) {
+        cairo_text_extents_t t;
+        c_.cairo_text_extents(cr_, text.c_str(), &t);
+        return t.x_advance;
+    }
+
+    // The block's lines as they are set: monospaced lines as they stand, others
+    // broken at blanks (a word too long for a line at a character) to the text width.
+    std::vector<std::string> linesOf(const ReportBlock& block) {
+        if (block.kind == ReportBlock::Kind::monospace) return block.lines;
+        selectStyle(block.kind);
+        std::vector<std::string> out;
+        for (const std::string& line : block.lines) {
+            std::string current;
+            std::size_t at = 0;
+            while (at <= line.size()) {
+                std::size_t end = line.find(' ', at);
+                if (end == std::string::npos) end = line.size();
+                std::string word = line.substr(at, end - at);
+                at = end + 1;
+                const std::string joined = current.empty() ? word : current + " " + word;
+                if (textWidth(joined) <= kReportTextWidth) {
+                    current = joined;
+                    continue;
+                }
+                if (!current.empty()) out.push_back(current);
+                current.clear();
+                // Cut at a character (never inside a UTF-8 sequence) while too long.
+                while (textWidth(word) > kReportTextWidth) {
+                    std::size_t cut = word.size();
+                    while (cut > 1 && textWidth(word.substr(0, cut)) > kReportTextWidth) {
+                        --cut;
+                        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+                            --cut;
+                    }
+                    out.push_back(word.substr(0, cut));
+                    word.erase(0, cut);
+                }
+                current = word;
+            }
+            out.push_back(current);
+        }
+        return out;
+    }
 
     double blockHeight(const ReportBlock& block) {
         if (block.kind == ReportBlock::Kind::picture) return pictureHeight();
         if (block.kind == ReportBlock::Kind::pageBreak) return 0;
-        return lineHeight(block.kind) * static_cast<double>(block.lines.size());
+        return lineHeight(block.kind) * static_cast<double>(linesOf(block).size());
     }
 
     std::vector<Placed> place(const std::vector<ReportBlock>& blocks, int& pages) {
@@ -571,13 +623,13 @@ public:
             }
             if (y > top && y + std::min(keep, pageHeight) > bottom) ++page, y = top;
             if (block.kind == ReportBlock::Kind::picture) {
-                placed.push_back({page, y, &block, 0});
+                placed.push_back({page, y, &block, {}});
                 y += height;
             } else {
                 const double pitch = lineHeight(block.kind);
-                for (std::size_t i = 0; i < block.lines.size(); ++i) {
+                for (std::string& line : linesOf(block)) {
                     if (y + pitch > bottom) ++page, y = top;
-                    placed.push_back({page, y, &block, i});
+                    placed.push_back({page, y, &block, std::move(line)});
                     y += pitch;
                 }
             }
@@ -616,8 +668,7 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
             if (p.block->kind == ReportBlock::Kind::picture) {
                 if (p.block->picture != nullptr)
                     Replay(*c, cr.get(), *p.block->picture, palette)
-                        .run(kReportMarginX, p.y, kA4Short - 2 * kReportMarginX,
-                             layout.pictureHeight());
+                        .run(kReportMarginX, p.y, kReportTextWidth, layout.pictureHeight());
                 continue;
             }
             layout.selectStyle(p.block->kind);
@@ -625,7 +676,7 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
             c->cairo_font_extents(cr.get(), &e);
             c->cairo_set_source_rgb(cr.get(), 0, 0, 0);
             c->cairo_move_to(cr.get(), kReportMarginX, p.y + e.ascent);
-            c->cairo_show_text(cr.get(), p.block->lines[p.line].c_str());
+            c->cairo_show_text(cr.get(), p.text.c_str());
         }
         if (footer) {
             const std::string text = footer(page + 1, pages);

@@ -124,8 +124,10 @@ void TerminalDisplay::draw() {
     if (!shown_) return;
     drawnSize_ = terminal_.size();
     const Terminal::Size& size = drawnSize_;
-    // Black all over: the erase fills with the background colour set before it.
-    std::string out = "\x1b[0;40m\x1b[2J";
+    // Black all over: the erase fills with the background colour set before it. A
+    // kitty terminal keeps images through an erase; the one shown before goes first.
+    std::string out = kind_ == Kind::kitty ? "\x1b_Ga=d,q=2\x1b\\" : "";
+    out += "\x1b[0;40m\x1b[2J";
     const bool notice = !notice_.empty();
     if (kind_ == Kind::blocks) {
         const int rows = std::max(1, size.rows - (notice ? 2 : 1));

@@ -34,6 +34,13 @@ std::string trimmedFixed(double value, int width, int decimals) {
 
 std::string offeredValueText(double value, const std::string& preferred, std::size_t maxLength,
                              int width, double lo, double hi) {
+    // A value the bounds have left behind (the parameters changed since it was
+    // used) is offered as the nearest bound, which the check takes.
+    if (lo <= hi && (value < lo || value > hi)) {
+        value = value < lo ? lo : hi;
+        if (value == 0) value = 0; // no "-0"
+        return offeredValueText(value, "", maxLength, width, lo, hi);
+    }
     auto readsBack = [&](const std::string& t) {
         const auto v = parseReal(t);
         return t.size() <= maxLength && v && *v == value;

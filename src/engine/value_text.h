@@ -15,7 +15,8 @@ std::string formatBound(double value);
 // when it reads back as the value and fits; else the shortest fixed-point text
 // of `width` (more decimals, trailing zeros dropped) or exponent text that does.
 // When none fits, the fixed-point text with the most decimals that fits, cut
-// toward zero where rounding would take it outside lo ... hi.
+// toward zero where rounding would take it outside lo ... hi. A value outside
+// lo ... hi (when lo <= hi) is offered as the nearest of the two.
 std::string offeredValueText(double value, const std::string& preferred, std::size_t maxLength,
                              int width, double lo, double hi);
 

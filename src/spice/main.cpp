@@ -4,7 +4,10 @@
 //   tolv-spice validate [--quick] [--jobs N] --out DIR [parameter options]
 //       simulates the points of the plan, compares them with the engine and
 //       writes DIR/comparison.md, DIR/points.csv and DIR/boundaries.csv; the
-//       exit status is 1 when a deviation is beyond its limit.
+//       exit status is 1 when a deviation is beyond its limit;
+//   tolv-spice validate --angle DEG --emf V1,V2,... [--boundary] --out DIR ...
+//       the same for the given back-EMFs at one angle in the parameter set's
+//       circuit (and its boundary current with --boundary).
 // It is a program of its own so that the calculator never needs the simulator.
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -59,6 +63,18 @@ int main(int argc, char** argv) {
     validate->add_flag("--quick", quick, "the bridge at 30 degrees only: a few points");
     validate->add_option("--jobs", jobs, "simulations at once")->check(CLI::Range(1, 256));
     validate->add_option("--out", outDir, "folder for the netlists, logs and tables")->required();
+    double givenAngle = 30;
+    std::vector<double> givenEmfs;
+    bool givenBoundary = false;
+    auto* angleOption =
+        validate->add_option("--angle", givenAngle, "control angle of the given back-EMFs");
+    auto* emfOption = validate->add_option("--emf", givenEmfs, "back-EMFs to simulate, V")
+                          ->delimiter(',')
+                          ->needs(angleOption);
+    angleOption->needs(emfOption);
+    validate->add_flag("--boundary", givenBoundary, "also the boundary current at that angle")
+        ->needs(emfOption);
+    emfOption->excludes("--quick");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -85,8 +101,16 @@ int main(int argc, char** argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     spice::Simulator simulator(outDir, jobs);
-    auto report =
-        spice::runValidation(state, quick ? spice::quickPlan() : spice::fullPlan(), simulator);
+    spice::ValidationPlan plan = quick ? spice::quickPlan() : spice::fullPlan();
+    if (!givenEmfs.empty()) {
+        spice::ValidationCase given;
+        given.circuit = state.params.TypeCirCuit;
+        given.alphaDeg = givenAngle;
+        given.backEmfs = givenEmfs;
+        given.boundary = givenBoundary;
+        plan.cases = {given};
+    }
+    auto report = spice::runValidation(state, plan, simulator);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

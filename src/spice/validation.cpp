@@ -32,7 +32,7 @@ constexpr int kMaxBoundaryRounds = 10;
 // The first bracket: the back-EMFs that the model gives for this share of the
 // boundary current above and below it, far wider than any difference between
 // model and simulation seen.
-constexpr double kBracketShare = 0.1;
+constexpr double kBracketShare = 0.02;
 
 const char* circuitTag(std::uint8_t circuit) {
     return circuit == engine::tcNul ? "zero" : "bridge";
@@ -89,15 +89,19 @@ SimulationJob makeJob(std::string name, const State& s, double alpha, double emf
 } // namespace
 
 ValidationPlan quickPlan() {
-    return {{{engine::tcMost, 30, {0.3, 0.8}, {0.5, 1.0}}}};
+    return {{{engine::tcMost, 30, {0.3, 0.8}, {0.5, 1.0}, {}, true}}};
 }
 
 ValidationPlan fullPlan() {
     ValidationPlan plan;
     for (std::uint8_t circuit : {engine::tcMost, engine::tcNul})
         for (double alpha : {30.0, 60.0})
-            plan.cases.push_back(
-                {circuit, alpha, {0.1, 0.3, 0.5, 0.7, 0.9}, {0.05, 0.25, 0.5, 0.75, 1.0}});
+            plan.cases.push_back({circuit,
+                                  alpha,
+                                  {0.1, 0.3, 0.5, 0.7, 0.9},
+                                  {0.05, 0.25, 0.5, 0.75, 1.0},
+                                  {},
+                                  true});
     return plan;
 }
 
@@ -127,22 +131,24 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         const Factors& f = states.back().factors;
         const double igr = modelBoundaryCurrent(p, f, c.alphaDeg);
         const double imin = modelSmallestCurrent(p, f, c.alphaDeg);
-        std::vector<double> targets;
+        std::vector<double> targets, emfs;
         for (double share : c.discontinuous) targets.push_back(imin + share * (igr - imin));
         for (double share : c.continuous)
             if (share * f.Im > igr) targets.push_back(share * f.Im);
-        for (double target : targets) {
-            auto model = modelAtCurrent(p, f, c.alphaDeg, target);
-            if (!model) continue;
+        for (double target : targets)
+            if (auto model = modelAtCurrent(p, f, c.alphaDeg, target))
+                emfs.push_back(model->backEmf);
+        emfs.insert(emfs.end(), c.backEmfs.begin(), c.backEmfs.end());
+        for (double emf : emfs) {
             ComparedPoint point;
             point.circuit = c.circuit;
             point.alphaDeg = c.alphaDeg;
-            point.backEmf = model->backEmf;
+            point.backEmf = emf;
             report.points.push_back(point);
             stateOfPoint.push_back(states.size() - 1);
             jobs.push_back(
                 makeJob(jobName(c.circuit, c.alphaDeg, "point", static_cast<int>(jobs.size())),
-                        states.back(), c.alphaDeg, model->backEmf));
+                        states.back(), c.alphaDeg, emf));
         }
     }
     std::vector<SimulationOutcome> outcomes;
@@ -171,6 +177,7 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
     // the searches still open; the first round also runs the points.
     std::vector<BoundarySearch> searches;
     for (const ValidationCase& c : plan.cases) {
+        if (!c.boundary) continue;
         BoundarySearch s;
         s.c = &c;
         s.state = stateInCircuit(base, c.circuit);
@@ -180,10 +187,16 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         s.result.circuit = c.circuit;
         s.result.alphaDeg = c.alphaDeg;
         s.result.modelCurrent = s.modelIgr;
-        s.emfLow = modelAtCurrent(p, f, c.alphaDeg, (1 + kBracketShare) * s.modelIgr)->backEmf;
+        auto low = modelAtCurrent(p, f, c.alphaDeg, (1 + kBracketShare) * s.modelIgr);
         auto high = modelAtCurrent(p, f, c.alphaDeg, (1 - kBracketShare) * s.modelIgr);
         if (!high) high = modelAtCurrent(p, f, c.alphaDeg, s.modelIgr * 0.999);
-        s.emfHigh = high->backEmf;
+        if (!low || !high || !(s.modelIgr > 0)) {
+            s.done = true;
+            s.result.problem = "the model has no discontinuous range to search at this angle";
+        } else {
+            s.emfLow = low->backEmf;
+            s.emfHigh = high->backEmf;
+        }
         searches.push_back(std::move(s));
     }
     for (int round = 0; round < kMaxBoundaryRounds; ++round) {
@@ -191,8 +204,9 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         std::vector<std::pair<size_t, double>> owners;
         size_t open = 0;
         for (const auto& s : searches) open += !s.done;
-        if (open == 0) break;
-        const int each = std::max(3, static_cast<int>(simulator.workers() / open));
+        if (open == 0 && (round > 0 || jobs.empty())) break;
+        const int each =
+            std::max(3, static_cast<int>(simulator.workers() / std::max<size_t>(open, 1)));
         if (round == 0) roundJobs = jobs;
         for (size_t k = 0; k < searches.size(); ++k) {
             BoundarySearch& s = searches[k];

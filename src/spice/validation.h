@@ -21,6 +21,9 @@ struct ValidationCase {
     // Targets as fractions: of the way from the smallest to the boundary
     // current (discontinuous), and of the overload current Im (continuous).
     std::vector<double> discontinuous, continuous;
+    // Back-EMFs to simulate as given, beside the targets above.
+    std::vector<double> backEmfs;
+    bool boundary = true; // search the boundary current at this angle
 };
 
 struct ValidationPlan {

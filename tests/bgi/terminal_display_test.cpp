@@ -152,7 +152,8 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), answerWithSixel ? 0 : 20);
         if (answerWithSixel) {
-            EXPECT_NE(child.readUntil("\x1b\\").find("\x1bPq"), std::string::npos);
+            // The image's own start, not the string terminator the kitty query ends with.
+            EXPECT_NE(child.readUntil("\x1bPq").find("\x1bPq"), std::string::npos);
         }
     }
     // No answer at all: refused after the short timeout, not waited for forever.
@@ -222,6 +223,33 @@ TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+}
+
+// A terminal that answers the kitty graphics query gets the picture as PNG data,
+// placed and scaled as a sixel image would be, the picture shown before deleted.
+TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
+    PtyChild child(
+        [] {
+            std::string error;
+            auto display = TerminalDisplay::open(TerminalDisplay::Kind::kitty, error);
+            if (!display) return 20;
+            display->show(Canvas(), Palette::ega());
+            display->readKey();
+            return display->name() == "kitty" ? 0 : 21;
+        },
+        winsize{40, 140, 1400, 800});
+    ASSERT_TRUE(child.started());
+    const std::string asked = child.readUntil("\x1b[c");
+    EXPECT_NE(asked.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
+    child.send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+    const std::string shown = child.readUntil("m=0;");
+    EXPECT_NE(shown.find("\x1b_Ga=d,q=2\x1b\\\x1b[0;40m\x1b[2J\x1b[3;7H\x1b_Ga=T,f=100,q=2,"),
+              std::string::npos)
+        << testing::PrintToString(shown.substr(0, 200));
+    child.send("\r");
+    const int status = child.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Half blocks leave the bottom row to the keys of the screen, as text.

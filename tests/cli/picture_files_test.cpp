@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -394,6 +395,20 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         EXPECT_NE(text.find(" 0.0131 "), std::string::npos)
             << what << ": the parameter table's value text";
         EXPECT_NE(text.find("Заданные значения"), std::string::npos) << what;
+        // The command, longer than a line, is broken at blanks within the margins.
+        std::string typed = "Команда: tolv";
+        for (const auto& a : with(args, {"--report", report})) typed += " " + a;
+        EXPECT_NE(text.find(typed), std::string::npos) << what << ": " << typed;
+        shell("pdftoppm -png -r 50 -f 1 -l 1 -singlefile " + shellQuote(report) + " " +
+                  shellQuote(file("first")),
+              &status);
+        const Raster first = readPng(file("first.png"));
+        ASSERT_GT(first.width, 0) << what;
+        int inkInMargin = 0;
+        for (int y = 0; y < first.height; ++y)
+            for (int x = first.width * 555 / 595; x < first.width; ++x)
+                inkInMargin += first.at(x, y)[0] < 0x80;
+        EXPECT_EQ(inkInMargin, 0) << what << ": ink in the right margin of page 1";
         EXPECT_NE(text.find("Страница 1 из " + std::to_string(pages)), std::string::npos) << what;
         EXPECT_NE(text.find("Страница " + std::to_string(pages) + " из " + std::to_string(pages)),
                   std::string::npos)
@@ -452,6 +467,35 @@ TEST_F(PictureFiles, PicturesAndReportsAreWrittenOnlyToRegularFiles) {
                             std::filesystem::directory_iterator{}),
               3)
         << "no temporary file is left";
+}
+
+// A damaged cairo found first on the library path stands for a missing one: the
+// vector and scaled pictures fail in one line, the screen's picture needs no cairo.
+TEST_F(PictureFiles, WithoutCairoOnlyTheScreensPictureCanBeWritten) {
+    std::filesystem::create_directory(folder / "lib");
+    { std::ofstream(folder / "lib" / "libcairo.so.2") << "not a library"; }
+    auto run = [&](const std::vector<std::string>& options) {
+        std::string command = "LD_LIBRARY_PATH=" + shellQuote((folder / "lib").string()) + " " +
+                              shellQuote(TOLV_BINARY);
+        for (const auto& a : with(kRuns.front(), options)) command += " " + shellQuote(a);
+        int status = -1;
+        const std::string err = shell("{ " + command + " 2>&1 >/dev/null; }", &status);
+        return std::make_pair(status, err);
+    };
+    for (const auto& options :
+         std::vector<std::vector<std::string>>{{"--plot", file("p.svg")},
+                                               {"--plot", file("p.pdf")},
+                                               {"--plot", file("p.png"), "--scale", "2"},
+                                               {"--report", file("r.pdf")}}) {
+        const auto [status, err] = run(options);
+        EXPECT_EQ(status, 1) << options[1] << ": " << err;
+        EXPECT_EQ(err.rfind("tolv: " + options[0] + ": cairo is not installed: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(std::filesystem::exists(options[1])) << options[1];
+    }
+    const auto [status, err] = run({"--plot", file("screen.png")});
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(readPng(file("screen.png")).width, 640);
 }
 
 TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {

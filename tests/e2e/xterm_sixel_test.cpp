@@ -3,6 +3,7 @@
 // screen photographed. The dark grey panel of the picture (497 x 243 pixels of grey
 // on the canvas, between the axis and the last grid line) must appear whole, at the whole factor
 // the window and xterm's largest sixel image allow, centred in the window.
+#include <fstream>
 #include <sstream>
 
 #include "tmux_session.h"
@@ -31,14 +32,18 @@ protected:
         folder_ = std::make_unique<ProgramFolder>(
             "xterm", std::initializer_list<std::pair<const char*, const char*>>{
                          {"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
-        // A display number of our own: free, and unlikely to be taken meanwhile.
-        display_ = 200 + ::getpid() % 600;
-        while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display_))) ++display_;
-        xvfb_ = runShell("Xvfb :" + std::to_string(display_) +
-                         " -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & echo $!")
+        // The server picks a free display number itself and writes it to the file.
+        const fs::path number = folder_->dir() / "display";
+        xvfb_ = runShell("Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>" +
+                         quoted(number.string()) + " >/dev/null 2>&1 & echo $!")
                     .output;
-        for (int i = 0; i < 50 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i)
+        for (int i = 0; i < 50 && display_ < 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(number);
+            int n = -1;
+            if (in >> n) display_ = n;
+        }
+        ASSERT_GE(display_, 0) << "Xvfb did not start";
     }
     void TearDown() override {
         if (!xterm_.empty()) runShell("kill " + xterm_);
@@ -93,7 +98,7 @@ protected:
     }
 
     std::unique_ptr<ProgramFolder> folder_;
-    int display_ = 0;
+    int display_ = -1;
     std::string xvfb_, xterm_;
 };
 

@@ -233,7 +233,9 @@ TEST(GivenAccept, OfferedTextsReadBackAndPassTheirCheck) {
         const char* offered;  // the start text of the next run
         const char* accepted; // the text OK writes back
     } cases[] = {
-        {30, " 30.00", "30"}, // above Umax: offered as it is, refused by the check
+        // Beyond Umax (the parameters changed since): the bound, cut within it.
+        {30, "3.476953", "3.476953"},
+        {-30, "-3.47695", "-3.47695"},
         {3.476, " 3.476", " 3.476"},
         {3.4765, "3.4765", "3.4765"},
         {0.125, " 0.125", " 0.125"},
@@ -248,13 +250,12 @@ TEST(GivenAccept, OfferedTextsReadBackAndPassTheirCheck) {
         s.run.zna[19] = c.value;
         offerGivenValues(s);
         EXPECT_EQ(s.run.Znachs[1], c.offered);
-        const bool within = std::fabs(c.value) <= s.factors.Umax;
-        EXPECT_EQ(VerifyValues(s, s.run.Znachs).has_value(), !within);
-        if (!within) continue;
+        EXPECT_FALSE(VerifyValues(s, s.run.Znachs).has_value());
         acceptGivenValues(s, s.run.Znachs);
         EXPECT_EQ(s.run.Znachs[1], c.accepted);
         takeGivenValues(s.run);
-        if (std::string(c.offered).size() <= 7) {
+        const bool within = std::fabs(c.value) <= s.factors.Umax;
+        if (within && std::string(c.offered).size() <= 7) {
             EXPECT_EQ(s.run.zna[19], c.value);
         }
     }

@@ -23,13 +23,14 @@ namespace tolv::install {
 namespace fs = std::filesystem;
 
 struct Shell {
-    std::string output; // standard output and standard error together
+    std::string output; // standard output and standard error
     int status = -1;
 };
 
 inline Shell shell(const std::string& command) {
     Shell r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    // Standard error joins what is left of standard output, also after `>/dev/null`.
+    FILE* p = ::popen(("{ " + command + "\n} 2>&1").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -129,13 +130,13 @@ struct UnprivilegedUser {
 };
 
 // The real program in an 80 x 25 tmux pane on a server whose socket lies in the
-// test's folder; the server is killed when the session object goes.
+// test's folder; the server is killed when the session object goes, and ends by
+// itself with the pane's command (so give the command a time limit).
 class PaneSession {
 public:
     PaneSession(const fs::path& socket, const std::string& shellCommand)
         : tmux_("tmux -S " + quoted(socket) + " -f /dev/null") {
         started_ = shell(tmux_ + " new-session -d -x 80 -y 25 " + quoted(shellCommand)).status == 0;
-        shell(tmux_ + " set-option -g remain-on-exit on");
     }
     ~PaneSession() { shell(tmux_ + " kill-server"); }
     bool started() const { return started_; }

@@ -72,6 +72,32 @@ TEST_F(InstalledTree, ProgramIsStripped) {
     EXPECT_EQ(sections.output.find(".symtab"), std::string::npos) << sections.output;
 }
 
+// A program without its data files says which folders it looked in, the command
+// line and the interactive program alike.
+TEST_F(InstalledTree, MissingDataFilesAreReportedWithTheFoldersTried) {
+    const fs::path lonely = *scratch_ / "lonely";
+    fs::create_directories(lonely / "bin");
+    fs::copy_file(program(), lonely / "bin" / "tolv");
+    const std::string tolv = quoted(lonely / "bin" / "tolv");
+    const std::string folders =
+        (lonely / "bin").string() + ", " + (lonely / "share" / "tolv").string();
+
+    const Shell plot = shell("cd " + quoted(lonely) + " && " + tolv +
+                             " out --given angle --plot x.png >/dev/null");
+    EXPECT_EQ(plot.status, 1) << plot.output;
+    EXPECT_NE(plot.output.find("alem.chr is not in " + folders), std::string::npos) << plot.output;
+    EXPECT_FALSE(fs::exists(lonely / "x.png"));
+
+    const Shell start =
+        shell("cd " + quoted(lonely) + " && TOLV_STARTUP_DELAY_MS=0 " + tolv + " </dev/null");
+    EXPECT_EQ(start.status, 1) << start.output;
+    EXPECT_NE(start.output.find("Недоступен файл EGAVGA.BGI !!!\r\nАварийный выход.\r\n"),
+              std::string::npos)
+        << start.output;
+    EXPECT_NE(start.output.find("egavga.bgi is not in " + folders), std::string::npos)
+        << start.output;
+}
+
 // The one test that runs the moved tree as a user who may not write into it.
 TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted) {
     const UnprivilegedUser user = UnprivilegedUser::find();
@@ -103,9 +129,11 @@ TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted)
 
     if (haveTool("tmux")) {
         // No `lp` on the path: the printed lines go to LPT1.TXT in the working folder.
-        const std::string command = in + "env -u TOLV_PRINTER PATH=/nonexistent " +
-                                    "TOLV_STARTUP_DELAY_MS=0 TOLV_GRAPHICS=blocks " +
-                                    quoted(program()) + "; echo exit-code=$?; sleep 60";
+        // A time limit, so that nothing is left running should the test stop early.
+        const std::string command = "cd " + quoted(work) + " && timeout --foreground 120 " +
+                                    user.prefix + "env -u TOLV_PRINTER PATH=/nonexistent " +
+                                    "TOLV_STARTUP_DELAY_MS=0 " + quoted(program()) +
+                                    "; echo exit-code=$?; sleep 20";
         PaneSession pane(*scratch_ / "tmux.socket", command);
         ASSERT_TRUE(pane.started());
         ASSERT_TRUE(pane.waitFor("О программе")) << pane.screen();

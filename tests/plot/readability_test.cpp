@@ -228,6 +228,22 @@ TEST_F(ReadabilityTest, OnlyDrawnCurvesHaveLegends) {
     empty.draw(graphics_);
     for (int colour : {12, 13, 1, 10})
         EXPECT_EQ(countColour(0, 0, 639, 349, colour), 0) << colour << "; " << savePicture();
+
+    // The external plot: the first of two angles skipped (no points).
+    graphics_.clearDevice();
+    state_ = engine::State{};
+    engine::SetDefaultValues(state_);
+    externalRun();
+    state_.run.HowValues = 2;
+    r.tmax[2] = 2;
+    r.It_[2][1] = 0, r.It_[2][2] = 30;
+    r.Udv[2][1] = 90, r.Udv[2][2] = 70;
+    r.tmax[1] = 0;
+    ExternalPlot external(state_, unit_);
+    external.prepare();
+    external.draw(graphics_);
+    EXPECT_EQ(countColour(0, 0, 639, 349, 12), 0) << "nothing of curve 1; " << savePicture();
+    EXPECT_GT(countColour(560, 150 - 48, 639, 160 - 48, 13), 5) << "legend 2; " << savePicture();
 }
 
 // In black and white each curve has its own pattern, shown again under its legend,
