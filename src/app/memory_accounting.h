@@ -1,11 +1,17 @@
 #pragma once
 // Accounting of the memory the program takes through new and gives back through
-// delete: the global allocation operators of the program count the bytes in use, so
-// start-up can report what was taken after a point and never given back.
+// delete. The counting operators new and delete (src/counting_operator_new.cpp) are
+// linked into the program alone: the libraries, their tests and the sanitizer build
+// allocate as usual and see nothing in use.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace tolv::app::memory {
+
+// Books `size` bytes handed out or given back on the calling thread.
+void countTaken(std::size_t size) noexcept;
+void countGiven(std::size_t size) noexcept;
 
 // Bytes handed out by new and not yet deleted.
 std::int64_t bytesInUse();
