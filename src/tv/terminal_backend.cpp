@@ -3,7 +3,6 @@
 
 #include <ncurses.h>
 
-#include <array>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -19,6 +18,7 @@
 
 #include "os/terminal_guard.h"
 #include "text/cp866.h"
+#include "tv/color_pairs.h"
 #include "tv/key_decoder.h"
 #include "tv/terminal_error.h"
 
@@ -53,9 +53,6 @@ std::string capability(const char* name) {
 }
 
 // EGA colour number -> curses colour number.
-constexpr std::array<short, 16> kEgaToCurses = {0, 4,  2,  6,  1, 5,  3,  7,
-                                                8, 12, 10, 14, 9, 13, 11, 15};
-
 int elapsedMs(std::chrono::steady_clock::time_point since) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::steady_clock::now() - since)
@@ -66,8 +63,7 @@ int elapsedMs(std::chrono::steady_clock::time_point since) {
 
 struct TerminalBackend::State {
     SCREEN* screen = nullptr;
-    bool colors16 = false;
-    bool colors8 = false;
+    TerminalColors colors = TerminalColors::None;
     CellBuffer shown;     // what the terminal shows
     bool forceAll = true; // the next write sends every cell
     bool tooSmall = false;
@@ -86,46 +82,28 @@ struct TerminalBackend::State {
         if (!has_colors()) return;
         start_color();
         if (COLORS >= 16 && COLOR_PAIRS > 256) {
-            colors16 = true;
+            colors = TerminalColors::Sixteen;
             for (int bg = 0; bg < 16; ++bg)
                 for (int fg = 0; fg < 16; ++fg)
-                    init_pair(static_cast<short>(1 + bg * 16 + fg), kEgaToCurses[fg],
-                              kEgaToCurses[bg]);
+                    init_pair(pair16(fg, bg), kColorToTerminal[fg], kColorToTerminal[bg]);
         } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
             // 8-colour terminals (xterm, linux, screen) have exactly 64 pairs with pair
             // 0 fixed: grey on black is made pair 0, the other 63 combinations 1 ... 63.
-            colors8 = true;
+            colors = TerminalColors::Eight;
             assume_default_colors(COLOR_WHITE, COLOR_BLACK);
             for (int bg = 0; bg < 8; ++bg)
                 for (int fg = 0; fg < 8; ++fg)
                     if (pair8(fg, bg) != 0)
-                        init_pair(pair8(fg, bg), kEgaToCurses[fg], kEgaToCurses[bg]);
+                        init_pair(pair8(fg, bg), kColorToTerminal[fg], kColorToTerminal[bg]);
         }
-    }
-
-    static short pair8(int fg, int bg) { return static_cast<short>(bg * 8 + (fg ^ 7)); }
-
-    // A bright colour on its own dark form (white on grey, yellow on brown) would be
-    // one colour with 8 colours: such text is drawn black on light and grey on dark
-    // backgrounds instead.
-    static int readableOn8(int fg, int bg) {
-        if ((fg & 7) != (bg & 7) || fg == bg) return fg & 7;
-        const bool lightBackground = bg == 2 || bg == 3 || bg == 6 || bg == 7;
-        return lightBackground ? 0 : 7;
     }
 
     void attributes(uint8_t a, attr_t& attrs, short& pair) const {
-        int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
+        const ShownColor shown = shownColor(a, colors);
         attrs = A_NORMAL;
-        pair = 0;
-        if (colors16) {
-            pair = static_cast<short>(1 + bg * 16 + fg);
-        } else if (colors8) {
-            pair = pair8(readableOn8(fg, bg & 7), bg & 7);
-            if (fg & 8) attrs |= A_BOLD;
-        } else if (bg != 0) {
-            attrs |= A_REVERSE;
-        }
+        if (shown.bold) attrs |= A_BOLD;
+        if (shown.reverse) attrs |= A_REVERSE;
+        pair = shown.pair;
     }
 
     void updateGeometry() {
