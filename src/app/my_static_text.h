@@ -1,7 +1,8 @@
 #pragma once
-// Building blocks of the program's dialogs: a one-line static text, a button and an
-// input line that centre themselves horizontally in the dialog they are inserted into
-// (only their row, and for the input line its width, are the caller's).
+// A one-line static text centred horizontally in the dialog it is inserted into;
+// only its row is the caller's. Its kin centre themselves the same way:
+// TMyButton (my_button.h), TMyInputLine (my_input_line.h), TMyListViewer
+// (my_list_viewer.h).
 //
 //     dialog.insert(std::make_unique<TMyStaticText>(2, "Программа TOLV"_866));
 //

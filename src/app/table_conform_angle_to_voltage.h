@@ -16,7 +16,6 @@ public:
 // The given-voltage angles (a_[19 ...], Ca_[19 ...]) and their table at the desktop
 // bounds (1, 13 - HowValues)-(70, 22); returns the command that closed it (OK or
 // Cancel).
-
 tv::Command CallTableConform(RunContext& run);
 
 } // namespace tolv::app
