@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/screen_block.h"
 #include "tv/directory_listing.h"
 #include "tv/file_dialog.h"
 #include "tv/file_list.h"
@@ -60,13 +61,28 @@ TEST_F(FileDialogTest, DrawsTitleLabelsButtonsAndInformationLine) {
     FileDialog d("*.*", cp("Считать файл"), cp("Имя"),
                  FileDialog::fdOpenButton | FileDialog::fdHelpButton, 0, dir);
     input.then([&] {
-        EXPECT_TRUE(shows(" Считать файл ")) << screenText();
-        EXPECT_TRUE(shows("Имя"));
-        EXPECT_TRUE(shows("Файлы"));
-        EXPECT_TRUE(shows("Открыть"));
-        EXPECT_TRUE(shows("Отмена"));
-        EXPECT_TRUE(shows("Помощь"));
-        EXPECT_TRUE(shows("*.*"));
+        // Title, the name line with its history arrow, the labels, the list (files,
+        // then the parent and the folders) and the buttons down the right.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(input, 15, 2, R"(
+╔═[■]════════════ Считать файл ═════════════════╗
+║                                               ║
+║  Имя                                          ║
+║   *.*                        ▐↓▌   Открыть  ▄ ║
+║                                   ▀▀▀▀▀▀▀▀▀▀▀ ║
+║  Файлы                                        ║
+║   a.txt                      ▲     Отмена   ▄ ║
+║   b.dat                      ■    ▀▀▀▀▀▀▀▀▀▀▀ ║
+║   данные.dat                 ▒                ║
+║   ../                        ▒     Помощь   ▄ ║
+║   sub/                       ▒    ▀▀▀▀▀▀▀▀▀▀▀ ║
+║   Папка/                     ▒                ║
+║                              ▒                ║
+║                              ▒                ║
+║                              ▒                ║
+║                              ▼                ║
+║                                               ║
+)"));
+        // Under them the folder and the wildcard.
         EXPECT_TRUE(shows(tolv::text::cp866ToUtf8(tolv::text::utf8ToCp866(dir.string())) + "/*.*"));
     });
     input.key(kbTab); // into the list: its first entry goes to the name line
