@@ -43,6 +43,16 @@ protected:
             v.push_back(tolv::text::cp866ToUtf8(FileList::shownName(e)));
         return v;
     }
+    // The colours of the file list, its scroll bar and the dialog's frame and ground.
+    tolv::testing::RoleLegend listRoles() const {
+        const ColorScheme& c = app.colorScheme();
+        const PaletteKind k = PaletteKind::GrayDialog;
+        return {{'n', c.attr(k, ColorRole::ListNormal)},
+                {'f', c.attr(k, ColorRole::ListFocused)},
+                {'p', c.attr(k, ColorRole::ScrollBarPage)},
+                {'b', c.attr(k, ColorRole::FrameActive)},
+                {'t', c.attr(k, ColorRole::StaticText)}};
+    }
     // True when the screen shows `utf8` somewhere.
     bool shows(const std::string& utf8) { return input.dump().find(utf8) != std::string::npos; }
 };
@@ -88,6 +98,14 @@ TEST_F(FileDialogTest, DrawsTitleLabelsButtonsAndInformationLine) {
     input.key(kbTab); // into the list: its first entry goes to the name line
     input.then([&] {
         EXPECT_EQ(d.nameLine().text(), "a.txt");
+        // The focused list shows its first entry in the focus colour across its width,
+        // the others in the list's own, beside the scroll bar.
+        EXPECT_TRUE(tolv::testing::rolesBlockIs(input, 15, 8, R"(
+bttffffffffffffffffffffffffffffpt
+bttnnnnnnnnnnnnnnnnnnnnnnnnnnnnpt
+bttnnnnnnnnnnnnnnnnnnnnnnnnnnnnpt
+)",
+                                                listRoles()));
         // Name, size, month name, year and time of the focused entry.
         std::tm tm{};
         std::time_t now = std::time(nullptr);
