@@ -299,9 +299,19 @@ TEST_F(EnterDataTest, ValueDialogShowsTheRowAndItsTextWithoutTrailingBlanks) {
     backend.key(tv::kbF5);
     backend.key(tv::kbEnter);
     backend.then([&] {
-        EXPECT_TRUE(rowContains(backend, 1 + 6, "Смена значения"));
-        EXPECT_TRUE(textAt(backend, 10 + 12, 1 + 6 + 2, "Первичное напряжение ( фазное )"));
-        EXPECT_TRUE(textAt(backend, 10 + 23, 1 + 6 + 4, " 220     "));
+        // The value dialog over the list: the row's description, its text trimmed
+        // of the blanks it is stored with.
+        EXPECT_TRUE(screenBlockIs(backend, 10, 1 + 6, R"(
+╔═[■]══════════════ Смена значения ═══════════════════╗
+║                                                     ║
+║           Первичное напряжение ( фазное )           ║
+║                                                     ║
+║                       220                           ║
+║                                                     ║
+║     Ввод    ▄                           Отмена   ▄  ║
+║   ▀▀▀▀▀▀▀▀▀▀▀                          ▀▀▀▀▀▀▀▀▀▀▀  ║
+╚═════════════════════════════════════════════════════╝
+)"));
     });
     backend.key(tv::kbEsc);
     backend.then([&] { EXPECT_EQ(state.MyColl.at(2).Value, "220"); });
