@@ -185,7 +185,21 @@ TEST_F(TableViewerTest, LongTableScrollsAndPrintsEveryRow) {
     EXPECT_EQ(store_.CountCharacterStrings, 26); // nothing padded
     backend_.key(tv::kbEnd);
     backend_.then([&] {
-        EXPECT_NE(screenRow(15).find("│26 │"), std::string::npos) << backend_.dump();
+        // End shows the last eleven rows above the bottom ruler, the thumb by the lower arrow.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(backend_, 1, 2 + 5, R"(
+║    │16 │ row data                                                     │▲   ║
+║    │17 │ row data                                                     │▒   ║
+║    │18 │ row data                                                     │▒   ║
+║    │19 │ row data                                                     │▒   ║
+║    │20 │ row data                                                     │▒   ║
+║    │21 │ row data                                                     │▒   ║
+║    │22 │ row data                                                     │▒   ║
+║    │23 │ row data                                                     │▒   ║
+║    │24 │ row data                                                     │▒   ║
+║    │25 │ row data                                                     │■   ║
+║    │26 │ row data                                                     │▼   ║
+║    └───┴────────┴────────────┴───────────┴───────────┴───────────────┘     ║
+)"));
         EXPECT_EQ(backend_.dump().find("│ 1 │"), std::string::npos);
     });
     backend_.command(app::cmPrintChar);
