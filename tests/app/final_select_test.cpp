@@ -8,6 +8,7 @@
 #include "app/final_select.h"
 #include "app/print_source_data.h"
 #include "common/file_bytes.h"
+#include "common/screen_block.h"
 #include "run_fixture.h"
 #include "text/cp866.h"
 
@@ -21,15 +22,25 @@ using FinalSelect = RunFixture;
 TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
     check([&] {
         // Dialog at desktop (6, 7): its row 1 is screen row 9, the sheet from row 10.
-        EXPECT_TRUE(rowContains(backend_, 9, "Текущая информация"));
-        EXPECT_TRUE(textAt(backend_, 7, 10, "Схема трёхфазная мостовая"));
-        // The transformer line is broken to fit, so the valves come on row 13.
-        EXPECT_TRUE(
-            textAt(backend_, 7, 11, "Трансформатор:U1=220 В,Pxx=800 Вт,Xa=0.0121 Ом,Kт=1.85,"));
-        EXPECT_TRUE(textAt(backend_, 7, 12, "              Ra=0.0039 Ом"));
-        EXPECT_TRUE(textAt(backend_, 7, 13, "Вентили      :U0="));
-        EXPECT_TRUE(textAt(backend_, 7, 15, "Нагрузка     :Lя=0.00181 Гн,Rя=0.0099 Ом,"));
-        EXPECT_TRUE(textAt(backend_, 7, 16, std::string(65, ' ')));
+        // The transformer line is broken to fit, so the valves come on row 13; the
+        // rest of the sheet is blank.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(backend_, 6, 8, R"(
+╔═[■]══════════════════════════════════════════════════════════════╗
+║                        Текущая информация                        ║
+║Схема трёхфазная мостовая                                         ║
+║Трансформатор:U1=220 В,Pxx=800 Вт,Xa=0.0121 Ом,Kт=1.85,           ║
+║              Ra=0.0039 Ом                                        ║
+║Вентили      :U0=1 В,Rт=0.00021 Ом,δ=15 гр                        ║
+║Реактор      :Lp=0.0023 Гн,Rp=0.0047 Ом                           ║
+║Нагрузка     :Lя=0.00181 Гн,Rя=0.0099 Ом,Iу=592 А,Kп=2.5          ║
+║                                                                  ║
+║                                                                  ║
+║                                                                  ║
+║                                                                  ║
+║   Графики   ▄               Печать   ▄                Отмена   ▄ ║
+║  ▀▀▀▀▀▀▀▀▀▀▀▀             ▀▀▀▀▀▀▀▀▀▀▀▀              ▀▀▀▀▀▀▀▀▀▀▀▀ ║
+╚══════════════════════════════════════════════════════════════════╝
+)"));
     });
     key(tv::kbRight); // "Печать"
     key(tv::kbEnter);

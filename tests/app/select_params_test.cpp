@@ -6,6 +6,7 @@
 
 #include "app/input_scroller.h"
 #include "app/select_params.h"
+#include "common/screen_block.h"
 #include "engine/parameter_set.h"
 #include "prog_fixture.h"
 #include "tv/application.h"
@@ -14,6 +15,13 @@ namespace tolv::app {
 namespace {
 
 using namespace testing;
+using tolv::testing::rolesBlockIs;
+using tolv::testing::screenBlockIs;
+
+// The colours of the list's lines: group title, highlighted row, other rows.
+const tolv::testing::RoleLegend kListRoles{{'g', TInputScroller::kGroupAttr},
+                                           {'f', TInputScroller::kFocusedAttr},
+                                           {'r', TInputScroller::kRowAttr}};
 
 // The dialog on a bare application, for the list's own state.
 class SelectParamsTest : public ::testing::Test {
@@ -54,33 +62,50 @@ TEST_F(SelectParamsTest, OpensOnRowTwoWithRowsOneToElevenAndTheirAttributes) {
     backend.then([&] {
         EXPECT_EQ(list().FocusedString(), 2);
         EXPECT_EQ(list().delta().y, 0);
-        EXPECT_TRUE(rowContains(backend, 1, "Ввод параметров"));
-        // A label starts its text one column in, so the heading stands over column 50.
-        EXPECT_TRUE(textAt(backend, kListLeft, 3, std::string(50, ' ') + "Обозн   Един Значени"));
-        // Line 0: the group title of row 1, filled with dashes to the width, 0Fh.
-        std::string title = "────── Параметры трансформатора─────";
-        while (cp866(title).size() < 73) title += "─";
-        EXPECT_TRUE(textAt(backend, kListLeft, 4, title));
-        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 4, TInputScroller::kGroupAttr));
-        // Row 2, highlighted; row 3 in 17h; separators in columns 47, 57 and 62.
-        EXPECT_TRUE(
-            textAt(backend, kListLeft, 5,
-                   " Первичное напряжение ( фазное )               │ U1      │ В  │ 220      "));
-        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 5, TInputScroller::kFocusedAttr));
-        EXPECT_TRUE(attrsAre(backend, kListLeft, kListLeft + 73, 6, TInputScroller::kRowAttr));
-        EXPECT_TRUE(textAt(backend, kListLeft + 47, 6, "│ Рxx"));
-        EXPECT_TRUE(textAt(backend, kListLeft + 57, 6, "│ Вт │ 800      "));
-        EXPECT_TRUE(textAt(backend, kListLeft + 62, 4 + 8, "│ 0.00021"));
-        // Row 10 shows the 7Fh symbol; line 10 holds row 11, the reactor title.
+        // The whole dialog as drawn. A label starts its text one column in, so the
+        // heading stands over column 50; the group titles of rows 1 and 11 are filled
+        // with dashes to the width; separators in columns 47, 57 and 62 of the list.
+        EXPECT_TRUE(screenBlockIs(backend, 1, 1, R"(
+╔═[■]═════════════════════════ Ввод параметров ══════════════════════════════╗
+║                                                                            ║
+║                                                   Обозн   Един Значение    ║
+║ ────── Параметры трансформатора──────────────────────────────────────────▲ ║
+║  Первичное напряжение ( фазное )               │ U1      │ В  │ 220      ■ ║
+║  Потери холостого хода                         │ Рxx     │ Вт │ 800      ▒ ║
+║  Индуктивное сопротивление рассеяния           │ Xa      │ Ом │ 0.0121   ▒ ║
+║  Коэффициент трансформации                     │ Kт      │    │ 1.85     ▒ ║
+║  Приведённое активное сопротивление            │ Ra      │ Ом │ 0.0039   ▒ ║
+║ ────── Параметры вентилей ───────────────────────────────────────────────▒ ║
+║  Пороговое напряжение                          │ U0      │ В  │ 1.0      ▒ ║
+║  Диффер. сопрот. во вкл. состоянии             │ Rт      │ Ом │ 0.00021  ▒ ║
+║  Минимальный угол пред. на выключение          │ δ       │ гр │ 15       ▒ ║
+║ ────── Параметры реактора ───────────────────────────────────────────────▼ ║
+║                                                                            ║
+║   Тип схемы                                    Форма Uon                   ║
+║   ( ) Трёхфазная нулевая                       (•) косинусоидальное        ║
+║   (•) Трёхфазная мостовая                      ( ) пилообразное            ║
+║                                                                            ║
+║       Ok     ▄                  Изменить    ▄                 Отмена   ▄   ║
+║    ▀▀▀▀▀▀▀▀▀▀▀                ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                ▀▀▀▀▀▀▀▀▀▀▀   ║
+╚════════════════════════════════════════════════════════════════════════════╝
+)"));
+        // Line 0 (row 1's title) in 0Fh, row 2 highlighted, the other rows in 17h.
+        EXPECT_TRUE(rolesBlockIs(backend, kListLeft, 4, R"(
+ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+)",
+                                 kListRoles));
+        // Row 10 shows the 7Fh symbol.
         EXPECT_EQ(backend.charAt(kListLeft + 49, listScreenRow(10, 0)), 0x7F);
-        EXPECT_TRUE(textAt(backend, kListLeft, listScreenRow(11, 0), "────── Параметры реактора"));
-        EXPECT_TRUE(rowContains(backend, 16, "Тип схемы"));
-        EXPECT_TRUE(rowContains(backend, 16, "Форма Uon"));
-        EXPECT_TRUE(rowContains(backend, 17, "Трёхфазная нулевая"));
-        EXPECT_TRUE(rowContains(backend, 18, "Трёхфазная мостовая"));
-        EXPECT_TRUE(rowContains(backend, 17, "косинусоидальное"));
-        EXPECT_TRUE(rowContains(backend, 18, "пилообразное"));
-        EXPECT_TRUE(rowContains(backend, 20, "Изменить"));
     });
     run();
 }
@@ -274,9 +299,19 @@ TEST_F(EnterDataTest, ValueDialogShowsTheRowAndItsTextWithoutTrailingBlanks) {
     backend.key(tv::kbF5);
     backend.key(tv::kbEnter);
     backend.then([&] {
-        EXPECT_TRUE(rowContains(backend, 1 + 6, "Смена значения"));
-        EXPECT_TRUE(textAt(backend, 10 + 12, 1 + 6 + 2, "Первичное напряжение ( фазное )"));
-        EXPECT_TRUE(textAt(backend, 10 + 23, 1 + 6 + 4, " 220     "));
+        // The value dialog over the list: the row's description, its text trimmed
+        // of the blanks it is stored with.
+        EXPECT_TRUE(screenBlockIs(backend, 10, 1 + 6, R"(
+╔═[■]══════════════ Смена значения ═══════════════════╗
+║                                                     ║
+║           Первичное напряжение ( фазное )           ║
+║                                                     ║
+║                       220                           ║
+║                                                     ║
+║     Ввод    ▄                           Отмена   ▄  ║
+║   ▀▀▀▀▀▀▀▀▀▀▀                          ▀▀▀▀▀▀▀▀▀▀▀  ║
+╚═════════════════════════════════════════════════════╝
+)"));
     });
     backend.key(tv::kbEsc);
     backend.then([&] { EXPECT_EQ(state.MyColl.at(2).Value, "220"); });

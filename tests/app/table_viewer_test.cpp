@@ -11,6 +11,7 @@
 #include "app/print_characteristic.h"
 #include "app/table_characteristic.h"
 #include "common/file_bytes.h"
+#include "common/screen_block.h"
 #include "engine/table_store.h"
 #include "text/cp866.h"
 #include "text/literal.h"
@@ -82,20 +83,32 @@ TEST_F(TableViewerTest, ShortTableIsPaddedWithEmptyRowsAndKeepsPrintedCount) {
     for (int k = 4; k <= 11; ++k)
         EXPECT_EQ(store_.StringsCharacter[k], store_.StringsCharacter[-5]);
     backend_.then([&] {
-        // Caption centred on row 1, headings 2-4, rows from 5, bottom ruler on 16.
-        EXPECT_NE(screenRow(1).find("Внешние и ограничительная"), std::string::npos)
-            << backend_.dump();
-        EXPECT_NE(screenRow(3).find("│ № │  Ток,A │"), std::string::npos);
-        EXPECT_NE(screenRow(5).find("│ 1 │ row data"), std::string::npos) << backend_.dump();
-        EXPECT_NE(screenRow(7).find("│ 3 │ row data"), std::string::npos);
-        for (int r = 8; r <= 15; ++r)
-            EXPECT_NE(screenRow(r).find(u8(store_.StringsCharacter[-5])), std::string::npos) << r;
-        EXPECT_NE(screenRow(16).find("└───┴"), std::string::npos);
-        // The list draws its text from its second column; the ruler starts there too.
-        EXPECT_EQ(screenRow(5).find("│ 1"), screenRow(16).find("└───"));
-        EXPECT_NE(screenRow(18).find("Дальше"), std::string::npos);
-        EXPECT_NE(screenRow(18).find("Печать"), std::string::npos);
-        EXPECT_NE(screenRow(18).find("Отмена"), std::string::npos);
+        // Caption centred on row 1, headings 2-4, rows from 5, the padding rows, the
+        // bottom ruler on 16. The list draws its text from its second column; the
+        // ruler starts there too.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(backend_, 1, 2, R"(
+╔═[■]════════════════════════════════════════════════════════════════════════╗
+║         Внешние и ограничительная характеристики при A= 30.000град         ║
+║    ┌───┬────────┬────────────┬───────────┬───────────┬───────────────┐     ║
+║    │ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│     ║
+║    ├───┼────────┼────────────┼───────────┼───────────┼───────────────┤     ║
+║    │ 1 │ row data                                                     │▲   ║
+║    │ 2 │ row data                                                     │■   ║
+║    │ 3 │ row data                                                     │▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▒   ║
+║    │   │        │            │           │           │               │ ▼   ║
+║    └───┴────────┴────────────┴───────────┴───────────┴───────────────┘     ║
+║                                                                            ║
+║    Дальше   ▄                    Печать   ▄                    Отмена   ▄  ║
+║   ▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀▀  ║
+╚════════════════════════════════════════════════════════════════════════════╝
+)"));
     });
     backend_.key(tv::kbEnter); // the focused list does not take Enter: the default button
     EXPECT_EQ(app_.execView(viewer), tv::cmOK);
@@ -172,7 +185,21 @@ TEST_F(TableViewerTest, LongTableScrollsAndPrintsEveryRow) {
     EXPECT_EQ(store_.CountCharacterStrings, 26); // nothing padded
     backend_.key(tv::kbEnd);
     backend_.then([&] {
-        EXPECT_NE(screenRow(15).find("│26 │"), std::string::npos) << backend_.dump();
+        // End shows the last eleven rows above the bottom ruler, the thumb by the lower arrow.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(backend_, 1, 2 + 5, R"(
+║    │16 │ row data                                                     │▲   ║
+║    │17 │ row data                                                     │▒   ║
+║    │18 │ row data                                                     │▒   ║
+║    │19 │ row data                                                     │▒   ║
+║    │20 │ row data                                                     │▒   ║
+║    │21 │ row data                                                     │▒   ║
+║    │22 │ row data                                                     │▒   ║
+║    │23 │ row data                                                     │▒   ║
+║    │24 │ row data                                                     │▒   ║
+║    │25 │ row data                                                     │■   ║
+║    │26 │ row data                                                     │▼   ║
+║    └───┴────────┴────────────┴───────────┴───────────┴───────────────┘     ║
+)"));
         EXPECT_EQ(backend_.dump().find("│ 1 │"), std::string::npos);
     });
     backend_.command(app::cmPrintChar);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/screen_block.h"
 #include "tv/directory_listing.h"
 #include "tv/file_dialog.h"
 #include "tv/file_list.h"
@@ -42,6 +43,16 @@ protected:
             v.push_back(tolv::text::cp866ToUtf8(FileList::shownName(e)));
         return v;
     }
+    // The colours of the file list, its scroll bar and the dialog's frame and ground.
+    tolv::testing::RoleLegend listRoles() const {
+        const ColorScheme& c = app.colorScheme();
+        const PaletteKind k = PaletteKind::GrayDialog;
+        return {{'n', c.attr(k, ColorRole::ListNormal)},
+                {'f', c.attr(k, ColorRole::ListFocused)},
+                {'p', c.attr(k, ColorRole::ScrollBarPage)},
+                {'b', c.attr(k, ColorRole::FrameActive)},
+                {'t', c.attr(k, ColorRole::StaticText)}};
+    }
     // True when the screen shows `utf8` somewhere.
     bool shows(const std::string& utf8) { return input.dump().find(utf8) != std::string::npos; }
 };
@@ -60,18 +71,41 @@ TEST_F(FileDialogTest, DrawsTitleLabelsButtonsAndInformationLine) {
     FileDialog d("*.*", cp("Считать файл"), cp("Имя"),
                  FileDialog::fdOpenButton | FileDialog::fdHelpButton, 0, dir);
     input.then([&] {
-        EXPECT_TRUE(shows(" Считать файл ")) << screenText();
-        EXPECT_TRUE(shows("Имя"));
-        EXPECT_TRUE(shows("Файлы"));
-        EXPECT_TRUE(shows("Открыть"));
-        EXPECT_TRUE(shows("Отмена"));
-        EXPECT_TRUE(shows("Помощь"));
-        EXPECT_TRUE(shows("*.*"));
+        // Title, the name line with its history arrow, the labels, the list (files,
+        // then the parent and the folders) and the buttons down the right.
+        EXPECT_TRUE(tolv::testing::screenBlockIs(input, 15, 2, R"(
+╔═[■]════════════ Считать файл ═════════════════╗
+║                                               ║
+║  Имя                                          ║
+║   *.*                        ▐↓▌   Открыть  ▄ ║
+║                                   ▀▀▀▀▀▀▀▀▀▀▀ ║
+║  Файлы                                        ║
+║   a.txt                      ▲     Отмена   ▄ ║
+║   b.dat                      ■    ▀▀▀▀▀▀▀▀▀▀▀ ║
+║   данные.dat                 ▒                ║
+║   ../                        ▒     Помощь   ▄ ║
+║   sub/                       ▒    ▀▀▀▀▀▀▀▀▀▀▀ ║
+║   Папка/                     ▒                ║
+║                              ▒                ║
+║                              ▒                ║
+║                              ▒                ║
+║                              ▼                ║
+║                                               ║
+)"));
+        // Under them the folder and the wildcard.
         EXPECT_TRUE(shows(tolv::text::cp866ToUtf8(tolv::text::utf8ToCp866(dir.string())) + "/*.*"));
     });
     input.key(kbTab); // into the list: its first entry goes to the name line
     input.then([&] {
         EXPECT_EQ(d.nameLine().text(), "a.txt");
+        // The focused list shows its first entry in the focus colour across its width,
+        // the others in the list's own, beside the scroll bar.
+        EXPECT_TRUE(tolv::testing::rolesBlockIs(input, 15, 8, R"(
+bttffffffffffffffffffffffffffffpt
+bttnnnnnnnnnnnnnnnnnnnnnnnnnnnnpt
+bttnnnnnnnnnnnnnnnnnnnnnnnnnnnnpt
+)",
+                                                listRoles()));
         // Name, size, month name, year and time of the focused entry.
         std::tm tm{};
         std::time_t now = std::time(nullptr);
