@@ -113,7 +113,7 @@ int runRegul(const RegulOptions& o) {
                 for (std::string& line : controlSystemTableLines(state, state.results.Id[a]))
                     out.after.push_back(std::move(line));
             }
-            state.run.Reverse = o.twoSet ? 1 : 0;
+            state.run.Reverse = o.twoSet ? kTwoSetConverter : kOneSetConverter;
         }
     }
     printRun(out, state, o.format, std::cout);

@@ -150,7 +150,7 @@ Outcome computeExternalCurve(State& state, int k) {
 
     // 1. The angle of the curve.
     double alpha;
-    if (run.WhatGiven == 1) {
+    if (run.WhatGiven == kGivenVoltages) {
         alpha = r.a_[18 + k];
         w.Uz = run.zna[18 + k];
     } else {

@@ -206,7 +206,7 @@ Outcome computeRegulationCurve(State& state, int a) {
 
 void startGraphChoice(State& state) {
     state.run.GraphSelect.main = gsRegul;
-    state.run.Reverse = 0;
+    state.run.Reverse = kOneSetConverter;
 }
 
 void writeControlVoltages(State& state, int a) {

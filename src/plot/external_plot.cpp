@@ -102,7 +102,8 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
         screen.curveColour(k);
         screen.drawCurve(curve);
         if (k <= n) {
-            const int y = state_.run.WhatGiven == 1 ? 100 + 24 * k : 150 - 24 * k;
+            const int y =
+                state_.run.WhatGiven == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
             screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_866), true);
         } else {
             screen.legend(250, " О.Х."_866, true);
