@@ -118,11 +118,11 @@ std::string ExternalPlot::keyHelp() const {
 }
 
 KeyEffect ExternalPlot::handleKey(int code) {
-    if (code == kKeyPlus) {
+    if (code == bgi::key::plus) {
         if (OriginScaleIndex_ - 1 > DecScaleIndex_) ++DecScaleIndex_;
         return KeyEffect::redraw;
     }
-    if (code == kKeyMinus) {
+    if (code == bgi::key::minus) {
         if (DecScaleIndex_ > 0) --DecScaleIndex_;
         return KeyEffect::redraw;
     }
