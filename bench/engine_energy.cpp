@@ -38,8 +38,7 @@ void curves(benchmark::State& bench, std::uint8_t circuit, EnergyMode mode, std:
         if (kind == kGivenVoltages) givenVoltageAngles(s);
         writeEnergyFrame(s, mode);
         for (int a = 1; a <= s.run.HowValues; ++a)
-            if (computeEnergyCurve(s, mode, a) == EnergyOutcome::invalid)
-                bench.SkipWithError("invalid");
+            if (computeEnergyCurve(s, mode, a) == Outcome::invalid) bench.SkipWithError("invalid");
         benchmark::DoNotOptimize(s.results.KPD);
     }
 }
@@ -53,7 +52,7 @@ void sweep(benchmark::State& bench, std::uint8_t circuit) {
         writeEnergyFrame(s, EnergyMode::allFromVoltage);
         prepareFixedCurrent(s);
         s.run.zna[19] = 600;
-        if (computeFixedCurrentSweep(s) != EnergyOutcome::ok) bench.SkipWithError("invalid");
+        if (computeFixedCurrentSweep(s) != Outcome::ok) bench.SkipWithError("invalid");
         benchmark::DoNotOptimize(s.results.KPD);
     }
 }

@@ -33,7 +33,7 @@ void externalRun(benchmark::State& bench, std::uint8_t circuit, std::uint8_t kin
         if (kind == kGivenVoltages) givenVoltageAngles(s);
         writeExternalTableFrame(s.table);
         for (int k = 1; k <= s.run.HowValues; ++k)
-            if (computeExternalCurve(s, k) != ExternalOutcome::ok) bench.SkipWithError("invalid");
+            if (computeExternalCurve(s, k) != Outcome::ok) bench.SkipWithError("invalid");
         benchmark::DoNotOptimize(s.results.Udv);
     }
 }

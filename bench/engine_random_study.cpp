@@ -59,7 +59,7 @@ void runSet(const StudySet& set, State& work) {
     CalculateFactors(work);
     writeExternalTableFrame(work.table);
     for (int k = 1; k <= work.run.HowValues; ++k)
-        if (computeExternalCurve(work, k) != ExternalOutcome::ok) break;
+        if (computeExternalCurve(work, k) != Outcome::ok) break;
     benchmark::DoNotOptimize(work.results.Udv);
     work = set.energy;
     prepareEnergyRun(work);

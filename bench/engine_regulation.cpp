@@ -22,11 +22,10 @@ void regulationRun(benchmark::State& bench, std::uint8_t circuit, bool againstVo
     // does not change the results at 5 A.
     State s = prepared(circuit);
     for (auto _ : bench) {
-        if (prepareRegulationRun(s) != RegulationOutcome::ok) bench.SkipWithError("invalid");
+        if (prepareRegulationRun(s) != Outcome::ok) bench.SkipWithError("invalid");
         setRegulationCurrents(s);
         for (int a = 1; a <= 4; ++a)
-            if (computeRegulationCurve(s, a) != RegulationOutcome::ok)
-                bench.SkipWithError("invalid");
+            if (computeRegulationCurve(s, a) != Outcome::ok) bench.SkipWithError("invalid");
         if (againstVoltage)
             for (int a = 1; a <= 4; ++a) writeControlVoltages(s, a);
         benchmark::DoNotOptimize(s.results.Udv);

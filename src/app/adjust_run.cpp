@@ -99,7 +99,7 @@ tv::Command AdjustRun::showTable() {
 }
 
 void AdjustRun::execute() {
-    if (engine::prepareRegulationRun(state_) == engine::RegulationOutcome::invalid) {
+    if (engine::prepareRegulationRun(state_) == engine::Outcome::invalid) {
         showTable();
         return;
     }
@@ -118,9 +118,9 @@ void AdjustRun::execute() {
     engine::setRegulationCurrents(state_);
 
     for (int a = 1; a <= 4; ++a) {
-        engine::RegulationOutcome outcome = engine::computeRegulationCurve(state_, a);
+        engine::Outcome outcome = engine::computeRegulationCurve(state_, a);
         ServeHeader(texts::shHide);
-        if (showTable() == tv::cmCancel || outcome == engine::RegulationOutcome::invalid) return;
+        if (showTable() == tv::cmCancel || outcome == engine::Outcome::invalid) return;
         ServeHeader(texts::shShow);
     }
 

@@ -25,7 +25,7 @@ TInputScroller::TInputScroller(const tv::Rect& Bounds, tv::ScrollBar* VS,
 }
 
 bool TInputScroller::isGroupRow(int row) const {
-    return row >= 0 && row < table_.count() && table_.at(row).Flag == "З"_866;
+    return row >= 0 && row < table_.count() && table_.at(row).Flag == engine::kGroupRowFlag;
 }
 
 std::string TInputScroller::lineText(int row) const {
@@ -33,11 +33,11 @@ std::string TInputScroller::lineText(int row) const {
     std::string line;
     if (row >= 0 && row < table_.count()) {
         const engine::TParamStr& r = table_.at(row);
-        if (r.Flag == "З"_866) {
+        if (r.Flag == engine::kGroupRowFlag) {
             line = r.Name;
             const std::string_view dash = "─"_866;
             while (line.size() < width) line += dash;
-        } else if (r.Flag == "П"_866) {
+        } else if (r.Flag == engine::kParameterRowFlag) {
             const std::string_view bar = "│ "_866;
             line = " " + r.Name;
             padTo(line, 47);

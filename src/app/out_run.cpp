@@ -88,7 +88,7 @@ void runCalcOut(RunContext& run) {
     for (int k = 1; k <= state.run.HowValues; ++k) {
         wait.show();
         run.app.redraw(); // nothing is drawn while the curve is computed
-        engine::ExternalOutcome outcome = engine::computeExternalCurve(state, k);
+        engine::Outcome outcome = engine::computeExternalCurve(state, k);
         wait.hide();
         header.hide();
         tv::Command how;
@@ -96,7 +96,7 @@ void runCalcOut(RunContext& run) {
             TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, run.printer);
             how = run.app.execView(viewer);
         }
-        if (how == tv::cmCancel || outcome == engine::ExternalOutcome::invalid) return;
+        if (how == tv::cmCancel || outcome == engine::Outcome::invalid) return;
     }
 
     header.show();

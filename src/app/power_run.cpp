@@ -97,12 +97,12 @@ bool PowerRun::curves(EnergyMode mode) {
     for (int a = 1; a <= state_.run.HowValues; ++a) {
         wait_.show();
         run_.app.redraw(); // nothing is drawn while the curve is computed
-        engine::EnergyOutcome outcome = engine::computeEnergyCurve(state_, mode, a);
-        if (outcome == engine::EnergyOutcome::skipped) continue; // the wait window stays
+        engine::Outcome outcome = engine::computeEnergyCurve(state_, mode, a);
+        if (outcome == engine::Outcome::skipped) continue; // the wait window stays
         wait_.hide();
         ServeHeader(engine::shHide);
         showTable(viewer); // whatever closes it leads on
-        if (outcome == engine::EnergyOutcome::invalid) return false;
+        if (outcome == engine::Outcome::invalid) return false;
     }
     return true;
 }
@@ -110,7 +110,7 @@ bool PowerRun::curves(EnergyMode mode) {
 bool PowerRun::fixedCurrent() {
     ServeHeader(engine::shCharFromUNo2);
     engine::writeEnergyFrame(state_, EnergyMode::allFromVoltage);
-    if (engine::prepareFixedCurrent(state_) == engine::EnergyOutcome::invalid) {
+    if (engine::prepareFixedCurrent(state_) == engine::Outcome::invalid) {
         ServeHeader(engine::shHide);
         showTable(tv::Rect(2, 1, 78, 22));
         return false;
@@ -118,9 +118,9 @@ bool PowerRun::fixedCurrent() {
     if (!givenValues(tv::Rect(20, 8, 60, 17))) return false;
     ServeHeader(engine::shHide);
     engine::takeGivenValues(state_.run);
-    engine::EnergyOutcome outcome = engine::computeFixedCurrentSweep(state_);
+    engine::Outcome outcome = engine::computeFixedCurrentSweep(state_);
     showTable(tv::Rect(2, 1, 78, 22));
-    return outcome != engine::EnergyOutcome::invalid;
+    return outcome != engine::Outcome::invalid;
 }
 
 void PowerRun::execute() {

@@ -5,6 +5,7 @@
 #include "app/my_static_text.h"
 #include "app/run_commands.h"
 #include "engine/regulation_table.h"
+#include "engine/state.h"
 #include "tv/button.h"
 
 namespace tolv::app {
@@ -27,7 +28,8 @@ void TWhatComplect::handleEvent(tv::Event& event) {
         selectNext(false);
     if (event.what == tv::EventType::Command &&
         (event.command == cmAdjustOneComplect || event.command == cmAdjustTwoComplect)) {
-        reverse_ = event.command == cmAdjustOneComplect ? 0 : 1;
+        reverse_ = event.command == cmAdjustOneComplect ? engine::kOneSetConverter
+                                                        : engine::kTwoSetConverter;
         endModal(tv::cmOK);
         event.clear();
         return;

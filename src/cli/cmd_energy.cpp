@@ -43,28 +43,16 @@ std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& 
     return enterGivenValueOption(state, o.values);
 }
 
-Outcome outcomeOf(EnergyOutcome outcome) {
-    switch (outcome) {
-    case EnergyOutcome::invalid:
-        return Outcome::invalid;
-    case EnergyOutcome::skipped:
-        return Outcome::skipped;
-    case EnergyOutcome::ok:
-        break;
-    }
-    return Outcome::ok;
-}
-
-CurveOutput curveOutput(const State& state, EnergyMode mode, int a, EnergyOutcome outcome) {
+CurveOutput curveOutput(const State& state, EnergyMode mode, int a, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = a;
-    c.outcome = outcomeOf(outcome);
+    c.outcome = outcome;
     c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
-    if (outcome == EnergyOutcome::skipped) return c;
+    if (outcome == Outcome::skipped) return c;
     c.tableLines = tableLines(state.table);
-    if (outcome == EnergyOutcome::invalid) return c;
+    if (outcome == Outcome::invalid) return c;
     c.tmax = r.tmax[a];
     c.points = {{"It_", pointsOf(r.It_[a], c.tmax)},
                 {"Upr", pointsOf(r.Upr[a], c.tmax)},
@@ -79,15 +67,15 @@ CurveOutput curveOutput(const State& state, EnergyMode mode, int a, EnergyOutcom
     return c;
 }
 
-CurveOutput sweepOutput(const State& state, EnergyOutcome outcome) {
+CurveOutput sweepOutput(const State& state, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = 1;
-    c.outcome = outcomeOf(outcome);
+    c.outcome = outcome;
     c.values = {{"Amt", w.Amt}, {"Ant", w.Ant}, {"Amax", w.Amax}};
     c.tableLines = tableLines(state.table);
-    if (outcome != EnergyOutcome::ok) return c;
+    if (outcome != Outcome::ok) return c;
     c.tmax = r.tmax[1];
     c.points = {{"Alfa_", pointsOf(r.Alfa_[1], c.tmax)}, {"Udv", pointsOf(r.Udv[1], c.tmax)},
                 {"KPD", pointsOf(r.KPD[1], c.tmax)},     {"CosFi", pointsOf(r.CosFi[1], c.tmax)},
@@ -107,10 +95,10 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
     startGivenValueRun(state, kind, out);
     bool allSkipped = true;
     for (int a = 1; a <= state.run.HowValues; ++a) {
-        const EnergyOutcome outcome = computeEnergyCurve(state, mode, a);
+        const Outcome outcome = computeEnergyCurve(state, mode, a);
         out.curves.push_back(curveOutput(state, mode, a, outcome));
-        allSkipped = allSkipped && outcome == EnergyOutcome::skipped;
-        if (outcome == EnergyOutcome::invalid) {
+        allSkipped = allSkipped && outcome == Outcome::skipped;
+        if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             return std::nullopt;
         }
@@ -122,8 +110,8 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
 // Mode 2: the sweep of the control angle at the given current.
 std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
-    if (prepareFixedCurrent(state) == EnergyOutcome::invalid) {
-        out.curves.push_back(sweepOutput(state, EnergyOutcome::invalid));
+    if (prepareFixedCurrent(state) == Outcome::invalid) {
+        out.curves.push_back(sweepOutput(state, Outcome::invalid));
         out.outcome = Outcome::invalid;
         return std::nullopt;
     }
@@ -132,9 +120,9 @@ std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOu
     texts[1] = text::utf8ToCp866(*o.current);
     if (auto error = enterGivenTexts(state, texts, "--current")) return error;
     out.given.push_back(state.run.zna[19]);
-    const EnergyOutcome outcome = computeFixedCurrentSweep(state);
+    const Outcome outcome = computeFixedCurrentSweep(state);
     out.curves.push_back(sweepOutput(state, outcome));
-    out.outcome = outcomeOf(outcome);
+    out.outcome = outcome;
     return std::nullopt;
 }
 

@@ -40,14 +40,14 @@ std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) 
     return enterGivenValueOption(state, o.values);
 }
 
-CurveOutput curveOutput(const State& state, int k, ExternalOutcome outcome) {
+CurveOutput curveOutput(const State& state, int k, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = k;
     c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
     c.tableLines = tableLines(state.table);
-    if (outcome == ExternalOutcome::invalid) {
+    if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;
         return c;
     }
@@ -76,9 +76,9 @@ int runOut(const OutOptions& o) {
     startGivenValueRun(state, kind, out);
     writeExternalTableFrame(state.table);
     for (int k = 1; k <= state.run.HowValues; ++k) {
-        const ExternalOutcome outcome = computeExternalCurve(state, k);
+        const Outcome outcome = computeExternalCurve(state, k);
         out.curves.push_back(curveOutput(state, k, outcome));
-        if (outcome == ExternalOutcome::invalid) {
+        if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;
         }

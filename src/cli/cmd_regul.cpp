@@ -48,12 +48,12 @@ std::optional<CommandError> enterCurrent(State& state, const std::string& typed)
     return std::nullopt;
 }
 
-CurveOutput curveOutput(const State& state, int a, RegulationOutcome outcome) {
+CurveOutput curveOutput(const State& state, int a, Outcome outcome) {
     const auto& r = state.results;
     CurveOutput c;
     c.k = a;
     c.tableLines = tableLines(state.table);
-    if (outcome == RegulationOutcome::invalid) {
+    if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;
         if (a >= 1) c.values = {{"Id", r.Id[a]}};
         return c;
@@ -78,7 +78,7 @@ int runRegul(const RegulOptions& o) {
 
     RunOutput out;
     out.run = "regul";
-    if (prepareRegulationRun(state) == RegulationOutcome::invalid) {
+    if (prepareRegulationRun(state) == Outcome::invalid) {
         // The run ends before it asks for the current.
         out.outcome = Outcome::invalid;
         CurveOutput c;
@@ -94,9 +94,9 @@ int runRegul(const RegulOptions& o) {
     setRegulationCurrents(state);
 
     for (int a = 1; a <= state.run.HowValues; ++a) {
-        const RegulationOutcome outcome = computeRegulationCurve(state, a);
+        const Outcome outcome = computeRegulationCurve(state, a);
         out.curves.push_back(curveOutput(state, a, outcome));
-        if (outcome == RegulationOutcome::invalid) {
+        if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;
         }
@@ -113,7 +113,7 @@ int runRegul(const RegulOptions& o) {
                 for (std::string& line : controlSystemTableLines(state, state.results.Id[a]))
                     out.after.push_back(std::move(line));
             }
-            state.run.Reverse = o.twoSet ? 1 : 0;
+            state.run.Reverse = o.twoSet ? kTwoSetConverter : kOneSetConverter;
         }
     }
     printRun(out, state, o.format, std::cout);

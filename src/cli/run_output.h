@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "cli/json_writer.h"
+#include "engine/outcome.h"
 #include "engine/state.h"
 
 namespace tolv::cli {
 
-enum class Outcome { ok, invalid, skipped };
+using engine::Outcome;
+
+// The outcome as the JSON output names it: "ok", "skipped" or "invalid".
 const char* outcomeName(Outcome outcome);
 
 struct CurveOutput {

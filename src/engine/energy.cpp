@@ -16,9 +16,9 @@ namespace tolv::engine {
 
 namespace {
 
-EnergyOutcome refuse(State& state) {
+Outcome refuse(State& state) {
     writeEnergyInvalidData(state.table);
-    return EnergyOutcome::invalid;
+    return Outcome::invalid;
 }
 
 // Phase angles of alpha and the boundary values Egr, Igr at full conduction.
@@ -210,7 +210,7 @@ void writeEnergyFrame(State& state, EnergyMode mode) {
     if (mode != EnergyMode::kpdFromCurrent) state.run.HowValues = 1;
 }
 
-EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
+Outcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     ResultArrays& r = state.results;
@@ -237,16 +237,16 @@ EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
     if (w.Igr <= f.Iyg) {
         // No curve, and none of an earlier run left under its number.
         r.tmax[a] = 0;
-        return EnergyOutcome::skipped;
+        return Outcome::skipped;
     }
     if (!noLoadPoint(state, mode, a)) return refuse(state);
     const int next = continuousPoints(state, mode, a, alpha);
     if (next == 0) return refuse(state);
     r.tmax[a] = static_cast<std::int16_t>(next - 1);
-    return EnergyOutcome::ok;
+    return Outcome::ok;
 }
 
-EnergyOutcome prepareFixedCurrent(State& state) {
+Outcome prepareFixedCurrent(State& state) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     state.run.WhatGiven = kGivenCurrent;
@@ -260,10 +260,10 @@ EnergyOutcome prepareFixedCurrent(State& state) {
     // A boundary current that is no number (the decay of a vanishing resistance
     // rounds to nothing) bounds no current: the data do not work.
     if (!std::isfinite(w.Egr) || !std::isfinite(w.Igr)) return refuse(state);
-    return EnergyOutcome::ok;
+    return Outcome::ok;
 }
 
-EnergyOutcome computeFixedCurrentSweep(State& state) {
+Outcome computeFixedCurrentSweep(State& state) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     const Parameters& p = state.params;
@@ -323,7 +323,7 @@ EnergyOutcome computeFixedCurrentSweep(State& state) {
     }
     r.tmax[1] = static_cast<std::int16_t>(j - 1);
     storeLine(state.table, 0, allFromVoltageCaption(state.run.Idz));
-    return EnergyOutcome::ok;
+    return Outcome::ok;
 }
 
 void finishEnergyRun(State& state, EnergyMode mode) {

@@ -21,16 +21,10 @@
 //      and show the table store; invalid ends the run after it.
 //   7. finishEnergyRun(state, mode)             -- GraphSelect for the final choice
 #include "engine/energy_table.h"
+#include "engine/outcome.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
-
-enum class EnergyOutcome {
-    ok,      // the curve is in the arrays and its table in the store
-    skipped, // boundary current 0.01 A or less: no table, tmax[a] = 0
-    invalid  // the converter does not work with these data: the store holds the
-             // invalid-data table and the run ends
-};
 
 // Smallest current the energy run counts with (Iyg); the minimum-current
 // search steps down by half of it.
@@ -55,13 +49,13 @@ void writeEnergyFrame(State& state, EnergyMode mode);
 // values (Egr, Igr, Imint, Amin, E1min, ...), the caption in slot 0 and the rows.
 // Invalid: Imint >= Im, a current that the bisection cannot reach, a division by
 // zero or a result that is not a finite number.
-EnergyOutcome computeEnergyCurve(State& state, EnergyMode mode, int a);
+Outcome computeEnergyCurve(State& state, EnergyMode mode, int a);
 
 // Mode 2 before its values dialog: WhatGiven = 3, zna[19] = Idz, HowValues = 1,
 // and the boundary current Igr at 90 degrees that bounds the given current.
 // Invalid (the invalid-data table in the store; the run shows it and ends) when
 // Igr is not a finite number.
-EnergyOutcome prepareFixedCurrent(State& state);
+Outcome prepareFixedCurrent(State& state);
 
 // Mode 2 after its values dialog: Idz = zna[19]; the sweep of the control angle
 // at that current from 0 in steps of 10 degrees up to the largest angle Amax,
@@ -69,7 +63,7 @@ EnergyOutcome prepareFixedCurrent(State& state);
 // Writes Alfa_, Udv, KPD, Gam, Fi, CosFi, Vu, Xi [1][1 ... tmax[1]], tmax[1],
 // Un, Amt, Ant, Amax, the rows and the caption. Invalid: a zero current or a
 // result that is not a finite number.
-EnergyOutcome computeFixedCurrentSweep(State& state);
+Outcome computeFixedCurrentSweep(State& state);
 
 // GraphSelect = (gsEnerg, mode + 1) for the final choice.
 void finishEnergyRun(State& state, EnergyMode mode);

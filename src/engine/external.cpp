@@ -22,10 +22,10 @@ bool finite(double v) {
     return std::isfinite(v);
 }
 
-ExternalOutcome invalid(State& state) {
+Outcome invalid(State& state) {
     state.work.CorrectData = false;
     writeInvalidDataTable(state.table);
-    return ExternalOutcome::invalid;
+    return Outcome::invalid;
 }
 
 // Minimum-current search: steps the trial current down from Igr to Iyg by
@@ -139,7 +139,7 @@ bool commonPointValues(State& state, int k, int j) {
 
 } // namespace
 
-ExternalOutcome computeExternalCurve(State& state, int k) {
+Outcome computeExternalCurve(State& state, int k) {
     const Parameters& p = state.params;
     Factors& f = state.factors;
     RunSettings& run = state.run;
@@ -150,7 +150,7 @@ ExternalOutcome computeExternalCurve(State& state, int k) {
 
     // 1. The angle of the curve.
     double alpha;
-    if (run.WhatGiven == 1) {
+    if (run.WhatGiven == kGivenVoltages) {
         alpha = r.a_[18 + k];
         w.Uz = run.zna[18 + k];
     } else {
@@ -238,7 +238,7 @@ ExternalOutcome computeExternalCurve(State& state, int k) {
 
     // 14.
     r.tmax[k] = static_cast<std::int16_t>(j - 1);
-    return ExternalOutcome::ok;
+    return Outcome::ok;
 }
 
 } // namespace tolv::engine

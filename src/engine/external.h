@@ -14,15 +14,10 @@
 //   4. writeExternalTableFrame(state.table) (external_table.h)
 //   5. for k = 1 ... HowValues: computeExternalCurve(state, k), then the table
 //      store is shown; after an invalid curve the run ends.
+#include "engine/outcome.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
-
-enum class ExternalOutcome {
-    ok,     // the curve is in the arrays and its rows in the table store
-    invalid // the converter does not work with these data: the store holds the
-            // invalid-data table, and no further curve is computed
-};
 
 // Most count-down passes of the minimum-current search (0.005 A each, so it
 // covers boundary currents up to 1000 A). A search that has not found the
@@ -34,6 +29,6 @@ inline constexpr long kMaxMinimumCurrentPasses = 200000;
 // Uogr, tmax[k], the working values (Egr, Igr, Imint, Amin, E1min ...), the
 // caption in slot 0 and the rows 1 ... tmax[k] of the table store. Data whose
 // factors or results are not finite numbers give the invalid outcome as well.
-ExternalOutcome computeExternalCurve(State& state, int k);
+Outcome computeExternalCurve(State& state, int k);
 
 } // namespace tolv::engine

@@ -22,11 +22,6 @@
 
 namespace tolv::engine {
 
-// Kinds of given values (WhatGiven).
-inline constexpr std::uint8_t kGivenVoltages = 1;
-inline constexpr std::uint8_t kGivenAngles = 2;
-inline constexpr std::uint8_t kGivenCurrent = 3;
-
 // Most values a run takes (zna[19 ... 23]).
 inline constexpr int kMaxGivenValues = 5;
 

@@ -1,9 +1,23 @@
 #pragma once
 // The parameter table: the master form of the parameter set, as value texts.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text/literal.h"
+
 namespace tolv::engine {
+
+// Row kinds (TParamStr::Flag), code page 866.
+inline constexpr std::string_view kParameterRowFlag = [] {
+    using namespace text::literals;
+    return "П"_866;
+}();
+inline constexpr std::string_view kGroupRowFlag = [] {
+    using namespace text::literals;
+    return "З"_866;
+}();
+inline constexpr std::string_view kBlankRowFlag = " ";
 
 // One display row of the parameter table. All texts are code page 866.
 struct TParamStr {

@@ -19,12 +19,12 @@ bool finite(double v) {
     return std::isfinite(v);
 }
 
-RegulationOutcome invalid(State& state, int a) {
+Outcome invalid(State& state, int a) {
     state.work.CorrectData = false;
     if (a >= 1 && a <= 4) state.results.tmax[a] = 0;
     regulation::writeRegulationTableFrame(state.table);
     writeInvalidDataTable(state.table);
-    return RegulationOutcome::invalid;
+    return Outcome::invalid;
 }
 
 struct Trial {
@@ -89,7 +89,7 @@ bool findSmallestAngle(State& state, double I) {
 
 } // namespace
 
-RegulationOutcome prepareRegulationRun(State& state) {
+Outcome prepareRegulationRun(State& state) {
     CalculateFactors(state);
     const Parameters& p = state.params;
     const Factors& f = state.factors;
@@ -103,7 +103,7 @@ RegulationOutcome prepareRegulationRun(State& state) {
     if (!factorsFinite(f) || !finite(Egr) || !finite(Igr)) return invalid(state, 0);
     w.Egr = Egr;
     w.Igr = Igr;
-    return RegulationOutcome::ok;
+    return Outcome::ok;
 }
 
 ValueRange regulationCurrentRange(const Factors& factors) {
@@ -136,7 +136,7 @@ void setRegulationCurrents(State& state) {
     state.run.HowValues = 4;
 }
 
-RegulationOutcome computeRegulationCurve(State& state, int a) {
+Outcome computeRegulationCurve(State& state, int a) {
     const Parameters& p = state.params;
     const Factors& f = state.factors;
     WorkingValues& w = state.work;
@@ -201,12 +201,12 @@ RegulationOutcome computeRegulationCurve(State& state, int a) {
     // 6.
     r.tmax[a] = static_cast<std::int16_t>(j - 1);
     store.CountCharacterStrings = j - 1;
-    return RegulationOutcome::ok;
+    return Outcome::ok;
 }
 
 void startGraphChoice(State& state) {
     state.run.GraphSelect.main = gsRegul;
-    state.run.Reverse = 0;
+    state.run.Reverse = kOneSetConverter;
 }
 
 void writeControlVoltages(State& state, int a) {

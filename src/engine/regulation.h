@@ -22,17 +22,11 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/outcome.h"
 #include "engine/parameter_set.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
-
-enum class RegulationOutcome {
-    ok,     // the curve is in the arrays and its rows in the table store
-    invalid // the converter cannot be computed with these data (factors or
-            // results that are not finite numbers): the store holds the
-            // invalid-data table under the regulation rulers; tmax[a] = 0
-};
 
 // Tolerances of the bisections, A: the smallest-angle scan and the points.
 inline constexpr double kSmallestAngleTolerance = 0.01;
@@ -40,7 +34,7 @@ inline constexpr double kPointTolerance = 0.001;
 
 // CalculateFactors, then the boundary current at 90 degrees, the largest one
 // of the converter: lmax = 2*pi/m, B = pi - pi/m, B1 = B - Q, Egr, Igr.
-RegulationOutcome prepareRegulationRun(State& state);
+Outcome prepareRegulationRun(State& state);
 
 // The range of the load current: Iyg (0.01 A) ... Im.
 ValueRange regulationCurrentRange(const Factors& factors);
@@ -64,8 +58,9 @@ void setRegulationCurrents(State& state);
 // (work.Alfat) when Id[a] <= Igr; then the points at 0, 10, 20, ... degrees,
 // each raised to Alfat and lowered to Amax_[a], into Alfa_, Upr, Udv [a][1 ...
 // tmax[a]]; the regulation rulers, the caption in slot 0 and the rows 1 ...
-// tmax[a] of the table store.
-RegulationOutcome computeRegulationCurve(State& state, int a);
+// tmax[a] of the table store. Invalid data: the invalid-data table under the
+// regulation rulers, tmax[a] = 0.
+Outcome computeRegulationCurve(State& state, int a);
 
 // Before the graph question: GraphSelect.main = gsRegul, Reverse = 0.
 void startGraphChoice(State& state);

@@ -63,7 +63,7 @@ std::string headerArgumentLine(std::uint8_t sub) {
 
 std::string headerComplectLine(std::uint8_t Reverse) {
     const std::string_view kind =
-        Reverse == 1 ? "для двухкомплектного"_866 : "для однокомплектного"_866;
+        Reverse == kTwoSetConverter ? "для двухкомплектного"_866 : "для однокомплектного"_866;
     return std::string(kind) + std::string(" преобразователя."_866);
 }
 

@@ -18,6 +18,15 @@ using text::PArray;
 enum : std::uint8_t { tcNul = 1, tcMost = 2 }; // TypeCirCuit
 enum : std::uint8_t { tvCos = 1, tvPila = 2 }; // TypeBasicVoltage
 
+// Kinds of given values (WhatGiven).
+inline constexpr std::uint8_t kGivenVoltages = 1;
+inline constexpr std::uint8_t kGivenAngles = 2;
+inline constexpr std::uint8_t kGivenCurrent = 3;
+
+// Converter kinds of the regulation graph (Reverse).
+inline constexpr std::uint8_t kOneSetConverter = 0;
+inline constexpr std::uint8_t kTwoSetConverter = 1;
+
 // Graph selections (TGraphSelect).
 enum : std::uint8_t { gsOut = 1, gsEnerg = 2, gsAdjust = 3, gsRegul = 3 };
 enum : std::uint8_t { gsEnergKPD = 1, gsEnergFromI = 2, gsEnergFromU = 3 };

@@ -102,7 +102,8 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
         screen.curveColour(k);
         screen.drawCurve(curve);
         if (k <= n) {
-            const int y = state_.run.WhatGiven == 1 ? 100 + 24 * k : 150 - 24 * k;
+            const int y =
+                state_.run.WhatGiven == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
             screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_866), true);
         } else {
             screen.legend(250, " О.Х."_866, true);
@@ -117,11 +118,11 @@ std::string ExternalPlot::keyHelp() const {
 }
 
 KeyEffect ExternalPlot::handleKey(int code) {
-    if (code == kKeyPlus) {
+    if (code == bgi::key::plus) {
         if (OriginScaleIndex_ - 1 > DecScaleIndex_) ++DecScaleIndex_;
         return KeyEffect::redraw;
     }
-    if (code == kKeyMinus) {
+    if (code == bgi::key::minus) {
         if (DecScaleIndex_ > 0) --DecScaleIndex_;
         return KeyEffect::redraw;
     }

@@ -17,13 +17,13 @@ std::string Plot::keyHelp() const {
 
 KeyEffect Plot::handleKey(int code) {
     switch (code) {
-    case kKeyF5:
+    case bgi::key::f5:
         ColorsOn = false;
         return KeyEffect::redraw;
-    case kKeyF6:
+    case bgi::key::f6:
         ColorsOn = true;
         return KeyEffect::redraw;
-    case kKeyEnter:
+    case bgi::key::enter:
         return KeyEffect::leave;
     default:
         return KeyEffect::ignored;

@@ -5,18 +5,12 @@
 #include <string>
 
 #include "bgi/graphics.h"
+#include "bgi/key_codes.h"
 #include "engine/state.h"
 #include "plot/graph_painter.h"
 #include "plot/graph_unit.h"
 
 namespace tolv::plot {
-
-// Key codes of the graph screen: extended keys arrive as 0 followed by these.
-inline constexpr int kKeyF5 = 63;
-inline constexpr int kKeyF6 = 64;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyPlus = 43;
-inline constexpr int kKeyMinus = 45;
 
 enum class KeyEffect { ignored, redraw, leave };
 

@@ -37,7 +37,7 @@ int RegulationPlot::curveCount() const {
 void RegulationPlot::prepare() {
     auto& r = state_.results;
     auto& run = state_.run;
-    if (run.Reverse == 1) {
+    if (run.Reverse == engine::kTwoSetConverter) {
         const int n = std::clamp<int>(run.HowValues, 0, kVoltageRows / 2);
         for (int k = 1; k <= n; ++k) {
             for (int i = 1; i <= pointCount(state_, k); ++i) {
@@ -83,8 +83,9 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
                 std::string("Регулировочные хар-ки в функции "_866) +
                     std::string(fromAngle ? "угла управления"_866 : "напряжения управления"_866));
     g.outTextXY(90, 15,
-                state_.run.Reverse == 1 ? "для двухкомплектного преобразователя"_866
-                                        : "для однокомплектного преобразователя"_866);
+                state_.run.Reverse == engine::kTwoSetConverter
+                    ? "для двухкомплектного преобразователя"_866
+                    : "для однокомплектного преобразователя"_866);
     g.outTextXY(20, 5, "U,В"_866);
     screen.axisLabel(30, str2(Udvmaxscr_, 7, 5, false));
     screen.axisLabel(270, str2(Udvminscr_, 7, 5, false));

@@ -205,7 +205,7 @@ TEST(CliOut, NumbersReadBackExactly) {
         EXPECT_EQ(j["factors"]["Qe"].get<double>(), s.factors.Qe);
         size_t csvRow = 1;
         for (int k = 1; k <= s.run.HowValues; ++k) {
-            ASSERT_EQ(computeExternalCurve(s, k), ExternalOutcome::ok);
+            ASSERT_EQ(computeExternalCurve(s, k), Outcome::ok);
             const auto& curve = j["curves"][k - 1];
             EXPECT_EQ(curve["alpha"].get<double>(), s.results.a_[k]);
             EXPECT_EQ(curve["Egr"].get<double>(), s.work.Egr);

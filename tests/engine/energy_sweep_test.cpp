@@ -75,11 +75,11 @@ void expectInvalidTable(const State& s) {
 }
 
 // Checks a finished curve a of mode 0 or 1.
-void checkCurve(const State& s, EnergyMode mode, int a, EnergyOutcome outcome) {
+void checkCurve(const State& s, EnergyMode mode, int a, Outcome outcome) {
     const auto& r = s.results;
     expectTableFinite(s);
-    if (outcome == EnergyOutcome::invalid) return expectInvalidTable(s);
-    if (outcome == EnergyOutcome::skipped) {
+    if (outcome == Outcome::invalid) return expectInvalidTable(s);
+    if (outcome == Outcome::skipped) {
         EXPECT_EQ(r.tmax[a], 0);
         EXPECT_LE(s.work.Igr, 0.01);
         return;
@@ -100,11 +100,11 @@ void checkCurve(const State& s, EnergyMode mode, int a, EnergyOutcome outcome) {
     }
 }
 
-void checkSweep(const State& s, EnergyOutcome outcome) {
+void checkSweep(const State& s, Outcome outcome) {
     const auto& r = s.results;
     expectTableFinite(s);
-    if (outcome == EnergyOutcome::invalid) return expectInvalidTable(s);
-    ASSERT_EQ(outcome, EnergyOutcome::ok);
+    if (outcome == Outcome::invalid) return expectInvalidTable(s);
+    ASSERT_EQ(outcome, Outcome::ok);
     ASSERT_GE(r.tmax[1], 1);
     ASSERT_LE(r.tmax[1], 21); // 0 ... 180 in tens and the two inserted angles
     EXPECT_EQ(r.Alfa_[1][r.tmax[1]], s.work.Amax);
@@ -151,10 +151,10 @@ TEST_F(EnergyRandomRuns, CurvesOfGivenValues) {
         s.run.HowPoints = static_cast<uint8_t>(whole(4, 25));
         if (kind == kGivenVoltages) givenVoltageAngles(s);
         for (int a = 1; a <= s.run.HowValues; ++a) {
-            const EnergyOutcome outcome = computeEnergyCurve(s, mode, a);
+            const Outcome outcome = computeEnergyCurve(s, mode, a);
             ++outcomes[static_cast<int>(outcome)];
             checkCurve(s, mode, a, outcome);
-            if (outcome == EnergyOutcome::invalid) break;
+            if (outcome == Outcome::invalid) break;
         }
     }
     // The sets reach every outcome.
@@ -180,13 +180,13 @@ TEST_F(EnergyRandomRuns, FixedCurrentSweeps) {
         if (VerifyValues(s, texts)) continue;
         acceptGivenValues(s, texts);
         takeGivenValues(s.run);
-        const EnergyOutcome outcome = computeFixedCurrentSweep(s);
+        const Outcome outcome = computeFixedCurrentSweep(s);
         ++outcomes[static_cast<int>(outcome)];
         checkSweep(s, outcome);
     }
     std::printf("[ sweep    ] energy at a fixed current: 1500 sets, refused %d; sweeps ok %d, "
                 "invalid %d\n",
                 refused, outcomes[0], outcomes[2]);
-    EXPECT_GT(outcomes[static_cast<int>(EnergyOutcome::ok)], 0);
+    EXPECT_GT(outcomes[static_cast<int>(Outcome::ok)], 0);
     EXPECT_GT(refused, 10);
 }

@@ -27,7 +27,7 @@ State defaults(std::uint8_t circuit) {
 // taken as the values dialog would leave them (sorted, normalised).
 struct CurveRun {
     State s;
-    std::vector<EnergyOutcome> outcomes;
+    std::vector<Outcome> outcomes;
     std::vector<std::vector<std::string>> tables; // UTF-8, per computed curve
 };
 
@@ -59,7 +59,7 @@ CurveRun runCurves(State s, EnergyMode mode, std::uint8_t kind, const std::vecto
     for (int a = 1; a <= s.run.HowValues; ++a) {
         run.outcomes.push_back(computeEnergyCurve(s, mode, a));
         run.tables.push_back(utf8Table(s));
-        if (run.outcomes.back() == EnergyOutcome::invalid) break;
+        if (run.outcomes.back() == Outcome::invalid) break;
     }
     run.s = std::move(s);
     return run;
@@ -85,7 +85,7 @@ TEST(EnergyCurve, ZeroCircuitAt30DegreesInBothModes) {
     for (EnergyMode mode : {EnergyMode::kpdFromCurrent, EnergyMode::allFromCurrent}) {
         CurveRun run = runCurves(defaults(tcNul), mode, kGivenAngles, {30});
         const State& s = run.s;
-        ASSERT_EQ(run.outcomes.front(), EnergyOutcome::ok);
+        ASSERT_EQ(run.outcomes.front(), Outcome::ok);
         const auto& r = s.results;
         expectRel(s.work.Igr, 21.137, 2e-5, "Igr");
         EXPECT_NEAR(s.work.Imint, 5.06, 0.01);
@@ -107,7 +107,7 @@ TEST(EnergyCurve, ZeroCircuitAt30DegreesInBothModes) {
 
 TEST(EnergyCurve, BridgeAt30DegreesMakesNoSearch) {
     CurveRun kpd = runCurves(defaults(tcMost), EnergyMode::kpdFromCurrent, kGivenAngles, {30});
-    ASSERT_EQ(kpd.outcomes.front(), EnergyOutcome::ok);
+    ASSERT_EQ(kpd.outcomes.front(), Outcome::ok);
     expectRel(kpd.s.work.Igr, 9.8492, 1e-5, "Igr");
     EXPECT_EQ(kpd.s.work.Imint, 0.01);
     EXPECT_NEAR(kpd.s.results.Udv[1][2], 238.75, 0.005);
@@ -156,7 +156,7 @@ TEST(EnergyCurve, GivenVoltagesUseTheirAngles) {
     ASSERT_EQ(run.outcomes.size(), 3u);
     const double angles[] = {80.383, 83.503, 92.783}; // sorted: 30, 15, -30
     for (int a = 1; a <= 3; ++a) {
-        EXPECT_EQ(run.outcomes[a - 1], EnergyOutcome::ok);
+        EXPECT_EQ(run.outcomes[a - 1], Outcome::ok);
         EXPECT_NEAR(run.s.results.a_[a], angles[a - 1], 5e-4);
     }
     EXPECT_EQ(run.tables[0].front(), "КПД при U зад =  30.000 В , A = 80.383гр.");
@@ -170,9 +170,9 @@ TEST(EnergyCurve, SkippedCurveClearsItsPointCount) {
     s.results.tmax[3] = 26; // an older run's curve
     CurveRun run = runCurves(s, EnergyMode::kpdFromCurrent, kGivenAngles, {30, 0, 60});
     ASSERT_EQ(run.outcomes.size(), 3u);
-    EXPECT_EQ(run.outcomes[0], EnergyOutcome::ok);
-    EXPECT_EQ(run.outcomes[1], EnergyOutcome::ok);
-    EXPECT_EQ(run.outcomes[2], EnergyOutcome::skipped); // sorted last: 0
+    EXPECT_EQ(run.outcomes[0], Outcome::ok);
+    EXPECT_EQ(run.outcomes[1], Outcome::ok);
+    EXPECT_EQ(run.outcomes[2], Outcome::skipped); // sorted last: 0
     EXPECT_LE(run.s.work.Igr, 0.01);
     EXPECT_EQ(run.s.results.tmax[3], 0);
     EXPECT_EQ(run.s.results.tmax[1], 26);
@@ -184,7 +184,7 @@ TEST(EnergyCurve, SkippedCurveClearsItsPointCount) {
 
 TEST(FixedCurrentSweep, BridgeAt600Amperes) {
     State s = sweepAt(defaults(tcMost), 600);
-    ASSERT_EQ(computeFixedCurrentSweep(s), EnergyOutcome::ok);
+    ASSERT_EQ(computeFixedCurrentSweep(s), Outcome::ok);
     EXPECT_NEAR(s.work.Amt, 86.56, 0.005);
     EXPECT_NEAR(s.work.Ant, 88.85, 0.005);
     EXPECT_NEAR(s.work.Amax, 156.36, 0.005);
@@ -229,7 +229,7 @@ TEST(FixedCurrentSweep, CrossingsNoAngleReachesAreNotInserted) {
         State s = defaults(tcMost);
         s.params.U1 = c.U1, s.params.U0 = c.U0;
         s = sweepAt(s, c.current);
-        ASSERT_EQ(computeFixedCurrentSweep(s), EnergyOutcome::ok);
+        ASSERT_EQ(computeFixedCurrentSweep(s), Outcome::ok);
         const auto& r = s.results;
         const Factors& f = s.factors;
         EXPECT_EQ(r.tmax[1], c.tmax);
@@ -266,7 +266,7 @@ TEST(EnergyTable, RowsByteForByte) {
     CurveRun zero = runCurves(defaults(tcNul), EnergyMode::kpdFromCurrent, kGivenAngles, {30});
     CurveRun bridge = runCurves(defaults(tcMost), EnergyMode::allFromCurrent, kGivenAngles, {30});
     State sweep = sweepAt(defaults(tcMost), 600);
-    ASSERT_EQ(computeFixedCurrentSweep(sweep), EnergyOutcome::ok);
+    ASSERT_EQ(computeFixedCurrentSweep(sweep), Outcome::ok);
     struct Case {
         std::string actual, expected;
         size_t width;
@@ -383,7 +383,7 @@ TEST(EnergyInvalid, MinimumCurrentAboveTheOverloadCurrent) {
     s.params.K2 = 5 / s.params.Ip;
     CurveRun run = runCurves(s, EnergyMode::kpdFromCurrent, kGivenAngles, {30, 20});
     ASSERT_EQ(run.outcomes.size(), 1u); // no further curve
-    EXPECT_EQ(run.outcomes[0], EnergyOutcome::invalid);
+    EXPECT_EQ(run.outcomes[0], Outcome::invalid);
     EXPECT_GE(run.s.work.Imint, run.s.factors.Im);
     expectInvalidTable(run.s, "┌───┬──────────┬─────────────┬───────────┬───────┐");
     EXPECT_EQ(run.tables[0].size(), 12u + 5u);
@@ -395,11 +395,11 @@ TEST(EnergyInvalid, ZeroCommutationAngleAndZeroCurrent) {
     State noXa = defaults(tcMost);
     noXa.params.Xa = 0;
     noXa = sweepAt(noXa, 600);
-    EXPECT_EQ(computeFixedCurrentSweep(noXa), EnergyOutcome::invalid);
+    EXPECT_EQ(computeFixedCurrentSweep(noXa), Outcome::invalid);
     expectInvalidTable(noXa, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐");
 
     State zero = sweepAt(defaults(tcMost), 0);
-    EXPECT_EQ(computeFixedCurrentSweep(zero), EnergyOutcome::invalid);
+    EXPECT_EQ(computeFixedCurrentSweep(zero), Outcome::invalid);
     expectInvalidTable(zero, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐");
 }
 
@@ -408,7 +408,7 @@ TEST(EnergyInvalid, FactorsThatAreNotNumbers) {
     State s = defaults(tcMost);
     s.params.Ra = s.params.Rt = s.params.Rp = s.params.R4 = 0;
     CurveRun run = runCurves(s, EnergyMode::allFromCurrent, kGivenAngles, {30});
-    EXPECT_EQ(run.outcomes[0], EnergyOutcome::invalid);
+    EXPECT_EQ(run.outcomes[0], Outcome::invalid);
     expectInvalidTable(run.s, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐");
 }
 
@@ -423,7 +423,7 @@ TEST(EnergyInvalid, SearchTooLongToFinish) {
     s.run.WhatGiven = kGivenAngles;
     s.run.HowValues = 1;
     s.run.zna[19] = 30;
-    EXPECT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), EnergyOutcome::invalid);
+    EXPECT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), Outcome::invalid);
     EXPECT_GT(s.work.Igr, 0.005 * kMaxEnergySearchPasses);
     EXPECT_EQ(s.table.CountCharacterStrings, kEnergyInvalidRows);
 }

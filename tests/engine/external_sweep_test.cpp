@@ -47,10 +47,10 @@ TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
 
         SCOPED_TRACE("run " + std::to_string(run));
         for (int k = 1; k <= s.run.HowValues; ++k) {
-            const ExternalOutcome outcome = computeExternalCurve(s, k);
+            const Outcome outcome = computeExternalCurve(s, k);
             for (int line = -5; line <= s.table.CountCharacterStrings; ++line)
                 ASSERT_TRUE(finiteText(s.table.StringsCharacter[line])) << line;
-            if (outcome == ExternalOutcome::invalid) {
+            if (outcome == Outcome::invalid) {
                 ++invalid;
                 break;
             }

@@ -28,17 +28,17 @@ protected:
         CalculateFactors(s);
     }
 
-    ExternalOutcome runAngles(std::initializer_list<double> angles, int points = 25) {
+    Outcome runAngles(std::initializer_list<double> angles, int points = 25) {
         s.run.WhatGiven = kGivenAngles;
         s.run.HowValues = static_cast<std::uint8_t>(angles.size());
         s.run.HowPoints = static_cast<std::uint8_t>(points);
         int k = 19;
         for (double a : angles) s.run.zna[k++] = a;
         writeExternalTableFrame(s.table);
-        ExternalOutcome last = ExternalOutcome::ok;
+        Outcome last = Outcome::ok;
         for (int c = 1; c <= s.run.HowValues; ++c) {
             last = computeExternalCurve(s, c);
-            if (last != ExternalOutcome::ok) break;
+            if (last != Outcome::ok) break;
         }
         return last;
     }
@@ -47,7 +47,7 @@ protected:
 } // namespace
 
 TEST_F(ExternalRun, BridgeAtThirtyDegrees) {
-    ASSERT_EQ(runAngles({30}), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({30}), Outcome::ok);
     const auto& r = s.results;
     expectRel(s.work.Egr, 240.67, 5e-5, "Egr");
     expectRel(s.work.Igr, 9.8492, 5e-5, "Igr");
@@ -74,7 +74,7 @@ TEST_F(ExternalRun, BridgeAtThirtyDegrees) {
 }
 
 TEST_F(ExternalRun, RowsByteForByte) {
-    ASSERT_EQ(runAngles({30}), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({30}), Outcome::ok);
     // Row 50: 1480 A, 209.72 V, 202.77 V, -272.81 V, 147.46 degrees, fractions cut.
     const auto& r = s.results;
     EXPECT_EQ(s.table.StringsCharacter[50], externalRow(r, 1, 50, 50));
@@ -98,7 +98,7 @@ TEST_F(ExternalRun, GivenVoltageCaptionAndAngle) {
     s.run.zna[19] = 100;
     givenVoltageAngles(s);
     writeExternalTableFrame(s.table);
-    ASSERT_EQ(computeExternalCurve(s, 1), ExternalOutcome::ok);
+    ASSERT_EQ(computeExternalCurve(s, 1), Outcome::ok);
     EXPECT_NEAR(s.results.a_[1], 65.253, 5e-4);
     EXPECT_NEAR(s.results.Ca_[1], 0.41862, 5e-6);
     EXPECT_EQ(s.work.Uz, 100);
@@ -111,7 +111,7 @@ TEST_F(ExternalRun, GivenVoltageCaptionAndAngle) {
 
 TEST_F(ExternalRun, ZeroCircuitSearchesTheSmallestCurrent) {
     useCircuit(tcNul);
-    ASSERT_EQ(runAngles({30}), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({30}), Outcome::ok);
     expectRel(s.work.Igr, 21.137, 5e-5, "Igr");
     EXPECT_NEAR(s.work.Imint, 5.06, 0.005);
     // The first point is the smallest current, reached by the search itself.
@@ -122,7 +122,7 @@ TEST_F(ExternalRun, ZeroCircuitSearchesTheSmallestCurrent) {
 
 TEST_F(ExternalRun, TinyBoundaryCurrentGivesOnlyContinuousPoints) {
     // At 0.001 degrees the bridge's boundary current is below 0.01 A.
-    ASSERT_EQ(runAngles({0}, 10), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({0}, 10), Outcome::ok);
     EXPECT_EQ(s.results.a_[1], 0.001);
     EXPECT_EQ(s.work.Igr, 0);
     ASSERT_EQ(s.results.tmax[1], 10);
@@ -136,7 +136,7 @@ TEST_F(ExternalRun, TinyBoundaryCurrentGivesOnlyContinuousPoints) {
 TEST_F(ExternalRun, BoundaryAboveOverloadGivesOnlyDiscontinuousPoints) {
     s.params.Ip = 1; // Im = 1.5 A, below the boundary current of 9.85 A
     CalculateFactors(s);
-    ASSERT_EQ(runAngles({30}, 6), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({30}, 6), Outcome::ok);
     EXPECT_GT(s.work.Igr, s.factors.Im);
     ASSERT_EQ(s.results.tmax[1], 6);
     EXPECT_NEAR(s.results.It_[1][6], s.factors.Im, 0.005);
@@ -144,7 +144,7 @@ TEST_F(ExternalRun, BoundaryAboveOverloadGivesOnlyDiscontinuousPoints) {
 }
 
 TEST_F(ExternalRun, LargestAngleDependsOnlyOnTheCurrent) {
-    ASSERT_EQ(runAngles({60, 30}), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({60, 30}), Outcome::ok);
     const auto& r = s.results;
     ASSERT_EQ(r.tmax[1], 50);
     // Both curves end at Im, where the largest angle is am.
@@ -161,7 +161,7 @@ TEST_F(ExternalRun, InvalidDataTable) {
     s.params.Ip = 0; // Im = 0: the converter cannot carry even the smallest current
     CalculateFactors(s);
     s.results.tmax[2] = 7;
-    EXPECT_EQ(runAngles({30, 20}), ExternalOutcome::invalid);
+    EXPECT_EQ(runAngles({30, 20}), Outcome::invalid);
     EXPECT_FALSE(s.work.CorrectData);
     EXPECT_EQ(s.table.CountCharacterStrings, 12);
     EXPECT_EQ(s.results.tmax[2], 7); // no further curve was computed
@@ -178,13 +178,13 @@ TEST_F(ExternalRun, FactorsThatAreNotNumbersAreInvalidData) {
     // With no resistance anywhere the circuit's factors divide by zero.
     s.params.Ra = s.params.Rt = s.params.Rp = s.params.R4 = 0;
     CalculateFactors(s);
-    EXPECT_EQ(runAngles({30}), ExternalOutcome::invalid);
+    EXPECT_EQ(runAngles({30}), Outcome::invalid);
     EXPECT_EQ(s.table.CountCharacterStrings, 12);
 }
 
 TEST_F(ExternalRun, PointCountsPerRange) {
     for (int points : {4, 13, 25}) {
-        ASSERT_EQ(runAngles({30}, points), ExternalOutcome::ok);
+        ASSERT_EQ(runAngles({30}, points), Outcome::ok);
         EXPECT_EQ(s.results.tmax[1], 2 * points) << points;
         EXPECT_EQ(s.table.CountCharacterStrings, 2 * points);
         expectRel(s.results.It_[1][points + 1], s.work.Igr, 1e-12, "boundary repeated");
@@ -196,7 +196,7 @@ TEST_F(ExternalRun, UnreachableTargetsEndAfterTheHalvingLimit) {
     // give currents far more than 0.005 A apart: the point bisections end at
     // the halving limit and keep their last values.
     s.factors.Vp = 1e22;
-    ASSERT_EQ(runAngles({140}, 4), ExternalOutcome::ok);
+    ASSERT_EQ(runAngles({140}, 4), Outcome::ok);
     const auto& r = s.results;
     ASSERT_EQ(r.tmax[1], 4); // the boundary current lies far above Im
     int missed = 0;

@@ -83,9 +83,9 @@ void externalRuns(State s, Counts& n) {
             writeExternalTableFrame(s.table);
             for (int k = 1; k <= 5; ++k) {
                 ++n.curves;
-                const ExternalOutcome outcome = computeExternalCurve(s, k);
+                const Outcome outcome = computeExternalCurve(s, k);
                 expectFiniteStore(s, "external");
-                if (outcome == ExternalOutcome::invalid) {
+                if (outcome == Outcome::invalid) {
                     ++n.invalid;
                     break;
                 }
@@ -114,13 +114,13 @@ void energyRuns(State s, Counts& n) {
                 if (kind == kGivenVoltages) givenVoltageAngles(s);
                 for (int a = 1; a <= s.run.HowValues; ++a) {
                     ++n.curves;
-                    const EnergyOutcome outcome = computeEnergyCurve(s, mode, a);
+                    const Outcome outcome = computeEnergyCurve(s, mode, a);
                     expectFiniteStore(s, "energy");
-                    if (outcome == EnergyOutcome::invalid) {
+                    if (outcome == Outcome::invalid) {
                         ++n.invalid;
                         break;
                     }
-                    if (outcome == EnergyOutcome::skipped) {
+                    if (outcome == Outcome::skipped) {
                         ++n.skipped;
                         continue;
                     }
@@ -147,9 +147,9 @@ void energyRuns(State s, Counts& n) {
             acceptGivenValues(s, one);
             takeGivenValues(s.run);
             ++n.curves;
-            const EnergyOutcome outcome = computeFixedCurrentSweep(s);
+            const Outcome outcome = computeFixedCurrentSweep(s);
             expectFiniteStore(s, "energy sweep");
-            if (outcome == EnergyOutcome::invalid) {
+            if (outcome == Outcome::invalid) {
                 ++n.invalid;
                 continue;
             }
@@ -164,7 +164,7 @@ void energyRuns(State s, Counts& n) {
 }
 
 void regulationRuns(State s, Counts& n) {
-    if (prepareRegulationRun(s) == RegulationOutcome::invalid) {
+    if (prepareRegulationRun(s) == Outcome::invalid) {
         ++n.invalid;
         expectFiniteStore(s, "regulation");
         return;
@@ -177,9 +177,9 @@ void regulationRuns(State s, Counts& n) {
         setRegulationCurrents(s);
         for (int a = 1; a <= 4; ++a) {
             ++n.curves;
-            const RegulationOutcome outcome = computeRegulationCurve(s, a);
+            const Outcome outcome = computeRegulationCurve(s, a);
             expectFiniteStore(s, "regulation");
-            if (outcome == RegulationOutcome::invalid) {
+            if (outcome == Outcome::invalid) {
                 ++n.invalid;
                 break;
             }

@@ -43,7 +43,7 @@ TEST(RegulationSweep, EveryRunEndsWithFiniteResults) {
             ++refused; // the dialog does not take it: no run
             continue;
         }
-        if (prepareRegulationRun(s) == RegulationOutcome::invalid) {
+        if (prepareRegulationRun(s) == Outcome::invalid) {
             ++invalid;
             expectFiniteStore(s.table);
             continue;
@@ -60,9 +60,9 @@ TEST(RegulationSweep, EveryRunEndsWithFiniteResults) {
                                   : range.MinVal * std::pow(range.MaxVal / range.MinVal, unit(rng));
         setRegulationCurrents(s);
         for (int a = 1; a <= 4; ++a) {
-            const RegulationOutcome outcome = computeRegulationCurve(s, a);
+            const Outcome outcome = computeRegulationCurve(s, a);
             expectFiniteStore(s.table);
-            if (outcome == RegulationOutcome::invalid) {
+            if (outcome == Outcome::invalid) {
                 ++invalid;
                 ASSERT_EQ(s.results.tmax[a], 0);
                 break;

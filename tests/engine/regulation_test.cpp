@@ -27,13 +27,13 @@ class RegulationRun : public tolv::fixtures::DefaultStateTest {
 protected:
     // Steps 1 ... 3 of the run with the load current `Idz`.
     void start(double Idz) {
-        ASSERT_EQ(prepareRegulationRun(s), RegulationOutcome::ok);
+        ASSERT_EQ(prepareRegulationRun(s), Outcome::ok);
         s.run.Idz = Idz;
         setRegulationCurrents(s);
     }
 
     // A single curve at an arbitrary current, as curve 1.
-    RegulationOutcome curveAt(double I) {
+    Outcome curveAt(double I) {
         s.results.Id[1] = I;
         return computeRegulationCurve(s, 1);
     }
@@ -71,7 +71,7 @@ TEST_P(RegulationCurves, SmallestAndLargestAngleAndPointCount) {
     useCircuit(c.circuit);
     start(5);
     const double I = c.I < 0 ? s.work.Igr : c.I;
-    ASSERT_EQ(curveAt(I), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(I), Outcome::ok);
     const auto& r = s.results;
     if (c.Alfat == 0)
         EXPECT_EQ(s.work.Alfat, 0);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Defaults, RegulationCurves,
 TEST_F(RegulationRun, ZeroCircuitFiveAmpsStartsWithFourPointsAtTheSmallestAngle) {
     useCircuit(tcNul);
     start(5);
-    ASSERT_EQ(computeRegulationCurve(s, 1), RegulationOutcome::ok);
+    ASSERT_EQ(computeRegulationCurve(s, 1), Outcome::ok);
     const auto& r = s.results;
     for (int j = 1; j <= 4; ++j) {
         EXPECT_DOUBLE_EQ(r.Alfa_[1][j], s.work.Alfat) << j;
@@ -117,7 +117,7 @@ TEST_F(RegulationRun, ZeroCircuitFiveAmpsStartsWithFourPointsAtTheSmallestAngle)
 TEST_F(RegulationRun, BridgeOverloadFirstPointIsContinuous) {
     useCircuit(tcMost);
     start(5);
-    ASSERT_EQ(computeRegulationCurve(s, 4), RegulationOutcome::ok);
+    ASSERT_EQ(computeRegulationCurve(s, 4), Outcome::ok);
     const auto& r = s.results;
     expectRel(r.Amax_[4], s.factors.am, 1e-12, "Amax_ = am");
     expectRel(r.Udv[4][1], 240.05, 5e-5, "Udv");
@@ -135,7 +135,7 @@ TEST_F(RegulationRun, AllFourCurvesOfTheRun) {
     start(5);
     const int points[] = {18, 18, 17, 15};
     for (int a = 1; a <= 4; ++a) {
-        ASSERT_EQ(computeRegulationCurve(s, a), RegulationOutcome::ok) << a;
+        ASSERT_EQ(computeRegulationCurve(s, a), Outcome::ok) << a;
         EXPECT_EQ(s.results.tmax[a], points[a - 1]) << a;
         EXPECT_EQ(s.table.StringsCharacter[0], regulation::regulationCaption(s.results.Id[a]));
         EXPECT_EQ(s.table.StringsCharacter[s.results.tmax[a]],
@@ -155,26 +155,26 @@ TEST_F(RegulationRun, LeastCurrentTakesTheBackEmfOfAnEarlierRun) {
     const auto alfatOf = [E](double E1) { return std::asin(E1 / E) * 180 / kPi - 30; };
 
     s.work.E1min = 0;
-    ASSERT_EQ(curveAt(0.01), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.01), Outcome::ok);
     EXPECT_NEAR(s.work.Alfat, -30, 1e-9);
     EXPECT_EQ(s.results.Alfa_[1][1], 0);
 
     s.work.E1min = 100;
-    ASSERT_EQ(curveAt(0.01), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.01), Outcome::ok);
     EXPECT_EQ(s.work.E1min, 100);
     EXPECT_NEAR(s.work.Alfat, alfatOf(100), 1e-9);
     EXPECT_DOUBLE_EQ(s.results.Alfa_[1][1], s.work.Alfat);
 
     // A back-EMF above E is taken as E: the angle 180/m.
     s.work.E1min = 300;
-    ASSERT_EQ(curveAt(0.01), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.01), Outcome::ok);
     EXPECT_NEAR(s.work.Alfat, 60, 1e-9);
 
     // A run at 0.02 A bisects; the next run at 0.01 A keeps its back-EMF.
-    ASSERT_EQ(curveAt(0.02), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.02), Outcome::ok);
     const double after002 = s.work.Alfat;
     EXPECT_GT(after002, 50);
-    ASSERT_EQ(curveAt(0.01), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.01), Outcome::ok);
     EXPECT_DOUBLE_EQ(s.work.Alfat, after002);
 }
 
@@ -184,7 +184,7 @@ TEST_F(RegulationRun, BridgeLeastCurrentEndsTheScanAtZeroDegrees) {
     useCircuit(tcMost);
     start(0.01);
     s.work.E1min = 100;
-    ASSERT_EQ(curveAt(0.01), RegulationOutcome::ok);
+    ASSERT_EQ(curveAt(0.01), Outcome::ok);
     EXPECT_EQ(s.work.Alfat, 0);
 }
 
@@ -193,7 +193,7 @@ TEST_F(RegulationRun, UnreachableTargetEndsAfterTheHalvingLimit) {
     // below Igr at 30 degrees cannot be met there, yet the run ends.
     useCircuit(tcMost);
     start(5);
-    for (double I : {0.02, 0.5, 3.0, 19.0}) EXPECT_EQ(curveAt(I), RegulationOutcome::ok) << I;
+    for (double I : {0.02, 0.5, 3.0, 19.0}) EXPECT_EQ(curveAt(I), Outcome::ok) << I;
 }
 
 TEST_F(RegulationRun, NonFiniteFactorsGiveTheInvalidDataTable) {
@@ -203,7 +203,7 @@ TEST_F(RegulationRun, NonFiniteFactorsGiveTheInvalidDataTable) {
     }
     loadParameterVariables(s);
     setCircuitConstants(s.params);
-    ASSERT_EQ(prepareRegulationRun(s), RegulationOutcome::invalid);
+    ASSERT_EQ(prepareRegulationRun(s), Outcome::invalid);
     EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[0]), "Неверные исходные данные !!!");
     EXPECT_EQ(s.table.CountCharacterStrings, 12);
     // The message stands under the regulation rulers.
@@ -212,7 +212,7 @@ TEST_F(RegulationRun, NonFiniteFactorsGiveTheInvalidDataTable) {
     for (int slot = -5; slot <= -1; ++slot)
         EXPECT_EQ(s.table.StringsCharacter[slot], frame.StringsCharacter[slot]) << slot;
     s.results.tmax[2] = 7;
-    EXPECT_EQ(computeRegulationCurve(s, 2), RegulationOutcome::invalid);
+    EXPECT_EQ(computeRegulationCurve(s, 2), Outcome::invalid);
     EXPECT_EQ(s.results.tmax[2], 0);
 }
 
@@ -237,7 +237,7 @@ TEST_F(RegulationRun, CurrentDialogCheck) {
 TEST_F(RegulationRun, ControlVoltagesOfTheCurve) {
     useCircuit(tcNul);
     start(5);
-    ASSERT_EQ(computeRegulationCurve(s, 3), RegulationOutcome::ok);
+    ASSERT_EQ(computeRegulationCurve(s, 3), Outcome::ok);
     s.params.Uon = 10;
     s.params.Ucm = -5;
     writeControlVoltages(s, 3);

@@ -175,13 +175,13 @@ TEST_F(ExternalPlotTest, PlusAndMinusStepThroughTheTableFrom40) {
     EXPECT_EQ(plot.Itmax(), 40);
     const double zoomIn[] = {25, 20, 10, 8, 5, 4, 2.5, 2, 1, 1, 1};
     for (double expected : zoomIn) {
-        EXPECT_EQ(plot.handleKey(kKeyPlus), KeyEffect::redraw);
+        EXPECT_EQ(plot.handleKey(bgi::key::plus), KeyEffect::redraw);
         plot.draw(graphics_);
         EXPECT_EQ(plot.Itmax(), expected);
     }
     const double zoomOut[] = {2, 2.5, 4, 5, 8, 10, 20, 25, 40, 40};
     for (double expected : zoomOut) {
-        EXPECT_EQ(plot.handleKey(kKeyMinus), KeyEffect::redraw);
+        EXPECT_EQ(plot.handleKey(bgi::key::minus), KeyEffect::redraw);
         plot.draw(graphics_);
         EXPECT_EQ(plot.Itmax(), expected);
     }
@@ -194,7 +194,7 @@ TEST_F(ExternalPlotTest, AxisLabelsShowTheZoomedBounds) {
     setLimiting({-50, -60});
     ExternalPlot plot(state_, unit_);
     plot.prepare();
-    plot.handleKey(kKeyPlus); // 25, middle 12.5
+    plot.handleKey(bgi::key::plus); // 25, middle 12.5
     plot.draw(graphics_);
     const bgi::Canvas got = canvas_;
 
@@ -224,7 +224,7 @@ TEST_F(ExternalPlotTest, PointsRightOfThePanelRepeatTheLastPointInside) {
     setLimiting({-50, -50, -50, -50});
     ExternalPlot plot(state_, unit_);
     plot.prepare();
-    for (int i = 0; i < 2; ++i) plot.handleKey(kKeyPlus); // 0 ... 20 A
+    for (int i = 0; i < 2; ++i) plot.handleKey(bgi::key::plus); // 0 ... 20 A
     plot.draw(graphics_);
     const int y100 = valueToPixelY(100, plot.Udvminscr(), plot.Udvmaxscr());
     expectPixel(548, y100, 12, "curve up to 20 A");

@@ -146,13 +146,13 @@ TEST_F(FrameTest, RegulationYellowLinesStandAtZero) {
 
 TEST_F(FrameTest, FunctionKeysSwitchModesAndRedraw) {
     ExternalPlot& plot = external(true);
-    EXPECT_EQ(plot.handleKey(kKeyF5), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(bgi::key::f5), KeyEffect::redraw);
     EXPECT_FALSE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(kKeyF5), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(bgi::key::f5), KeyEffect::redraw);
     EXPECT_FALSE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(kKeyF6), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(bgi::key::f6), KeyEffect::redraw);
     EXPECT_TRUE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(kKeyEnter), KeyEffect::leave);
+    EXPECT_EQ(plot.handleKey(bgi::key::enter), KeyEffect::leave);
     for (int code : {27, 32, 97, 59, 65, 72})
         EXPECT_EQ(plot.handleKey(code), KeyEffect::ignored) << code;
 }

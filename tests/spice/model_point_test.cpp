@@ -28,7 +28,7 @@ TEST_P(ModelAtCurrent, ReproducesTheExternalCharacteristic) {
     s.run.WhatGiven = engine::kGivenAngles;
     s.run.HowValues = 1;
     s.run.zna[19] = c.alpha;
-    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::ExternalOutcome::ok);
+    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::Outcome::ok);
     EXPECT_NEAR(spice::modelBoundaryCurrent(s.params, s.factors, c.alpha), s.work.Igr, 1e-9);
     const auto& r = s.results;
     int discontinuous = 0, continuous = 0;
@@ -63,7 +63,7 @@ TEST(ModelAtCurrentLimits, NothingBelowTheSmallestCurrent) {
     s.run.WhatGiven = engine::kGivenAngles;
     s.run.HowValues = 1;
     s.run.zna[19] = 30;
-    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::ExternalOutcome::ok);
+    ASSERT_EQ(engine::computeExternalCurve(s, 1), engine::Outcome::ok);
     const double imin = spice::modelSmallestCurrent(s.params, s.factors, 30);
     // The run's own search counts down in steps of 5 mA, each bisection
     // stopping within 5 mA of its target.
