@@ -1,20 +1,15 @@
 // Entry point: no arguments start the interactive program; a subcommand runs the
 // same engine from the command line.
+#include "app/program.h"
 #include "cli/cli.h"
 #include "os/output_file.h"
 #include "os/terminal_guard.h"
-
-#ifdef TOLV_HAS_APP
-#include "app/program.h"
-#endif
 
 int main(int argc, char** argv) {
     // A full disk or a file-size limit is a failure the program reports.
     tolv::os::ignoreFileSizeSignal();
     // Every fatal signal gives the terminal back and leaves no temporary file.
     tolv::os::installFatalSignalHandlers();
-#ifdef TOLV_HAS_APP
     if (argc <= 1) return tolv::app::runProgram();
-#endif
     return tolv::cli::runCommandLine(argc, argv);
 }

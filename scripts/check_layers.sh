@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a layer it may not use, or a platform header
+# outside the one file that wraps it. Every layer's library exports the whole src/
+# folder as its include path, so the compiler alone would accept a wrong-way include.
+# Usage: scripts/check_layers.sh [source folder]   (default: this repository's src/)
+set -euo pipefail
+root=${1:-$(dirname "$0")/../src}
+
+# The layers each folder may include besides its own. A file listed by its path
+# overrides its folder: the programs' main.cpp files are not part of a layer library.
+declare -A allowed=(
+    [text]=""
+    [os]=""
+    [engine]="text os"
+    [tv]="text os"
+    [bgi]="text os"
+    [plot]="text os engine bgi"
+    [spice]="text os engine"
+    [cli]="text os engine bgi plot"
+    [app]="text os engine tv bgi plot"
+    # The tolv-spice program takes the subcommands' parameter options.
+    [spice/main.cpp]="text os engine spice cli"
+    [main.cpp]="text os cli app"
+)
+# Platform headers (extended regular expressions) and the one file that may use each.
+declare -A platform=(
+    ['n?curses(w/|\.h)']=tv/terminal_backend.cpp
+    ['SDL2?[/.]']=bgi/sdl_display.cpp
+    ['cairo']=bgi/cairo_output.cpp
+)
+
+faults=0
+fault() {
+    echo "$1" >&2
+    faults=$((faults + 1))
+}
+
+while IFS= read -r -d '' path; do
+    file=${path#"$root"/}
+    if [[ -v allowed[$file] ]]; then
+        own="" may=${allowed[$file]}
+    else
+        own=${file%%/*} may=${allowed[$own]-}
+        [[ $file == */* && -v allowed[$own] ]] || {
+            fault "$file: folder '$own' is not in the layer table"
+            continue
+        }
+    fi
+    line=0
+    while IFS= read -r text; do
+        line=$((line + 1))
+        [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\">]*) ]] || continue
+        header=${BASH_REMATCH[2]}
+        if [[ ${BASH_REMATCH[1]} == '"' ]]; then
+            layer=${header%%/*}
+            [[ $header == */* ]] || layer=$own
+            [[ $layer == "$own" || " $may " == *" $layer "* ]] ||
+                fault "$file:$line: includes \"$header\"; '$own' may include only: ${may:-std}"
+        else
+            for pattern in "${!platform[@]}"; do
+                if [[ $header =~ ^$pattern && $file != "${platform[$pattern]}" ]]; then
+                    fault "$file:$line: <$header> belongs in ${platform[$pattern]} alone"
+                fi
+            done
+        fi
+    done <"$path"
+done < <(find "$root" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+
+if ((faults > 0)); then
+    echo "$faults include(s) against the layer table (scripts/check_layers.sh)" >&2
+    exit 1
+fi

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The layer check passes on the tree and fails on a copy of it with one planted
+# wrong-way include or misplaced platform header each. Works in its own scratch folder.
+# Usage: check_layers_test.sh CHECK_SCRIPT SOURCE_FOLDER SCRATCH_FOLDER
+set -euo pipefail
+check=$1 source=$2 scratch=$3
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+"$check" "$source" || { echo "FAIL: the check rejects the tree itself"; exit 1; }
+
+failures=0
+# Each case: the file to plant the line in (made if missing), the line, and the
+# text the check must report.
+expect_rejected() {
+    local file=$1 line=$2 report=$3 copy=$scratch/case
+    rm -rf "$copy" && cp -r "$source" "$copy"
+    mkdir -p "$(dirname "$copy/$file")"
+    printf '%s\n' "$line" >>"$copy/$file"
+    local out status=0
+    out=$("$check" "$copy" 2>&1) || status=$?
+    if [[ $status -eq 0 || $out != *"$file:"*"$report"* ]]; then
+        echo "FAIL: $file with '$line' was not reported as '$report' (status $status): $out"
+        failures=$((failures + 1))
+    fi
+}
+expect_rejected engine/state.h '#include "tv/view.h"' 'includes "tv/view.h"'
+expect_rejected text/cp866.cpp '#include "os/output_file.h"' 'includes "os/output_file.h"'
+expect_rejected tv/view.h '#include "engine/state.h"' 'includes "engine/state.h"'
+expect_rejected bgi/canvas.h '#  include "plot/plot.h"' 'includes "plot/plot.h"'
+expect_rejected plot/plot.h '#include "app/program.h"' 'includes "app/program.h"'
+expect_rejected cli/cli.h '#include "app/program.h"' 'includes "app/program.h"'
+expect_rejected spice/simulator.cpp '#include "cli/cli.h"' 'includes "cli/cli.h"'
+expect_rejected engine/state.h '#include <ncurses.h>' '<ncurses.h> belongs in tv/terminal_backend.cpp'
+expect_rejected tv/headless_backend.cpp '#include <SDL.h>' '<SDL.h> belongs in bgi/sdl_display.cpp'
+expect_rejected bgi/png_writer.cpp '#include <cairo.h>' '<cairo.h> belongs in bgi/cairo_output.cpp'
+expect_rejected gui/window.cpp '#include "text/cp866.h"' "folder 'gui' is not in the layer table"
+
+# Allowed directions stay accepted in the copy.
+copy=$scratch/case
+rm -rf "$copy" && cp -r "$source" "$copy"
+printf '%s\n' '#include "text/cp866.h"' >>"$copy/engine/state.h"
+printf '%s\n' '#include "engine/state.h"' >>"$copy/plot/plot.h"
+printf '%s\n' '#include "tv/view.h"' >>"$copy/app/program.h"
+"$check" "$copy" || { echo "FAIL: allowed includes were rejected"; failures=$((failures + 1)); }
+
+rm -rf "$scratch"
+exit $((failures > 0))
