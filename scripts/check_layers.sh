@@ -21,6 +21,8 @@ declare -A allowed=(
     # The tolv-spice program takes the subcommands' parameter options.
     [spice/main.cpp]="text os engine spice cli"
     [main.cpp]="text os cli app"
+    # The counting operators new and delete, linked into the program alone.
+    [counting_operator_new.cpp]="app"
 )
 # Platform headers (extended regular expressions) and the one file that may use each.
 declare -A platform=(
