@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bench_font.h"
 #include "bgi/canvas.h"
 #include "bgi/data_files.h"
 #include "bgi/font_registry.h"
@@ -14,18 +15,9 @@
 #include "plot/plot_factory.h"
 
 using namespace tolv;
+using bench::loadFont;
 
 namespace {
-
-// The generated font lies beside the program or one folder up (the build folder).
-int loadFont(bgi::FontRegistry& fonts) {
-    std::error_code ec;
-    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const auto& d : {dir, dir.parent_path()})
-        if (auto file = bgi::findFileIgnoringCase(d, "alem.chr"))
-            return fonts.registerFile(*file).font;
-    return bgi::FontRegistry::kNoFont;
-}
 
 engine::State runState(engine::TGraphSelect select) {
     engine::State s;

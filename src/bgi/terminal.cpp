@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include <fcntl.h>
@@ -126,15 +127,11 @@ Terminal::Size Terminal::size() const {
     return {};
 }
 
-std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs) {
-    if (!write("\x1b[c")) return std::nullopt;
+std::string Terminal::readAnswer(int timeoutMs,
+                                 const std::function<bool(const std::string&)>& answered) {
     std::string received;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (auto answer = parseDeviceAttributes(received)) {
-            unread_ += answer->rest;
-            return answer->parameters;
-        }
+    while (!answered(received)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
@@ -142,27 +139,28 @@ std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs)
         bool closed = false;
         received += read(static_cast<int>(left), closed);
         if (closed) break;
+    }
+    return received;
+}
+
+std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs) {
+    if (!write("\x1b[c")) return std::nullopt;
+    const std::string received = readAnswer(timeoutMs, [](const std::string& bytes) {
+        return parseDeviceAttributes(bytes).has_value();
+    });
+    if (auto answer = parseDeviceAttributes(received)) {
+        unread_ += answer->rest;
+        return answer->parameters;
     }
     unread_ += received;
     return std::nullopt;
 }
 
 TerminalAnswers Terminal::askGraphics(int timeoutMs) {
-    TerminalAnswers answers;
-    if (!write(terminalQueries())) return answers;
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        answers = parseTerminalAnswers(received);
-        if (answers.complete) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0) break;
-        bool closed = false;
-        received += read(static_cast<int>(left), closed);
-        if (closed) break;
-    }
+    if (!write(terminalQueries())) return {};
+    const std::string received = readAnswer(
+        timeoutMs, [](const std::string& bytes) { return parseTerminalAnswers(bytes).complete; });
+    TerminalAnswers answers = parseTerminalAnswers(received);
     unread_ += answers.rest;
     return answers;
 }

@@ -3,6 +3,7 @@
 // the alternate screen, a hidden cursor. Everything is put back by close(), by the
 // destructor, and on every fatal signal (through the terminal guard; the signal then
 // takes its usual course). One terminal may be taken over at a time.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
 
 private:
     explicit Terminal(int fd, const termios& saved) : fd_(fd), saved_(saved) {}
+    // Reads until `answered` finds the answer in the bytes so far, the time is up or
+    // the input ends; the bytes read.
+    std::string readAnswer(int timeoutMs, const std::function<bool(const std::string&)>& answered);
 
     int fd_ = -1;
     termios saved_{};

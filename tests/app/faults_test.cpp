@@ -21,6 +21,7 @@
 
 #include "app/prog.h"
 #include "bgi/font_registry.h"
+#include "common/immutable_folder.h"
 #include "engine/data_file.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
@@ -77,7 +78,7 @@ protected:
     void TearDown() override {
         ::unsetenv("TOLV_PRINTER");
         for (const fs::path& p : readOnly_) {
-            setImmutable(p, false);
+            tolv::testing::setImmutable(p, false);
             ::chmod(p.c_str(), 0755);
         }
         ScratchFolderTest::TearDown();
@@ -88,25 +89,13 @@ protected:
     bool makeReadOnly(const fs::path& dir) {
         readOnly_.push_back(dir);
         if (::chmod(dir.c_str(), 0555) != 0) return false;
-        if (::geteuid() == 0 && !setImmutable(dir, true)) return false;
+        if (::geteuid() == 0 && !tolv::testing::setImmutable(dir, true)) return false;
         const fs::path probe = dir / "probe";
         const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0644);
         if (fd < 0) return true;
         ::close(fd);
         ::unlink(probe.c_str());
         return false;
-    }
-    static bool setImmutable(const fs::path& dir, bool on) {
-        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
     }
 
     // Expects the message box of a fault with `text`, closes it, and proves that the

@@ -24,6 +24,13 @@ protected:
     }
     // Closes the About dialog.
     void pastAbout() { backend.key(tv::kbEnter); }
+    // The menu command "Значения по умолчанию", which asks before the reset.
+    void openResetQuestion() {
+        backend.key(tv::kbF10);
+        backend.key(tv::kbEnter);
+        backend.key(tv::kbDown);
+        backend.key(tv::kbEnter);
+    }
 
     tv::HeadlessBackend backend;
     engine::State state;

@@ -79,14 +79,8 @@ TEST_F(ProgTest, AltXAfterConfirmedParametersAsksAndNoKeepsTheProgram) {
 TEST_F(ProgTest, ArrowKeysChooseTheAnswerOfTheQuitAndResetQuestions) {
     state.MyColl.ChangeValue(2, cp866("5"));
     state.DataChanged = true;
-    auto openReset = [&] {
-        backend.key(tv::kbF10);
-        backend.key(tv::kbEnter);
-        backend.key(tv::kbDown); // "Значения по ~у~молчанию"
-        backend.key(tv::kbEnter);
-    };
     pastAbout();
-    openReset();
+    openResetQuestion();
     backend.key(tv::kbRight);
     backend.key(tv::kbEnter);
     backend.then([&] {
@@ -146,14 +140,8 @@ TEST_F(ProgTest, MenuBoxesShowTheItemsWithTheirKeys) {
 TEST_F(ProgTest, DefaultValuesAskBeforeTheReset) {
     state.MyColl.ChangeValue(2, cp866("5"));
     state.DataChanged = true;
-    auto openReset = [&] {
-        backend.key(tv::kbF10);
-        backend.key(tv::kbEnter);
-        backend.key(tv::kbDown); // "Значения по ~у~молчанию"
-        backend.key(tv::kbEnter);
-    };
     pastAbout();
-    openReset();
+    openResetQuestion();
     backend.then([&] {
         EXPECT_TRUE(screenContains(backend, "Предупреждение"));
         EXPECT_TRUE(screenContains(backend, "Старые данные будут утеряны !"));
@@ -165,7 +153,7 @@ TEST_F(ProgTest, DefaultValuesAskBeforeTheReset) {
         EXPECT_EQ(state.MyColl.at(2).Value, "5");
         EXPECT_TRUE(state.DataChanged);
     });
-    openReset();
+    openResetQuestion();
     backend.key(tv::kbEnter); // Yes
     backend.then([&] {
         engine::TMyColl defaults;

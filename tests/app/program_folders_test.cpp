@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program_folders.h"
+#include "common/immutable_folder.h"
 
 namespace tolv::app {
 namespace {
@@ -39,7 +40,7 @@ protected:
         fs::create_directories(start());
     }
     void TearDown() override {
-        if (immutable_) setImmutable(bin(), false);
+        if (immutable_) tolv::testing::setImmutable(bin(), false);
         fs::permissions(bin(), fs::perms::owner_all);
         fs::remove_all(root_);
     }
@@ -57,20 +58,8 @@ protected:
         fs::permissions(bin(), fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-        if (::geteuid() == 0) immutable_ = setImmutable(bin(), true);
+        if (::geteuid() == 0) immutable_ = tolv::testing::setImmutable(bin(), true);
         return !userMayWriteIn(bin());
-    }
-    static bool setImmutable(const fs::path& dir, bool on) {
-        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
     }
 
     fs::path root_;

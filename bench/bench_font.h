@@ -1,0 +1,21 @@
+#pragma once
+// The font of the benchmarks' pictures.
+#include <filesystem>
+#include <system_error>
+
+#include "bgi/data_files.h"
+#include "bgi/font_registry.h"
+
+namespace tolv::bench {
+
+// The generated font lies beside the program or one folder up (the build folder).
+inline int loadFont(bgi::FontRegistry& fonts) {
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const auto& d : {dir, dir.parent_path()})
+        if (auto file = bgi::findFileIgnoringCase(d, "alem.chr"))
+            return fonts.registerFile(*file).font;
+    return bgi::FontRegistry::kNoFont;
+}
+
+} // namespace tolv::bench
