@@ -8,6 +8,7 @@
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
+#include "cli/request_runner.h"
 
 namespace {
 
@@ -56,3 +57,31 @@ BENCHMARK_CAPTURE(commandRun, regul_against_voltage,
                   {"regul", "--current", "100", "--against", "voltage"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(commandRun, factors, {"factors"})->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// One batch request in the process, from its line to its output line: what a
+// batch worker does for each request, against the command runs above.
+void batchRequest(benchmark::State& bench, std::string line) {
+    tolv::cli::RequestRunner runner;
+    for (auto _ : bench) {
+        std::string out = runner.run(1, line);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(
+    batchRequest, out_zero_5x25,
+    R"({"run":"out","circuit":"zero","given":"angle","values":["30","23","12","8","2"],"points":25})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(batchRequest, energy_mode1_zero_30deg,
+                  R"({"run":"energy","mode":1,"circuit":"zero","given":"angle","values":["30"]})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(batchRequest, energy_mode2_600A, R"({"run":"energy","mode":2,"current":"600"})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(batchRequest, regul_against_voltage,
+                  R"({"run":"regul","current":"100","against":"voltage"})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(batchRequest, factors, R"({"run":"factors"})")->Unit(benchmark::kMicrosecond);

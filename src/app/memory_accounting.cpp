@@ -1,36 +1,44 @@
 #include "app/memory_accounting.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tolv::app::memory {
 
 namespace {
 
-// One counter per thread slot, each on its own cache line, so that threads that
-// allocate at once (the workers of a batch) do not fight over one line; a block
-// given back on another thread than took it makes one slot go below zero, and the
-// sum stays exact.
+// One counter per thread, each on its own cache line, so that threads that
+// allocate at once (the workers of a batch) neither fight over one line nor need
+// a locked add: a thread owns its slot and alone writes it. Threads past the
+// owned slots share the last one, and add to it with a locked add. A block given
+// back on another thread than took it makes one slot go below zero; the sum
+// stays exact.
 constexpr int kSlots = 64;
+constexpr int kSharedSlot = kSlots - 1;
 struct alignas(64) Slot {
     std::atomic<std::int64_t> bytes{0};
 };
 Slot slots[kSlots];
 std::atomic<int> nextSlot{0};
 
-std::atomic<std::int64_t>& inUse() {
+void count(std::int64_t change) noexcept {
     thread_local int slot = -1;
-    if (slot < 0) slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kSlots;
-    return slots[slot].bytes;
+    if (slot < 0) slot = std::min(nextSlot.fetch_add(1, std::memory_order_relaxed), kSharedSlot);
+    std::atomic<std::int64_t>& bytes = slots[slot].bytes;
+    if (slot == kSharedSlot)
+        bytes.fetch_add(change, std::memory_order_relaxed);
+    else
+        bytes.store(bytes.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
 }
 
 } // namespace
 
 void countTaken(std::size_t size) noexcept {
-    inUse().fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    count(static_cast<std::int64_t>(size));
 }
 
 void countGiven(std::size_t size) noexcept {
-    inUse().fetch_sub(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    count(-static_cast<std::int64_t>(size));
 }
 
 std::int64_t bytesInUse() {

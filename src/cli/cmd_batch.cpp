@@ -11,10 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "cli/batch_request.h"
-#include "cli/batch_sink.h"
 #include "cli/command.h"
-#include "cli/json_writer.h"
+#include "cli/request_runner.h"
 
 namespace tolv::cli {
 
@@ -23,63 +21,6 @@ namespace {
 struct BatchOptions {
     std::string input = "-";
     unsigned jobs = 0; // 0: one a processor
-};
-
-// A worker's own command parser, read again for every request.
-class RequestRunner {
-public:
-    RequestRunner() : commands_(addRunCommands(app_)) { app_.require_subcommand(1); }
-
-    // The output line of one request (without its line end).
-    std::string run(long line, std::string_view text) {
-        BatchSink sink;
-        sink.line = line;
-        auto words = requestWords(text);
-        if (auto* error = std::get_if<CommandError>(&words))
-            sink.error = *error;
-        else
-            runWords(std::get<std::vector<std::string>>(words), sink);
-        if (sink.error) return errorLine(line, *sink.error);
-        return std::move(sink.json);
-    }
-
-private:
-    void runWords(const std::vector<std::string>& words, BatchSink& sink) {
-        for (Command& c : commands_) c.reset();
-        app_.clear();
-        std::vector<std::string> argv{"tolv"};
-        argv.insert(argv.end(), words.begin(), words.end());
-        std::vector<char*> pointers;
-        for (std::string& word : argv) pointers.push_back(word.data());
-        ActiveBatchSink active(sink);
-        try {
-            app_.parse(static_cast<int>(pointers.size()), pointers.data());
-        } catch (const CLI::ParseError& e) {
-            fail(kExitUsage, e.what()); // into the sink, as the command reports it
-            return;
-        }
-        for (const Command& c : commands_) {
-            if (!c.app->parsed()) continue;
-            const int code = c.run();
-            if (code != kExitDone && !sink.error && sink.json.empty())
-                sink.error = CommandError{code, "the run failed"};
-            return;
-        }
-    }
-
-    static std::string errorLine(long line, const CommandError& error) {
-        std::string text;
-        JsonWriter w(text, JsonWriter::Layout::compact);
-        w.beginObject();
-        w.memberInteger("line", line);
-        w.memberString("error", error.message);
-        w.memberInteger("exit", error.exitCode);
-        w.endObject();
-        return text;
-    }
-
-    CLI::App app_;
-    std::vector<Command> commands_;
 };
 
 // The requests read and not yet written, shared by the reading and writing thread

@@ -7,6 +7,7 @@
 #include "engine/conduction.h"
 #include "engine/energy_bisection.h"
 #include "engine/energy_power_factors.h"
+#include "engine/energy_search.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/table_store.h"
@@ -30,75 +31,6 @@ bool boundaryAt(State& state, double alphaDeg) {
     w.Egr = backEmf(state.factors, w.B1, w.lmax);
     w.Igr = meanCurrent(state.factors, w.B, w.lmax, w.Egr);
     return std::isfinite(w.Egr) && std::isfinite(w.Igr);
-}
-
-// The count-down of the search's trial current to below `least` where no pass
-// bisects any more. Step by step as the search counts, unless that would take
-// more steps than a run can afford; then in one stride.
-void countDown(double& Imin, double least, double step) {
-    constexpr double kMostSteps = 1e7;
-    if ((Imin - least) / step > kMostSteps) Imin -= (std::floor((Imin - least) / step) + 1) * step;
-    while (Imin >= least) Imin -= step;
-}
-
-// The smallest current at which the converter conducts at alpha, found by
-// stepping the target down from Igr while alpha is not below the angle Amin
-// that the last bisection reached. False when a search cannot be finished.
-bool searchMinimumCurrent(State& state, double alpha) {
-    WorkingValues& w = state.work;
-    Factors& f = state.factors;
-    const double m = state.params.m;
-    w.Aminm = 180 / m;
-    f.Iyg = kEnergyLeastCurrent;
-    w.Imint = f.Iyg;
-    w.Amin = 0;
-    w.Imine = 0.5 * f.Iyg;
-    if (!(alpha < w.Aminm)) return true;
-    f.Imin = w.Igr;
-    long bisections = 0;
-    TrialCache cache;
-    bool aminKnown = false;
-    std::uint64_t aminE1min = 0;
-    double aminOfE1min = 0;
-    auto aminOf = [&](double E1) {
-        return (arcsinRad(E1 / f.E) - (kHalfPi - kPi / m)) * 180 / kPi;
-    };
-    // A back-EMF clearly below the one whose Amin is alpha gives an Amin below
-    // alpha, all the passes ask; its exact value is then taken only on the way out.
-    const double clearlyBelow = std::sin(alpha * kPi / 180 + (kHalfPi - kPi / m)) - 1e-9;
-    bool aminBelow = false;
-    auto leave = [&](bool done) {
-        if (aminBelow) w.Amin = aminOf(std::bit_cast<double>(aminE1min));
-        return done;
-    };
-    while (f.Imin >= f.Iyg) {
-        if (aminBelow || alpha >= w.Amin) {
-            if (++bisections > kMaxEnergySearchPasses) return leave(false);
-            w.lmax = fullConduction(state.params);
-            w.lmin = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
-            if (!bisectForCurrent(state, f.Imin, w.E1min, w.Imint, &cache)) return leave(false);
-        }
-        // Amin depends on E1min only: a pass that leaves E1min as it was leaves
-        // Amin as it was.
-        if (!aminKnown || std::bit_cast<std::uint64_t>(w.E1min) != aminE1min) {
-            aminE1min = std::bit_cast<std::uint64_t>(w.E1min);
-            aminBelow = w.E1min / f.E < clearlyBelow;
-            if (!aminBelow) aminOfE1min = aminOf(w.E1min);
-            aminKnown = true;
-        }
-        if (!aminBelow) w.Amin = aminOfE1min;
-        const double next = f.Imin - w.Imine;
-        if (next == f.Imin) return leave(false); // a step too small to count down
-        f.Imin = next;
-        // Without a bisection E1min stays, so Amin stays and no later pass
-        // bisects: only the count-down remains.
-        if (!aminBelow && !(alpha >= w.Amin)) {
-            countDown(f.Imin, f.Iyg, w.Imine);
-            break;
-        }
-    }
-    leave(true);
-    return std::isfinite(w.Imint);
 }
 
 void writeCaption(State& state, EnergyMode mode, int a) {
@@ -210,7 +142,7 @@ void writeEnergyFrame(State& state, EnergyMode mode) {
     if (mode != EnergyMode::kpdFromCurrent) state.run.HowValues = 1;
 }
 
-Outcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
+Outcome computeEnergyCurve(State& state, EnergyMode mode, int a, SearchPasses passes) {
     WorkingValues& w = state.work;
     const Factors& f = state.factors;
     ResultArrays& r = state.results;
@@ -228,7 +160,7 @@ Outcome computeEnergyCurve(State& state, EnergyMode mode, int a) {
     const bool boundaryFinite = boundaryAt(state, alpha);
     r.Ca_[a] = std::cos(degToRad(alpha));
     if (!boundaryFinite) return refuse(state);
-    if (!searchMinimumCurrent(state, alpha)) return refuse(state);
+    if (!searchEnergyMinimumCurrent(state, alpha, passes).finished) return refuse(state);
     writeCaption(state, mode, a);
     if (w.Imint >= f.Im) return refuse(state);
 

@@ -22,6 +22,7 @@
 //   7. finishEnergyRun(state, mode)             -- GraphSelect for the final choice
 #include "engine/energy_table.h"
 #include "engine/outcome.h"
+#include "engine/search_passes.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
@@ -49,7 +50,8 @@ void writeEnergyFrame(State& state, EnergyMode mode);
 // values (Egr, Igr, Imint, Amin, E1min, ...), the caption in slot 0 and the rows.
 // Invalid: Imint >= Im, a current that the bisection cannot reach, a division by
 // zero or a result that is not a finite number.
-Outcome computeEnergyCurve(State& state, EnergyMode mode, int a);
+Outcome computeEnergyCurve(State& state, EnergyMode mode, int a,
+                           SearchPasses passes = SearchPasses::fromDecidingWindow);
 
 // Mode 2 before its values dialog: WhatGiven = 3, zna[19] = Idz, HowValues = 1,
 // and the boundary current Igr at 90 degrees that bounds the given current.

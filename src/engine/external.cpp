@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 
 #include "engine/conduction.h"
 #include "engine/conduction_at_angle.h"
+#include "engine/external_search.h"
 #include "engine/external_table.h"
-#include "engine/search_path.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -26,97 +25,6 @@ Outcome invalid(State& state) {
     state.work.CorrectData = false;
     writeInvalidDataTable(state.table);
     return Outcome::invalid;
-}
-
-// Minimum-current search: steps the trial current down from Igr to Iyg by
-// Imine and, while the angle is not below Amin, bisects the conduction angle
-// for it; Imint ends as the current of the last bisection made. The passes go
-// along one search path (see search_path.h), and the values they change are
-// kept here and written to the state once, at the end.
-void searchMinimumCurrent(State& state, double alpha, const ConductionAtAngle& relation) {
-    const Parameters& p = state.params;
-    Factors& f = state.factors;
-    WorkingValues& w = state.work;
-    const double full = fullConduction(p);
-    const double start = alpha >= w.Aminm ? 0 : (w.Aminm - alpha) * 2 * kPi / 180;
-    const double Imine = w.Imine, Iyg = f.Iyg;
-    const double aminShift = kHalfPi - kPi / p.m;
-    auto aminOf = [&](double E1) { return (arcsinRad(E1 / f.E) - aminShift) * 180 / kPi; };
-    // Amin only matters against alpha until the end: a back-EMF clearly below the
-    // one whose Amin is alpha gives an Amin below alpha, and the exact value is
-    // taken only where it decides, or at the end.
-    const double clearlyBelow = std::sin(alpha * kPi / 180 + aminShift) - 1e-9;
-    auto aminBelowAlpha = [&](double E1) { return E1 / f.E < clearlyBelow; };
-    auto evaluate = [&relation](double l) {
-        const ConductionAtAngle::Point point = relation.at(l);
-        return std::pair{point.E1, point.I};
-    };
-    double lmax = w.lmax, lmin = w.lmin, l = w.l;
-    double E1min = w.E1min, Imint = w.Imint, Amin = w.Amin;
-    double Imin = w.Igr;
-    auto path = std::make_unique<SearchPath>(Imine);
-    // Amin depends on E1min only, which a pass without halvings leaves as it was.
-    // Known: Amin is that of E1min; below: that one is surely below alpha, all the
-    // next pass asks, and is taken at the end. Neither: Amin is the one given.
-    bool aminKnown = false, aminBelow = false;
-    for (long pass = 0; Imin > Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
-        // Below Amin the loop would only count down to Iyg, changing nothing.
-        if (!aminBelow && !(alpha >= Amin)) break;
-        lmax = full;
-        lmin = start;
-        int h = 0;
-        int last = -1; // the halving that gave E1min
-        if (std::fabs(Imint - Imin) > Imine) {
-            // The halvings before the first departure are those of the path.
-            h = path->firstDeparture(Imin);
-            if (h > 0) {
-                const SearchPath::Trial& before = path->trial(h - 1);
-                l = before.l, E1min = before.E1, Imint = before.I;
-                last = h - 1;
-                if (h < path->count())
-                    lmin = path->trial(h).lmin, lmax = path->trial(h).lmax;
-                else if (before.above)
-                    lmin = before.lmin, lmax = before.l;
-                else
-                    lmin = before.l, lmax = before.lmax;
-            }
-        }
-        for (; std::fabs(Imint - Imin) > Imine && h < kMaxHalvings; ++h) {
-            l = (lmax + lmin) / 2;
-            const SearchPath::Trial& trial = path->at(h, lmin, lmax, l, evaluate);
-            E1min = trial.E1;
-            Imint = trial.I;
-            last = h;
-            const bool above = Imint > Imin;
-            path->decide(h, above);
-            if (above)
-                lmax = l;
-            else
-                lmin = l;
-        }
-        if (last >= 0) {
-            SearchPath::Trial& trial = path->trial(last);
-            if (trial.aminKnown) {
-                Amin = trial.amin;
-                aminKnown = true, aminBelow = false;
-            } else if (aminBelowAlpha(E1min)) {
-                aminKnown = false, aminBelow = true;
-            } else {
-                Amin = trial.amin = aminOf(E1min);
-                trial.aminKnown = aminKnown = true, aminBelow = false;
-            }
-        } else if (!aminKnown && !aminBelow) {
-            if (aminBelowAlpha(E1min))
-                aminBelow = true;
-            else
-                Amin = aminOf(E1min), aminKnown = true;
-        }
-        Imin = Imin - Imine;
-    }
-    if (aminBelow) Amin = aminOf(E1min);
-    w.lmax = lmax, w.lmin = lmin, w.l = l;
-    w.E1min = E1min, w.Imint = Imint, w.Amin = Amin;
-    f.Imin = Imin;
 }
 
 // The values every point has, from its current; false when one is not finite.
@@ -139,7 +47,7 @@ bool commonPointValues(State& state, int k, int j) {
 
 } // namespace
 
-Outcome computeExternalCurve(State& state, int k) {
+Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     const Parameters& p = state.params;
     Factors& f = state.factors;
     RunSettings& run = state.run;
@@ -176,7 +84,7 @@ Outcome computeExternalCurve(State& state, int k) {
     w.Imine = f.Iyg * 0.5;
     const ConductionAtAngle relation(f, ph);
     if (finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm)
-        searchMinimumCurrent(state, alpha, relation);
+        searchExternalMinimumCurrent(state, alpha, relation, passes);
 
     // 8.-9. Caption; a smallest current at or above the overload current means
     // the converter does not work at this angle.

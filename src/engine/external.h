@@ -15,6 +15,7 @@
 //   5. for k = 1 ... HowValues: computeExternalCurve(state, k), then the table
 //      store is shown; after an invalid curve the run ends.
 #include "engine/outcome.h"
+#include "engine/search_passes.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
@@ -29,6 +30,7 @@ inline constexpr long kMaxMinimumCurrentPasses = 200000;
 // Uogr, tmax[k], the working values (Egr, Igr, Imint, Amin, E1min ...), the
 // caption in slot 0 and the rows 1 ... tmax[k] of the table store. Data whose
 // factors or results are not finite numbers give the invalid outcome as well.
-Outcome computeExternalCurve(State& state, int k);
+Outcome computeExternalCurve(State& state, int k,
+                             SearchPasses passes = SearchPasses::fromDecidingWindow);
 
 } // namespace tolv::engine

@@ -1,0 +1,67 @@
+#include "cli/request_runner.h"
+
+#include <algorithm>
+
+#include "cli/batch_request.h"
+#include "cli/json_writer.h"
+
+namespace tolv::cli {
+
+namespace {
+
+std::string errorLine(long line, const CommandError& error) {
+    std::string text;
+    JsonWriter w(text, JsonWriter::Layout::compact);
+    w.beginObject();
+    w.memberInteger("line", line);
+    w.memberString("error", error.message);
+    w.memberInteger("exit", error.exitCode);
+    w.endObject();
+    return text;
+}
+
+} // namespace
+
+RequestRunner::RequestRunner() : commands_(addRunCommands(app_)) {
+    app_.require_subcommand(1);
+}
+
+std::string RequestRunner::run(long line, std::string_view text) {
+    BatchSink sink;
+    sink.line = line;
+    // Room for an output like the last one, which a study's requests mostly are.
+    sink.json.reserve(std::min<std::size_t>(lastSize_, kMostReserved));
+    auto words = requestWords(text);
+    if (auto* error = std::get_if<CommandError>(&words))
+        sink.error = *error;
+    else
+        runWords(std::get<std::vector<std::string>>(words), sink);
+    if (sink.error) return errorLine(line, *sink.error);
+    lastSize_ = sink.json.size();
+    return std::move(sink.json);
+}
+
+void RequestRunner::runWords(const std::vector<std::string>& words, BatchSink& sink) {
+    for (Command& c : commands_) c.reset();
+    app_.clear();
+    std::vector<std::string> argv{"tolv"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::vector<char*> pointers;
+    for (std::string& word : argv) pointers.push_back(word.data());
+    ActiveBatchSink active(sink);
+    try {
+        app_.parse(static_cast<int>(pointers.size()), pointers.data());
+    } catch (const CLI::ParseError& e) {
+        fail(kExitUsage, e.what()); // into the sink, as the command reports it
+        return;
+    }
+    for (const Command& c : commands_) {
+        if (!c.app->parsed()) continue;
+        const int code = c.run();
+        if (code != kExitDone && !sink.error && sink.json.empty())
+            sink.error = CommandError{code, "the run failed"};
+        return;
+    }
+}
+
+} // namespace tolv::cli

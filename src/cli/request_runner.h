@@ -1,0 +1,31 @@
+#pragma once
+// A batch worker's own command parser, read again for every request: a request
+// line in, the line the batch writes for it out.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/batch_sink.h"
+#include "cli/command.h"
+
+namespace tolv::cli {
+
+class RequestRunner {
+public:
+    RequestRunner();
+
+    // The output line of the request on input line `line` (without its line end).
+    std::string run(long line, std::string_view text);
+
+private:
+    void runWords(const std::vector<std::string>& words, BatchSink& sink);
+
+    static constexpr std::size_t kMostReserved = 1 << 20;
+    CLI::App app_;
+    std::vector<Command> commands_;
+    std::size_t lastSize_ = 0;
+};
+
+} // namespace tolv::cli
