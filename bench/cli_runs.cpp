@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_request.h"
 #include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/request_runner.h"
@@ -85,3 +86,19 @@ BENCHMARK_CAPTURE(batchRequest, regul_against_voltage,
                   R"({"run":"regul","current":"100","against":"voltage"})")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(batchRequest, factors, R"({"run":"factors"})")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The reading of a request line into its command's words, alone.
+void requestWordsOf(benchmark::State& bench, std::string line) {
+    for (auto _ : bench) {
+        auto words = tolv::cli::requestWords(line);
+        benchmark::DoNotOptimize(words);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(requestWordsOf, energy_mode1_zero_30deg,
+                  R"({"run":"energy","mode":1,"circuit":"zero","given":"angle","values":["30"]})")
+    ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,9 @@
 #include "cli/batch_request.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
@@ -8,65 +12,182 @@ namespace tolv::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json; // the fields in the order of the line
-
 CommandError usage(std::string message) {
     return CommandError{kExitUsage, std::move(message)};
 }
 
+// A value below the top object: a text, a number (as its JSON text), or another
+// kind, which no field takes in place of a text.
+struct Scalar {
+    enum Kind { text, number, boolean, other } kind = other;
+    std::string value;
+    bool yes = false;
+};
+
+// A field of the request: a scalar, or an object or array of scalars.
+struct Field {
+    std::string name;
+    enum Shape { scalar, object, array } shape = scalar;
+    Scalar item;
+    std::vector<std::pair<std::string, Scalar>> members; // object, in order
+    std::vector<Scalar> items;                           // array
+};
+
+// The request read as it is parsed, without a tree of it: the fields of the top
+// object in the order of the line; a name given twice keeps its first place and
+// its last value, as a parsed object does.
+class RequestReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<Field> fields;
+    bool isObject = false;
+
+    bool null() override { return put(Scalar{}); }
+    bool boolean(bool value) override { return put(Scalar{Scalar::boolean, {}, value}); }
+    bool number_integer(number_integer_t value) override {
+        return putNumber(nlohmann::json(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        return putNumber(nlohmann::json(value));
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        return putNumber(nlohmann::json(value));
+    }
+    bool string(string_t& value) override { return put(Scalar{Scalar::text, std::move(value)}); }
+    bool binary(binary_t&) override { return put(Scalar{}); }
+
+    bool start_object(std::size_t) override { return open(Field::object); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Field::array); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        if (!isObject) return true;
+        if (depth_ == 1) {
+            const auto same = std::find_if(fields.begin(), fields.end(),
+                                           [&](const Field& f) { return f.name == name; });
+            if (same != fields.end()) {
+                *same = Field{};
+                same->name = std::move(name);
+                current_ = static_cast<std::size_t>(same - fields.begin());
+            } else {
+                current_ = fields.size();
+                fields.emplace_back().name = std::move(name);
+            }
+        } else if (depth_ == 2) {
+            memberName_ = std::move(name);
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    // A value at the depth it is in: the top is the request, 1 a field, 2 an item
+    // or member of a field; deeper values only make their item another kind.
+    bool put(Scalar value) {
+        if (!isObject) return true; // the line is refused as a whole
+        if (depth_ == 1) {
+            fields[current_].item = std::move(value);
+        } else if (depth_ == 2) {
+            Field& f = fields[current_];
+            if (f.shape == Field::array) {
+                f.items.push_back(std::move(value));
+            } else {
+                const auto same =
+                    std::find_if(f.members.begin(), f.members.end(),
+                                 [&](const auto& m) { return m.first == memberName_; });
+                if (same != f.members.end())
+                    same->second = std::move(value);
+                else
+                    f.members.emplace_back(memberName_, std::move(value));
+            }
+        }
+        return true;
+    }
+    bool putNumber(const nlohmann::json& number) {
+        return put(Scalar{Scalar::number, number.dump()});
+    }
+    bool open(Field::Shape shape) {
+        if (depth_ == 0)
+            isObject = shape == Field::object;
+        else if (isObject && depth_ == 1)
+            fields[current_].shape = shape;
+        else if (depth_ == 2)
+            put(Scalar{}); // an object or array where an item is: another kind
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    std::size_t current_ = 0;
+    std::string memberName_;
+};
+
 // A text field, or a number given in its place (as its JSON text).
-bool textOf(const Json& value, std::string& text) {
-    if (value.is_string()) {
-        text = value.get<std::string>();
-        return true;
-    }
-    if (value.is_number()) {
-        text = value.dump();
-        return true;
-    }
-    return false;
+bool textOf(const Field& field, std::string& text) {
+    if (field.shape != Field::scalar) return false;
+    const Scalar& s = field.item;
+    if (s.kind != Scalar::text && s.kind != Scalar::number) return false;
+    text = s.value;
+    return true;
+}
+bool textOf(const Scalar& s, std::string& text) {
+    if (s.kind != Scalar::text && s.kind != Scalar::number) return false;
+    text = s.value;
+    return true;
 }
 
 } // namespace
 
 std::variant<std::vector<std::string>, CommandError> requestWords(std::string_view line) {
-    Json request = Json::parse(line.begin(), line.end(), nullptr, false);
-    if (request.is_discarded()) return usage("the line is not JSON");
-    if (!request.is_object()) return usage("the line is not a JSON object");
+    RequestReader request;
+    if (!nlohmann::json::sax_parse(line.begin(), line.end(), &request))
+        return usage("the line is not JSON");
+    if (!request.isObject) return usage("the line is not a JSON object");
 
-    const auto run = request.find("run");
-    if (run == request.end() || !run->is_string())
+    const auto run = std::find_if(request.fields.begin(), request.fields.end(),
+                                  [](const Field& f) { return f.name == "run"; });
+    if (run == request.fields.end() || run->shape != Field::scalar ||
+        run->item.kind != Scalar::text)
         return usage("\"run\": expected one of out, energy, regul, factors");
-    const std::string command = run->get<std::string>();
+    const std::string& command = run->item.value;
     if (command != "out" && command != "energy" && command != "regul" && command != "factors")
         return usage("\"run\": " + command + " is not one of out, energy, regul, factors");
 
     std::vector<std::string> words{command};
-    for (const auto& [name, value] : request.items()) {
+    words.reserve(request.fields.size() + 8);
+    for (const Field& field : request.fields) {
+        const std::string& name = field.name;
         std::string text;
         if (name == "run") continue;
         if (name == "set") {
-            if (!value.is_object()) return usage("\"set\": expected an object of name -> value");
-            for (const auto& [symbol, assigned] : value.items()) {
+            if (field.shape != Field::object)
+                return usage("\"set\": expected an object of name -> value");
+            for (const auto& [symbol, assigned] : field.members) {
                 if (!textOf(assigned, text))
                     return usage("\"set\": the value of " + symbol + " is not a text");
                 words.push_back("--set=" + symbol + "=" + text);
             }
         } else if (name == "values") {
-            if (!value.is_array()) return usage("\"values\": expected an array of texts");
-            if (value.empty()) continue; // the values the run offers
+            if (field.shape != Field::array) return usage("\"values\": expected an array of texts");
+            if (field.items.empty()) continue; // the values the run offers
             std::string joined;
-            for (const Json& item : value) {
+            for (const Scalar& item : field.items) {
                 if (!textOf(item, text)) return usage("\"values\": every value is a text");
                 joined += (joined.empty() ? "" : ",") + text;
             }
             words.push_back("--values=" + joined);
         } else if (name == "two_set") {
-            if (!value.is_boolean()) return usage("\"two_set\": expected true or false");
-            if (value.get<bool>()) words.push_back("--two-set");
+            if (field.shape != Field::scalar || field.item.kind != Scalar::boolean)
+                return usage("\"two_set\": expected true or false");
+            if (field.item.yes) words.push_back("--two-set");
         } else if (name == "mode" || name == "circuit" || name == "shape" || name == "data" ||
                    name == "given" || name == "points" || name == "current" || name == "against") {
-            if (!textOf(value, text)) return usage("\"" + name + "\": expected a text or number");
+            if (!textOf(field, text)) return usage("\"" + name + "\": expected a text or number");
             words.push_back("--" + name + "=" + text);
         } else {
             return usage("\"" + name + "\": not a field of a request");

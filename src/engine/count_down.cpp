@@ -33,9 +33,12 @@ CountDown::CountDown(double start, double step, double least, long most) {
         const double low = std::ldexp(1.0, exponent - 1); // the binade is [low, 2 low)
         const double spacing = std::ldexp(1.0, exponent - 53);
         const double y1 = x - step, y2 = y1 - step;
+        if (!(x > 0 && step > 0 && y2 >= low)) {
+            single();
+            continue;
+        }
         const std::int64_t stepBits = bitsOf(x) - bitsOf(y1);
-        if (!(x > 0 && step > 0 && y2 >= low && stepBits > 0 &&
-              bitsOf(y1) - bitsOf(y2) == stepBits)) {
+        if (!(stepBits > 0 && bitsOf(y1) - bitsOf(y2) == stepBits)) {
             single();
             continue;
         }
