@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& w : words)
         if (w.find("save") != std::string::npos || w.find("data") != std::string::npos ||
             w.find("plot") != std::string::npos || w.find("help") != std::string::npos ||
-            w.find("version") != std::string::npos || w.find("--") == 0 && w.size() <= 3)
+            w.find("version") != std::string::npos || (w.find("--") == 0 && w.size() <= 3))
             return 0;
     if (words.size() > 1 && words[1].empty()) return 0; // no arguments starts the program
     std::vector<char*> argv;
