@@ -2,8 +2,10 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -61,6 +63,27 @@ void onFatalSignal(int signal) {
 }
 
 } // namespace
+
+Result<termios> enterRawModes(int fd) {
+    termios saved{};
+    if (::tcgetattr(fd, &saved) != 0)
+        return failure(std::string("terminal settings unreadable: ") + std::strerror(errno));
+    termios raw = saved;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0)
+        return failure(std::string("terminal cannot be put in raw mode: ") + std::strerror(errno));
+    return saved;
+}
+
+void restoreModes(int fd, const termios& saved) {
+    ::tcsetattr(fd, TCSAFLUSH, &saved);
+}
 
 void installFatalSignalHandlers() {
     if (g_installed.exchange(true)) return;

@@ -12,11 +12,20 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include "os/result.h"
+
 namespace tolv::os {
 
 // The signals that end the program and are handled here.
 inline constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
                                         SIGUSR2, SIGALRM, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+
+// The settings the terminal on `fd` has, after switching it to raw input and output
+// (no echo, no line editing, no signals from keys, 8-bit characters, no output
+// processing); the reason when it cannot be read or switched.
+Result<termios> enterRawModes(int fd);
+// Gives the terminal on `fd` the settings `saved` again (pending input dropped).
+void restoreModes(int fd, const termios& saved);
 
 // Installs the handlers (once; later calls do nothing).
 void installFatalSignalHandlers();

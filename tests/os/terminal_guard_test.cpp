@@ -415,3 +415,31 @@ TEST_F(TerminalGuardTest, WatchedChildGroupIsEndedWithTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// The raw modes a screen takes the terminal over with, and the settings given back
+// at its orderly end; a descriptor that is no terminal is refused with the reason.
+TEST(TerminalModes, RawModesAndBack) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0) << "no pseudo-terminal: " << std::strerror(errno);
+    const auto saved = tolv::os::enterRawModes(pty.slave);
+    ASSERT_TRUE(saved) << saved.why();
+    EXPECT_TRUE(sameModes(*saved, pty.cooked));
+    const termios now = pty.modesNow();
+    EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_EQ(now.c_oflag & OPOST, 0u);
+    EXPECT_EQ(now.c_cc[VMIN], 1);
+    tolv::os::restoreModes(pty.slave, *saved);
+    EXPECT_TRUE(sameModes(pty.modesNow(), pty.cooked));
+
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const auto refused = tolv::os::enterRawModes(fds[0]);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.why().rfind("terminal settings unreadable: ", 0), 0u) << refused.why();
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+} // namespace
