@@ -56,7 +56,7 @@ std::string TInputScroller::lineText(int row) const {
     return line;
 }
 
-void TInputScroller::draw(tv::Canvas& canvas) {
+void TInputScroller::draw(tv::TextCanvas& canvas) {
     for (int j = 0; j < height(); ++j) {
         const int row = delta().y + 1 + j;
         std::uint8_t attr = kRowAttr;

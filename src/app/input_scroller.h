@@ -32,7 +32,7 @@ public:
     // The line drawn for table row `row` (code page 866), the list's width wide.
     std::string lineText(int row) const;
 
-    void draw(tv::Canvas& canvas) override;
+    void draw(tv::TextCanvas& canvas) override;
     void handleEvent(tv::Event& event) override;
 
 private:

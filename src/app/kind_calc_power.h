@@ -1,7 +1,7 @@
 #pragma once
 // "Вид": the list of the three energy modes with "Ok" (default) and "Отмена". Its data
-// record is the list with the focused line (TRc: P and Foc); OK writes the focused
-// line back.
+// record is one tv::ListBoxData: the list shown and its focused line; OK writes the
+// focused line back.
 //
 //     TKindCalcPower dlg(tv::Rect(5, 5, 75, 15));
 //     auto texts = engine::energyModeTexts();

@@ -2,8 +2,8 @@
 // The parameter dialog "Ввод параметров" (78 x 22): the row list with its scroll
 // bar, the circuit type and reference shape radio buttons, "~O~k", "Изменить"
 // (default: Enter in the list edits the highlighted row) and "Отмена". Its data record
-// is TMar: the two radio items. Value edits go straight into the table; "~O~k" closes
-// only when GlobalVerifyParams agrees.
+// is the two radio items (circuit type, reference shape). Value edits go straight into
+// the table; "~O~k" closes only when GlobalVerifyParams agrees.
 #include "engine/state.h"
 #include "tv/dialog.h"
 

@@ -6,7 +6,7 @@
 //     TUniversalStaticText dlg(s, 2);
 //     app.execView(dlg); // the result is not used
 //
-// Width: longest line + 7; rows: lines + 6, placed by the rounding rule in the source.
+// Width: longest line + 7; rows: lines + 6, placed vertically as boundsFor rounds it.
 #include <array>
 #include <string>
 

@@ -8,9 +8,11 @@
 // The run, with its dialogs in between, calls in this order:
 //   1. prepareRegulationRun(state)       -- factors and Igr at 90 degrees;
 //                                           invalid: show the store, end the run
-//   2. the header window (regulation_table.h) and the load-current dialog,
-//      which starts with currentStartText(Idz, range) and checks each text with
-//      verifyRegulationCurrent; on OK: takeRegulationCurrent(state, text)
+//   2. the header window (regulation_table.h) and the load-current dialog over
+//      regulationCurrentRange(factors), which starts with currentStartText(Idz,
+//      range) and checks each text against that range (verifyRegulationCurrent
+//      is the same check for the command line); on OK:
+//      takeRegulationCurrent(state, text)
 //   3. setRegulationCurrents(state)      -- Id[1 ... 4], HowValues = 4
 //   4. for a = 1 ... 4: computeRegulationCurve(state, a), then the table store
 //      is shown; after an invalid curve the run ends.

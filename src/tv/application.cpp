@@ -74,7 +74,7 @@ void Application::getEvent(Event& event) {
 }
 
 void Application::paint() {
-    Canvas canvas(screen_, {0, 0}, screen_.extent());
+    TextCanvas canvas(screen_, {0, 0}, screen_.extent());
     draw(canvas);
 }
 

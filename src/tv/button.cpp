@@ -24,7 +24,7 @@ void Button::press() {
     }
 }
 
-void Button::draw(Canvas& c) {
+void Button::draw(TextCanvas& c) {
     ColorRole role = ColorRole::ButtonNormal;
     if (getState(sfDisabled))
         role = ColorRole::ButtonDisabled;

@@ -27,7 +27,7 @@ public:
     bool actsAsDefault() const;
 
     void press();
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

@@ -6,7 +6,7 @@ Desktop::Desktop(const Rect& bounds) : Group(bounds) {
     setOptions(ofSelectable, true);
 }
 
-void Desktop::drawBackground(Canvas& canvas) {
+void Desktop::drawBackground(TextCanvas& canvas) {
     canvas.fill(extent(), kPattern, attr(ColorRole::Background));
 }
 

@@ -10,7 +10,7 @@ public:
     static constexpr uint8_t kPattern = 0xB0; // light shade
 
     explicit Desktop(const Rect& bounds);
-    void drawBackground(Canvas& canvas) override;
+    void drawBackground(TextCanvas& canvas) override;
 };
 
 } // namespace tolv::tv

@@ -26,7 +26,7 @@ std::string FileInfoPane::describe(const FileEntry& e, int width) {
     return name + " " + right;
 }
 
-void FileInfoPane::draw(Canvas& c) {
+void FileInfoPane::draw(TextCanvas& c) {
     const uint8_t a = attr(ColorRole::InfoPane);
     c.fill(extent(), ' ', a);
     std::string folder = folder_;

@@ -21,7 +21,7 @@ public:
     // The second line for an entry, e.g. "DATA.DAT      1234  Янв 5, 2024  14:03".
     static std::string describe(const FileEntry& entry, int width);
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
 
 private:
     std::string folder_;

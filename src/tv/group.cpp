@@ -110,7 +110,7 @@ void Group::selectNext(bool backwards) {
     }
 }
 
-void Group::draw(Canvas& canvas) {
+void Group::draw(TextCanvas& canvas) {
     drawBackground(canvas);
     for (View* v : order_) {
         if (!v->visible()) continue;
@@ -122,7 +122,7 @@ void Group::draw(Canvas& canvas) {
                 for (int x = b.b.x; x < b.b.x + 2; ++x) canvas.setAttr(x, y, shadow);
             for (int x = b.a.x + 2; x < b.b.x; ++x) canvas.setAttr(x, b.b.y, shadow);
         }
-        Canvas sub = canvas.sub(b);
+        TextCanvas sub = canvas.sub(b);
         v->draw(sub);
     }
 }

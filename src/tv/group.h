@@ -42,7 +42,7 @@ public:
     // Brings a child to the front of the drawing order (and the end of the Tab order).
     void makeFront(View& view);
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
     bool valid(Command command) override;
 
@@ -59,7 +59,7 @@ public:
     DataRecord getDataRecord() const;
 
     // What the group paints under its children.
-    virtual void drawBackground(Canvas&) {}
+    virtual void drawBackground(TextCanvas&) {}
 
 protected:
     // Result of a modal loop whose input has run out.

@@ -72,7 +72,7 @@ bool HistoryButton::open() {
     return true;
 }
 
-void HistoryButton::draw(Canvas& c) {
+void HistoryButton::draw(TextCanvas& c) {
     const uint8_t sides = attr(ColorRole::HistorySides), arrow = attr(ColorRole::HistoryArrow);
     c.put(0, 0, 0xDE, sides);
     c.put(1, 0, 0x19, arrow);

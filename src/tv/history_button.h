@@ -18,7 +18,7 @@ public:
     // Opens the list modally inside the owner; true when an entry was taken.
     bool open();
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

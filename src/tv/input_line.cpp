@@ -52,7 +52,7 @@ void InputLine::deleteSelection() {
     selStart_ = selEnd_ = 0;
 }
 
-void InputLine::draw(Canvas& c) {
+void InputLine::draw(TextCanvas& c) {
     const bool on = focused();
     const uint8_t normal = attr(ColorRole::InputNormal);
     const uint8_t selected = attr(ColorRole::InputSelected);

@@ -26,7 +26,7 @@ public:
     DataValue getData() const override { return text_; }
     void setData(const DataValue& v) override;
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
     void focusChanged(bool gained) override;
 

@@ -7,7 +7,7 @@ Label::Label(const Rect& bounds, std::string text, View* link)
     setOptions(ofPreProcess | ofPostProcess, true);
 }
 
-void Label::draw(Canvas& c) {
+void Label::draw(TextCanvas& c) {
     bool lit = link_ && link_->focused();
     uint8_t a = attr(lit ? ColorRole::LabelSelected : ColorRole::LabelNormal);
     c.fill(extent(), ' ', a);

@@ -15,7 +15,7 @@ public:
 
     const std::string& text() const { return text_; }
     View* link() const { return link_; }
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

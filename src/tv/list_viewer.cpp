@@ -41,7 +41,7 @@ void ListViewer::selectItem(int item) {
     (void)item;
 }
 
-void ListViewer::draw(Canvas& c) {
+void ListViewer::draw(TextCanvas& c) {
     const bool on = focused();
     const uint8_t normal = attr(ColorRole::ListNormal);
     const uint8_t focusedAttr = attr(ColorRole::ListFocused);

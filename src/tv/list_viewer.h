@@ -30,7 +30,7 @@ public:
     // Called after the focused line has changed.
     virtual void itemFocused(int /*item*/) {}
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

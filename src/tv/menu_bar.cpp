@@ -27,7 +27,7 @@ int MenuBar::titleAt(int x) const {
     return -1;
 }
 
-void MenuBar::draw(Canvas& c) {
+void MenuBar::draw(TextCanvas& c) {
     const uint8_t normal = attr(ColorRole::MenuNormal), hot = attr(ColorRole::MenuShortcut);
     const uint8_t sel = attr(ColorRole::MenuSelected),
                   selHot = attr(ColorRole::MenuSelectedShortcut);

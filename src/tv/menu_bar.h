@@ -19,7 +19,7 @@ public:
     ~MenuBar() override;
 
     const Menu& menu() const { return menu_; }
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
     // Runs the menu from title `title`, opened or only selected; returns the chosen

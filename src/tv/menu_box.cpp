@@ -41,7 +41,7 @@ int MenuBox::step(int direction) const {
     return selected_;
 }
 
-void MenuBox::draw(Canvas& c) {
+void MenuBox::draw(TextCanvas& c) {
     const uint8_t normal = attr(ColorRole::MenuNormal), hot = attr(ColorRole::MenuShortcut);
     const uint8_t sel = attr(ColorRole::MenuSelected),
                   selHot = attr(ColorRole::MenuSelectedShortcut);

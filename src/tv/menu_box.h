@@ -17,7 +17,7 @@ public:
     // The next non-separator item after (or before) the selected one, cyclically.
     int step(int direction) const;
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
 
 private:
     const Menu& menu_;

@@ -39,7 +39,7 @@ int RadioButtons::itemAt(Point local) const {
     return i >= 0 && i < static_cast<int>(items_.size()) ? i : -1;
 }
 
-void RadioButtons::draw(Canvas& c) {
+void RadioButtons::draw(TextCanvas& c) {
     const bool on = focused();
     const uint8_t normal = attr(ColorRole::ClusterNormal);
     const uint8_t selected = attr(ColorRole::ClusterSelected);

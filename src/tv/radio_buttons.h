@@ -23,7 +23,7 @@ public:
     DataValue getData() const override { return value_; }
     void setData(const DataValue& v) override;
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

@@ -25,7 +25,7 @@ int ScrollBar::indicatorPos() const {
                                 (max_ - min_));
 }
 
-void ScrollBar::draw(Canvas& c) {
+void ScrollBar::draw(TextCanvas& c) {
     const uint8_t page = attr(ColorRole::ScrollBarPage), ctl = attr(ColorRole::ScrollBarControls);
     const int n = length();
     auto put = [&](int i, uint8_t ch, uint8_t a) {

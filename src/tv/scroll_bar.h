@@ -21,7 +21,7 @@ public:
     // Position of the indicator along the track (from the first arrow at 0).
     int indicatorPos() const;
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

@@ -34,7 +34,7 @@ void Scroller::syncBars() {
     syncing_ = false;
 }
 
-void Scroller::draw(Canvas& c) {
+void Scroller::draw(TextCanvas& c) {
     c.fill(extent(), ' ', attr(ColorRole::ScrollerNormal));
 }
 

@@ -22,7 +22,7 @@ public:
     ScrollBar* hScrollBar() const { return hBar_; }
     ScrollBar* vScrollBar() const { return vBar_; }
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

@@ -44,7 +44,7 @@ std::vector<std::string> StaticText::layout(const std::string& text, int width) 
     return out;
 }
 
-void StaticText::draw(Canvas& c) {
+void StaticText::draw(TextCanvas& c) {
     const uint8_t a = attr(ColorRole::StaticText);
     c.fill(extent(), ' ', a);
     auto lines = layout(text_, width());

@@ -18,7 +18,7 @@ public:
     // The lines as drawn into a given width (centred lines already padded).
     static std::vector<std::string> layout(const std::string& text, int width);
 
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
 
 private:
     std::string text_;

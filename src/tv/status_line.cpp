@@ -13,7 +13,7 @@ int StatusLine::itemStart(size_t i) const {
     return x;
 }
 
-void StatusLine::draw(Canvas& c) {
+void StatusLine::draw(TextCanvas& c) {
     const uint8_t normal = attr(ColorRole::MenuNormal), hot = attr(ColorRole::MenuShortcut);
     c.fill(extent(), ' ', normal);
     for (size_t i = 0; i < items_.size(); ++i)

@@ -20,7 +20,7 @@ public:
     StatusLine(const Rect& bounds, std::vector<StatusItem> items);
 
     const std::vector<StatusItem>& items() const { return items_; }
-    void draw(Canvas& canvas) override;
+    void draw(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 private:

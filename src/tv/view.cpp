@@ -70,7 +70,7 @@ void View::focus() {
     owner_->focus();
 }
 
-void View::draw(Canvas&) {}
+void View::draw(TextCanvas&) {}
 
 void View::handleEvent(Event& event) {
     if (event.what == EventType::MouseDown && (options_ & ofSelectable) && !focused() &&

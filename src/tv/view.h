@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "tv/canvas.h"
 #include "tv/color_role.h"
 #include "tv/data_record.h"
 #include "tv/event.h"
 #include "tv/rect.h"
+#include "tv/text_canvas.h"
 
 namespace tolv::tv {
 
@@ -71,7 +71,7 @@ public:
     // Called by the owner when this view becomes or stops being its current view.
     virtual void focusChanged(bool /*gained*/) {}
 
-    virtual void draw(Canvas& canvas);
+    virtual void draw(TextCanvas& canvas);
     virtual void handleEvent(Event& event);
     // Whether the modal view this belongs to may end with `command`.
     virtual bool valid(Command command);

@@ -12,7 +12,7 @@ bool Window::active() const {
     return getState(sfModal) || (isCurrent() && focused());
 }
 
-void Window::drawBackground(Canvas& c) {
+void Window::drawBackground(TextCanvas& c) {
     const bool on = active();
     const uint8_t frame = attr(on ? ColorRole::FrameActive : ColorRole::FramePassive);
     c.fill(extent(), ' ', attr(ColorRole::StaticText));

@@ -26,7 +26,7 @@ public:
     // A window is active while it is the current view of a focused owner or modal.
     bool active() const;
 
-    void drawBackground(Canvas& canvas) override;
+    void drawBackground(TextCanvas& canvas) override;
     void handleEvent(Event& event) override;
 
 protected:

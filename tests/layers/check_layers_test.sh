@@ -28,8 +28,8 @@ expect_rejected engine/state.h '#include "tv/view.h"' 'includes "tv/view.h"'
 expect_rejected text/cp866.cpp '#include "os/output_file.h"' 'includes "os/output_file.h"'
 expect_rejected tv/view.h '#include "engine/state.h"' 'includes "engine/state.h"'
 expect_rejected bgi/canvas.h '#  include "plot/plot.h"' 'includes "plot/plot.h"'
-expect_rejected plot/plot.h '#include "app/program.h"' 'includes "app/program.h"'
-expect_rejected cli/cli.h '#include "app/program.h"' 'includes "app/program.h"'
+expect_rejected plot/plot.h '#include "app/run_program.h"' 'includes "app/run_program.h"'
+expect_rejected cli/cli.h '#include "app/run_program.h"' 'includes "app/run_program.h"'
 expect_rejected spice/simulator.cpp '#include "cli/cli.h"' 'includes "cli/cli.h"'
 expect_rejected engine/state.h '#include <ncurses.h>' '<ncurses.h> belongs in tv/terminal_backend.cpp'
 expect_rejected tv/headless_backend.cpp '#include <SDL.h>' '<SDL.h> belongs in bgi/sdl_display.cpp'
@@ -41,7 +41,7 @@ copy=$scratch/case
 rm -rf "$copy" && cp -r "$source" "$copy"
 printf '%s\n' '#include "text/cp866.h"' >>"$copy/engine/state.h"
 printf '%s\n' '#include "engine/state.h"' >>"$copy/plot/plot.h"
-printf '%s\n' '#include "tv/view.h"' >>"$copy/app/program.h"
+printf '%s\n' '#include "tv/view.h"' >>"$copy/app/run_program.h"
 "$check" "$copy" || { echo "FAIL: allowed includes were rejected"; failures=$((failures + 1)); }
 
 rm -rf "$scratch"

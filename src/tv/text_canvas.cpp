@@ -1,21 +1,21 @@
-#include "tv/canvas.h"
+#include "tv/text_canvas.h"
 
 namespace tolv::tv {
 
-Canvas::Canvas(CellBuffer& buffer, Point origin, Rect clip)
+TextCanvas::TextCanvas(CellBuffer& buffer, Point origin, Rect clip)
     : buffer_(&buffer), origin_(origin), clip_(clip.intersected(buffer.extent())) {}
 
-Canvas Canvas::sub(const Rect& local) const {
+TextCanvas TextCanvas::sub(const Rect& local) const {
     Rect abs = local.moved(origin_.x, origin_.y);
-    return Canvas(*buffer_, abs.a, abs.intersected(clip_));
+    return TextCanvas(*buffer_, abs.a, abs.intersected(clip_));
 }
 
-void Canvas::put(int x, int y, uint8_t ch, uint8_t attr) {
+void TextCanvas::put(int x, int y, uint8_t ch, uint8_t attr) {
     Point p{origin_.x + x, origin_.y + y};
     if (clip_.contains(p)) buffer_->set(p.x, p.y, {ch, attr});
 }
 
-void Canvas::setAttr(int x, int y, uint8_t attr) {
+void TextCanvas::setAttr(int x, int y, uint8_t attr) {
     Point p{origin_.x + x, origin_.y + y};
     if (!clip_.contains(p)) return;
     Cell c = buffer_->at(p.x, p.y);
@@ -23,22 +23,22 @@ void Canvas::setAttr(int x, int y, uint8_t attr) {
     buffer_->set(p.x, p.y, c);
 }
 
-Cell Canvas::at(int x, int y) const {
+Cell TextCanvas::at(int x, int y) const {
     return buffer_->at(origin_.x + x, origin_.y + y);
 }
 
-void Canvas::fill(const Rect& local, uint8_t ch, uint8_t attr) {
+void TextCanvas::fill(const Rect& local, uint8_t ch, uint8_t attr) {
     for (int y = local.a.y; y < local.b.y; ++y)
         for (int x = local.a.x; x < local.b.x; ++x) put(x, y, ch, attr);
 }
 
-int Canvas::text(int x, int y, std::string_view s, uint8_t attr) {
+int TextCanvas::text(int x, int y, std::string_view s, uint8_t attr) {
     for (size_t i = 0; i < s.size(); ++i)
         put(x + static_cast<int>(i), y, static_cast<uint8_t>(s[i]), attr);
     return static_cast<int>(s.size());
 }
 
-int Canvas::hotText(int x, int y, std::string_view s, uint8_t attr, uint8_t hotAttr) {
+int TextCanvas::hotText(int x, int y, std::string_view s, uint8_t attr, uint8_t hotAttr) {
     bool hot = false;
     int n = 0;
     for (char c : s) {

@@ -10,13 +10,13 @@
 
 namespace tolv::tv {
 
-class Canvas {
+class TextCanvas {
 public:
-    Canvas(CellBuffer& buffer, Point origin, Rect clip);
+    TextCanvas(CellBuffer& buffer, Point origin, Rect clip);
 
     // The part of this canvas covering `local` (in this canvas's coordinates), with its
     // origin at local.a.
-    Canvas sub(const Rect& local) const;
+    TextCanvas sub(const Rect& local) const;
 
     void put(int x, int y, uint8_t ch, uint8_t attr);
     void setAttr(int x, int y, uint8_t attr);
