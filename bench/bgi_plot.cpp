@@ -87,10 +87,9 @@ void BM_EncodePlotAsPng(benchmark::State& state) {
                                static_cast<int>(state.range(2))};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string error;
-        auto png = PngWriter::encode(canvas, Palette::ega(), error, {}, encoding);
+        auto png = PngWriter::encode(canvas, Palette::ega(), {}, encoding);
         if (!png) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(png.why().c_str());
             return;
         }
         bytes = png->size();

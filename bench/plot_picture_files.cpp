@@ -83,11 +83,10 @@ void recordDrawing(benchmark::State& bench) {
 
 void svg(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
-    std::string error;
     std::size_t size = 0;
     for (auto _ : bench) {
-        const auto bytes = bgi::renderSvg(p.drawing, bgi::Palette::ega(), kInfo, error);
-        if (!bytes) bench.SkipWithError(error.c_str());
+        const auto bytes = bgi::renderSvg(p.drawing, bgi::Palette::ega(), kInfo);
+        if (!bytes) bench.SkipWithError(bytes.why().c_str());
         size = bytes ? bytes->size() : 0;
     }
     bench.counters["bytes"] = static_cast<double>(size);
@@ -95,12 +94,11 @@ void svg(benchmark::State& bench) {
 
 void pdf(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
-    std::string error;
     std::size_t size = 0;
     for (auto _ : bench) {
         const auto bytes =
-            bgi::renderPdf(p.drawing, bgi::Palette::ega(), bgi::PdfPage::a4Landscape, kInfo, error);
-        if (!bytes) bench.SkipWithError(error.c_str());
+            bgi::renderPdf(p.drawing, bgi::Palette::ega(), bgi::PdfPage::a4Landscape, kInfo);
+        if (!bytes) bench.SkipWithError(bytes.why().c_str());
         size = bytes ? bytes->size() : 0;
     }
     bench.counters["bytes"] = static_cast<double>(size);
@@ -109,13 +107,12 @@ void pdf(benchmark::State& bench) {
 void pngScaled(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
     const int scale = static_cast<int>(bench.range(0));
-    std::string error;
     std::size_t size = 0;
     for (auto _ : bench) {
-        const auto bytes = bgi::encodeScaledPng(p.drawing, bgi::Palette::ega(), scale,
-                                                {{"Title", "tolv regul"}}, error);
+        const auto bytes =
+            bgi::encodeScaledPng(p.drawing, bgi::Palette::ega(), scale, {{"Title", "tolv regul"}});
         if (!bytes) {
-            bench.SkipWithError(error.c_str());
+            bench.SkipWithError(bytes.why().c_str());
             break;
         }
         size = bytes->size();
@@ -128,10 +125,10 @@ void imageRowsOnly(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
     const bgi::ImageSize size = bgi::scaledImageSize(p.drawing, 4);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
-    std::string error;
     for (auto _ : bench) {
-        bgi::renderImageRows(p.drawing, bgi::Palette::ega(), 4, 0, size.height, pixels.data(),
-                             size.width * 4, error);
+        // Timed as it was: a failed drawing is not looked at here.
+        static_cast<void>(bgi::renderImageRows(p.drawing, bgi::Palette::ega(), 4, 0, size.height,
+                                               pixels.data(), size.width * 4));
         benchmark::DoNotOptimize(pixels.data());
     }
 }

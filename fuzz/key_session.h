@@ -200,13 +200,12 @@ inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t siz
     std::size_t graphKeys = 0;
     CanvasRecord canvas;
     app::ProgramEnvironment environment{driverDir, font, &fonts};
-    environment.graphScreen = [&](engine::State& s, engine::TGraphSelect select,
-                                  std::string& error) {
+    environment.graphScreen = [&](engine::State& s, engine::TGraphSelect select) -> os::Result<> {
         s.run.GraphSelect = select;
         plot::ShowResult shown = plot::showSelectedGraph(
             s, unit, std::make_unique<CanvasDisplay>(data, size, graphKeys, canvas));
-        if (!shown.shown) error = shown.error;
-        return shown.shown;
+        if (!shown.shown) return os::failure(shown.error);
+        return os::done();
     };
     {
         app::TProg prog(backend, state, environment);

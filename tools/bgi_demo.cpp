@@ -157,10 +157,9 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir =
         arg < argc ? std::filesystem::path(argv[arg])
                    : std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-    std::string error;
-    auto driver = DriverFile::find(dataDir, error);
+    auto driver = DriverFile::find(dataDir);
     if (!driver) {
-        std::cerr << "bgi_demo: " << error << "\n";
+        std::cerr << "bgi_demo: " << driver.why() << "\n";
         return 1;
     }
     FontRegistry fonts;
@@ -176,8 +175,8 @@ int main(int argc, char** argv) {
         drawGlyphTable(g, registration.font);
     else
         drawPicture(g, registration.font, colour);
-    if (!PngWriter::write(out, canvas, driver->palette(), error)) {
-        std::cerr << "bgi_demo: " << error << "\n";
+    if (auto written = PngWriter::write(out, canvas, driver->palette()); !written) {
+        std::cerr << "bgi_demo: " << written.why() << "\n";
         return 1;
     }
     return 0;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bgi/file_format.h"
+#include "os/result.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ struct HersheyGlyph {
 
 // Reads a .jhf file: per glyph a 5-column number, a 3-column count of coordinate
 // pairs (the left/right pair included), then the pairs as letters offset from 'R';
-// " R" lifts the pen. Long glyphs may continue on the following lines.
-std::optional<std::vector<HersheyGlyph>> readHershey(const std::string& path, std::string& error) {
+// " R" lifts the pen. Long glyphs may continue on the following lines. The glyphs,
+// or why the file cannot be read.
+tolv::os::Result<std::vector<HersheyGlyph>> readHershey(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        error = "cannot open " + path;
-        return std::nullopt;
+        return tolv::os::failure("cannot open " + path);
     }
     std::vector<HersheyGlyph> glyphs;
     std::string line;
@@ -69,15 +70,13 @@ std::optional<std::vector<HersheyGlyph>> readHershey(const std::string& path, st
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         if (line.size() < 10) {
-            error = path + ": short glyph line";
-            return std::nullopt;
+            return tolv::os::failure(path + ": short glyph line");
         }
         int pairs = 0;
         try {
             pairs = std::stoi(line.substr(5, 3));
         } catch (...) {
-            error = path + ": bad pair count";
-            return std::nullopt;
+            return tolv::os::failure(path + ": bad pair count");
         }
         std::string data = line.substr(8);
         while (static_cast<int>(data.size()) < 2 * pairs && std::getline(in, line)) {
@@ -85,8 +84,7 @@ std::optional<std::vector<HersheyGlyph>> readHershey(const std::string& path, st
             data += line;
         }
         if (static_cast<int>(data.size()) < 2 * pairs || pairs < 1) {
-            error = path + ": glyph data cut short";
-            return std::nullopt;
+            return tolv::os::failure(path + ": glyph data cut short");
         }
         HersheyGlyph g;
         g.left = data[0] - 'R';
@@ -101,8 +99,8 @@ std::optional<std::vector<HersheyGlyph>> readHershey(const std::string& path, st
         glyphs.push_back(std::move(g));
     }
     if (glyphs.size() < 95) {
-        error = path + ": " + std::to_string(glyphs.size()) + " glyphs, expected 96";
-        return std::nullopt;
+        return tolv::os::failure(path + ": " + std::to_string(glyphs.size()) +
+                                 " glyphs, expected 96");
     }
     return glyphs;
 }
@@ -357,12 +355,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_font [--hershey DIR] --out FILE\n";
         return 2;
     }
-    std::string error;
     std::map<std::string, std::vector<HersheyGlyph>> sets;
     for (const char* name : {"futural", "timesr", "cyrilc_1", "cyrillic", "greekc"}) {
-        auto glyphs = readHershey(hersheyDir + "/" + name + ".jhf", error);
+        auto glyphs = readHershey(hersheyDir + "/" + name + ".jhf");
         if (!glyphs) {
-            std::cerr << "make_font: " << error
+            std::cerr << "make_font: " << glyphs.why()
                       << " (the hershey-fonts-data package provides these files)\n";
             return 1;
         }

@@ -73,7 +73,11 @@ tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
     std::string error = "не задан";
     bool shown = false;
     run.app.suspend();
-    if (run.graphs) shown = run.graphs(run.state, select, error);
+    if (run.graphs) {
+        const auto opened = run.graphs(run.state, select);
+        shown = opened.ok();
+        if (!opened) error = opened.why();
+    }
     run.app.resume();
     if (!shown) {
         std::string text = "\x03";

@@ -10,20 +10,16 @@ namespace tolv::app {
 GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
                                      std::unique_ptr<plot::GraphUnit>& unit) {
     if (environment.graphScreen) return environment.graphScreen;
-    return [environment, &unit](engine::State& state, engine::TGraphSelect select,
-                                std::string& error) {
-        if (!environment.fonts) {
-            error = "шрифт графического экрана не загружен";
-            return false;
-        }
+    return [environment, &unit](engine::State& state, engine::TGraphSelect select) -> os::Result<> {
+        if (!environment.fonts) return os::failure("шрифт графического экрана не загружен");
         if (!unit)
             unit = std::make_unique<plot::GraphUnit>(
                 *environment.fonts, environment.GraphicsFont,
                 environment.DataDir.empty() ? environment.ExeDir : environment.DataDir);
         state.run.GraphSelect = select;
         plot::ShowResult shown = plot::showSelectedGraph(state, *unit);
-        if (!shown.shown) error = shown.error;
-        return shown.shown;
+        if (!shown.shown) return os::failure(shown.error);
+        return os::done();
     };
 }
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "os/result.h"
 #include "os/terminal_guard.h"
 #include "text/cp866.h"
 
@@ -171,19 +172,14 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     return out;
 }
 
-bool appendToFile(const std::filesystem::path& path, const std::string& data, std::string& error) {
+// Adds the text at the end of the file, or says why it could not (naming the file).
+os::Result<> appendToFile(const std::filesystem::path& path, const std::string& data) {
     std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file) {
-        error = path.string() + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!file) return os::failure(path.string() + ": " + std::strerror(errno));
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
     file.flush();
-    if (!file) {
-        error = path.string() + ": запись не удалась";
-        return false;
-    }
-    return true;
+    if (!file) return os::failure(path.string() + ": запись не удалась");
+    return os::done();
 }
 
 } // namespace
@@ -223,9 +219,10 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
             return result;
         }
         result.where = dest;
-        result.outcome = appendToFile(dest, data, result.error)
-                             ? PrintResult::Outcome::WrittenToFile
-                             : PrintResult::Outcome::Failed;
+        const auto written = appendToFile(dest, data);
+        result.outcome =
+            written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
+        if (!written) result.error = written.why();
         return result;
     }
     RunOutcome spool = runWithInput({"lp"}, data, keepWaiting, commandTimeLimit_);
@@ -241,10 +238,9 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
     result.spoolerFallback = true;
     auto file = programDir_ / kFallbackFile;
     result.where = file.string();
-    result.outcome = appendToFile(file, data, result.error) ? PrintResult::Outcome::WrittenToFile
-                                                            : PrintResult::Outcome::Failed;
-    if (result.outcome == PrintResult::Outcome::Failed)
-        result.error = spool.error + "; " + result.error;
+    const auto written = appendToFile(file, data);
+    result.outcome = written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
+    if (!written) result.error = spool.error + "; " + written.why();
     return result;
 }
 

@@ -20,8 +20,14 @@ ProgramFolders locateProgramFolders(const fs::path& exeDir, const fs::path& star
     ProgramFolders folders;
     folders.exeDir = exeDir;
     const std::vector<fs::path> lookIn = bgi::dataFileFolders(exeDir);
-    folders.driver = bgi::findDataFile(lookIn, bgi::DriverFile::kFileName, folders.driverMissing);
-    folders.font = bgi::findDataFile(lookIn, bgi::StrokeFont::kFileName, folders.fontMissing);
+    if (auto driver = bgi::findDataFile(lookIn, bgi::DriverFile::kFileName))
+        folders.driver = *driver;
+    else
+        folders.driverMissing = driver.why();
+    if (auto font = bgi::findDataFile(lookIn, bgi::StrokeFont::kFileName))
+        folders.font = *font;
+    else
+        folders.fontMissing = font.why();
 
     // Both files beside the program make its folder the user's (a copy of one's own);
     // an installed tree is never written, whoever runs it.

@@ -6,6 +6,7 @@
 
 #include "app/printer.h"
 #include "engine/state.h"
+#include "os/result.h"
 
 namespace tolv::tv {
 class Application;
@@ -14,9 +15,8 @@ class Application;
 namespace tolv::app {
 
 // Shows the plot named by a selection on the graph screen until the user leaves it.
-// Returns false with a reason (UTF-8) when the graph screen could not be opened.
-using GraphScreenRunner =
-    std::function<bool(engine::State&, engine::TGraphSelect, std::string& error)>;
+// A failure holds the reason (UTF-8) when the graph screen could not be opened.
+using GraphScreenRunner = std::function<os::Result<>(engine::State&, engine::TGraphSelect)>;
 
 class RunContext {
 public:

@@ -68,36 +68,33 @@ struct CairoApi {
 
 CairoApi loadCairo() {
     CairoApi api;
-    std::string error;
-    api.library = DynamicLibrary::open("libcairo.so.2", error);
-    if (!api.library.isOpen()) {
-        api.error = "cairo is not installed: " + error;
+    auto library = DynamicLibrary::open("libcairo.so.2");
+    if (!library) {
+        api.error = "cairo is not installed: " + library.why();
         return api;
     }
+    api.library = *std::move(library);
 #define TOLV_CAIRO_LOOKUP(name)                                                                    \
-    api.name = api.library.symbol<decltype(api.name)>(#name, error);                               \
-    if (api.name == nullptr) {                                                                     \
-        api.error = "the cairo library is too old: " + error;                                      \
+    if (auto found = api.library.symbol<decltype(api.name)>(#name))                                \
+        api.name = *found;                                                                         \
+    else {                                                                                         \
+        api.error = "the cairo library is too old: " + found.why();                                \
         return api;                                                                                \
     }
     TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_LOOKUP)
 #undef TOLV_CAIRO_LOOKUP
-    std::string missing;
-    api.cairo_pdf_surface_set_metadata =
-        api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
-            "cairo_pdf_surface_set_metadata", missing);
+    if (auto metadata = api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
+            "cairo_pdf_surface_set_metadata"))
+        api.cairo_pdf_surface_set_metadata = *metadata;
     return api;
 }
 
-// The library, loaded once; nullptr with the reason in `error` when it cannot be used.
+// The library, loaded once, or why it cannot be used.
 // It is never closed, not even at exit: the caches cairo and fontconfig keep stay
 // theirs until the process ends.
-const CairoApi* cairo(std::string& error) {
+os::Result<const CairoApi*> cairo() {
     static const CairoApi& api = *new CairoApi(loadCairo());
-    if (!api.error.empty()) {
-        error = api.error;
-        return nullptr;
-    }
+    if (!api.error.empty()) return os::failure(api.error);
     return &api;
 }
 
@@ -120,15 +117,14 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Finishes the surface; false with cairo's reason in `error` when drawing failed.
-bool finish(const CairoApi& c, cairo_t* cr, cairo_surface_t* surface, std::string& error) {
+// Finishes the surface; cairo's reason when drawing failed.
+os::Result<> finish(const CairoApi& c, cairo_t* cr, cairo_surface_t* surface) {
     const cairo_status_t drawn = c.cairo_status(cr);
     c.cairo_surface_finish(surface);
     const cairo_status_t status =
         drawn != CAIRO_STATUS_SUCCESS ? drawn : c.cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    error = std::string("cairo: ") + c.cairo_status_to_string(status);
-    return false;
+    if (status == CAIRO_STATUS_SUCCESS) return os::done();
+    return os::failure(std::string("cairo: ") + c.cairo_status_to_string(status));
 }
 
 // --- replaying a drawing ---
@@ -408,10 +404,11 @@ constexpr double kPictureMargin = 42.52; // 15 mm
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const Palette& palette,
-                                                   const DocumentInfo& info, std::string& error) {
-    const CairoApi* c = cairo(error);
-    if (c == nullptr) return std::nullopt;
+os::Result<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const Palette& palette,
+                                                const DocumentInfo& info) {
+    const auto api = cairo();
+    if (!api) return api.failure();
+    const CairoApi* c = *api;
     std::vector<std::uint8_t> bytes;
     const double width = drawing.width, height = heightFor(width);
     {
@@ -419,20 +416,18 @@ std::optional<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const
                         SurfaceCloser{c});
         Context cr(c->cairo_create(surface.get()), ContextCloser{c});
         Replay(*c, cr.get(), drawing, palette).run(0, 0, width, height);
-        if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+        if (auto finished = finish(*c, cr.get(), surface.get()); !finished)
+            return finished.failure();
     }
-    if (!insertSvgInfo(bytes, info)) {
-        error = "cairo wrote no SVG element";
-        return std::nullopt;
-    }
+    if (!insertSvgInfo(bytes, info)) return os::failure("cairo wrote no SVG element");
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const Palette& palette,
-                                                   PdfPage page, const DocumentInfo& info,
-                                                   std::string& error) {
-    const CairoApi* c = cairo(error);
-    if (c == nullptr) return std::nullopt;
+os::Result<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const Palette& palette,
+                                                PdfPage page, const DocumentInfo& info) {
+    const auto api = cairo();
+    if (!api) return api.failure();
+    const CairoApi* c = *api;
     double pageWidth = drawing.width, pageHeight = heightFor(pageWidth);
     double x = 0, y = 0, width = pageWidth, height = pageHeight;
     if (page == PdfPage::a4Landscape) {
@@ -453,7 +448,7 @@ std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const
     Context cr(c->cairo_create(surface.get()), ContextCloser{c});
     Replay(*c, cr.get(), drawing, palette).run(x, y, width, height);
     c->cairo_show_page(cr.get());
-    if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+    if (auto finished = finish(*c, cr.get(), surface.get()); !finished) return finished.failure();
     return bytes;
 }
 
@@ -462,14 +457,13 @@ ImageSize scaledImageSize(const Drawing& drawing, int scale) {
     return {width, static_cast<int>(std::lround(heightFor(width)))};
 }
 
-bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top, int rows,
-                     std::uint32_t* pixels, int stride, std::string& error) {
-    if (scale < 1 || scale > 16) {
-        error = "picture scale " + std::to_string(scale) + " is not 1 to 16";
-        return false;
-    }
-    const CairoApi* c = cairo(error);
-    if (c == nullptr) return false;
+os::Result<> renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top,
+                             int rows, std::uint32_t* pixels, int stride) {
+    if (scale < 1 || scale > 16)
+        return os::failure("picture scale " + std::to_string(scale) + " is not 1 to 16");
+    const auto api = cairo();
+    if (!api) return api.failure();
+    const CairoApi* c = *api;
     const ImageSize size = scaledImageSize(drawing, scale);
     Surface surface(c->cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                            CAIRO_FORMAT_RGB24, size.width, rows,
@@ -480,11 +474,9 @@ bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, 
     Replay(*c, cr.get(), drawing, palette).run(0, -top, size.width, size.height);
     c->cairo_surface_flush(surface.get());
     const cairo_status_t status = c->cairo_status(cr.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cairo: ") + c->cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        return os::failure(std::string("cairo: ") + c->cairo_status_to_string(status));
+    return os::done();
 }
 
 // --- the report ---
@@ -646,12 +638,12 @@ private:
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>>
+os::Result<std::vector<std::uint8_t>>
 renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
-                const DocumentInfo& info, const std::function<std::string(int, int)>& footer,
-                std::string& error) {
-    const CairoApi* c = cairo(error);
-    if (c == nullptr) return std::nullopt;
+                const DocumentInfo& info, const std::function<std::string(int, int)>& footer) {
+    const auto api = cairo();
+    if (!api) return api.failure();
+    const CairoApi* c = *api;
     std::vector<std::uint8_t> bytes;
     Surface surface(c->cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kA4Short, kA4Long),
                     SurfaceCloser{c});
@@ -689,7 +681,7 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
         }
         c->cairo_show_page(cr.get());
     }
-    if (!finish(*c, cr.get(), surface.get(), error)) return std::nullopt;
+    if (auto finished = finish(*c, cr.get(), surface.get()); !finished) return finished.failure();
     return bytes;
 }
 

@@ -5,8 +5,8 @@
 // canvas pixel is 1.37 times as high as it is wide (350 rows over a 480-row height).
 //
 // cairo is loaded with dlopen the first time one of these is called, so that a
-// program that writes no such file never loads it. Every function gives nothing and
-// a one-line reason in `error` when cairo cannot be loaded or fails.
+// program that writes no such file never loads it. Every function gives a failure
+// with a one-line reason when cairo cannot be loaded or fails.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +15,7 @@
 
 #include "bgi/drawing.h"
 #include "bgi/palette.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -36,12 +37,12 @@ enum class PdfPage {
     fit,         // a page of the picture's own size: 640 x 480 points
 };
 
-std::optional<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const Palette& palette,
-                                                   const DocumentInfo& info, std::string& error);
+// The file's bytes, or why cairo could not make them.
+os::Result<std::vector<std::uint8_t>> renderSvg(const Drawing& drawing, const Palette& palette,
+                                                const DocumentInfo& info);
 
-std::optional<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const Palette& palette,
-                                                   PdfPage page, const DocumentInfo& info,
-                                                   std::string& error);
+os::Result<std::vector<std::uint8_t>> renderPdf(const Drawing& drawing, const Palette& palette,
+                                                PdfPage page, const DocumentInfo& info);
 
 // The size of the picture `scale` times as wide as the drawing's canvas, in the 4:3
 // shape: 640 x 350 at scale 2 gives 1280 x 960.
@@ -53,9 +54,10 @@ ImageSize scaledImageSize(const Drawing& drawing, int scale);
 
 // Draws rows top ... top + rows - 1 of that picture, anti-aliased, into `pixels`:
 // 0x00RRGGBB numbers, `stride` bytes from the start of one row to the next. Bands of
-// one picture may be drawn at the same time on several threads. `scale` 1 ... 16.
-bool renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top, int rows,
-                     std::uint32_t* pixels, int stride, std::string& error);
+// one picture may be drawn at the same time on several threads. `scale` 1 ... 16;
+// a failure says why the rows could not be drawn.
+os::Result<> renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top,
+                             int rows, std::uint32_t* pixels, int stride);
 
 // One block of a report, laid out from the top of the page downwards.
 struct ReportBlock {
@@ -74,10 +76,11 @@ struct ReportBlock {
 
 // A4 portrait pages; a block that fits on a page but not on the rest of the current
 // one starts a new page; longer monospaced blocks are split between lines. `footer`
-// gives the text centred at the bottom of page `page` of `pages`.
-std::optional<std::vector<std::uint8_t>>
+// gives the text centred at the bottom of page `page` of `pages`. The PDF's bytes, or
+// why cairo could not make them.
+os::Result<std::vector<std::uint8_t>>
 renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
                 const DocumentInfo& info,
-                const std::function<std::string(int page, int pages)>& footer, std::string& error);
+                const std::function<std::string(int page, int pages)>& footer);
 
 } // namespace tolv::bgi

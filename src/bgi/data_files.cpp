@@ -36,15 +36,14 @@ std::vector<std::filesystem::path> dataFileFolders(const std::filesystem::path& 
     return {exeDir, (exeDir / installed).lexically_normal()};
 }
 
-std::optional<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& folders,
-                                                  std::string_view name, std::string& error) {
+os::Result<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& folders,
+                                               std::string_view name) {
     std::string tried;
     for (const auto& dir : folders) {
-        if (auto found = findFileIgnoringCase(dir, name)) return found;
+        if (auto found = findFileIgnoringCase(dir, name)) return *found;
         tried += (tried.empty() ? "" : ", ") + dir.string();
     }
-    error = std::string(name) + " is not in " + (tried.empty() ? "any folder" : tried);
-    return std::nullopt;
+    return os::failure(std::string(name) + " is not in " + (tried.empty() ? "any folder" : tried));
 }
 
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path& dir,
@@ -60,12 +59,11 @@ std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem:
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
-                                                       std::size_t maxBytes, std::string& error) {
+os::Result<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
+                                                    std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return std::nullopt;
+        return os::failure("cannot open " + path.string() + ": " + std::strerror(errno));
     }
     std::vector<std::uint8_t> bytes;
     char buffer[4096];
@@ -73,13 +71,12 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
         in.read(buffer, sizeof buffer);
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
         if (bytes.size() > maxBytes) {
-            error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
+            return os::failure(path.string() + " is larger than " + std::to_string(maxBytes) +
+                               " bytes");
         }
     }
     if (in.bad()) {
-        error = "cannot read " + path.string();
-        return std::nullopt;
+        return os::failure("cannot read " + path.string());
     }
     return bytes;
 }

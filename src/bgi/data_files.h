@@ -6,7 +6,7 @@
 // PREFIX/bin, so an installed tree may be moved as a whole:
 //
 //     auto folders = dataFileFolders(*executableFolder(ec));
-//     auto driver = findDataFile(folders, "egavga.bgi", error);   // error names the folders
+//     auto driver = findDataFile(folders, "egavga.bgi");   // or why: names the folders
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -30,14 +32,14 @@ std::optional<std::filesystem::path> executableFolder(std::error_code& ec);
 // share/tolv folder of the tree `exeDir` is the bin/ folder of.
 std::vector<std::filesystem::path> dataFileFolders(const std::filesystem::path& exeDir);
 
-// `name` (letter case ignored) in the first of `folders` that holds it; else nothing,
-// and `error` names the file and every folder tried.
-std::optional<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& folders,
-                                                  std::string_view name, std::string& error);
+// `name` (letter case ignored) in the first of `folders` that holds it; else a failure
+// that names the file and every folder tried.
+os::Result<std::filesystem::path> findDataFile(const std::vector<std::filesystem::path>& folders,
+                                               std::string_view name);
 
-// The whole content of a file of at most `maxBytes`; on failure nothing, and `error`
-// says why in one line (English, naming the file).
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
-                                                       std::size_t maxBytes, std::string& error);
+// The whole content of a file of at most `maxBytes`, or why it cannot be read, in one
+// line (English, naming the file).
+os::Result<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
+                                                    std::size_t maxBytes);
 
 } // namespace tolv::bgi

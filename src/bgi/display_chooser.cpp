@@ -72,18 +72,28 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         const Backend backend = chosen.attempts[i];
         std::string error;
         std::unique_ptr<TerminalDisplay> terminal;
+        auto openTerminal = [&](TerminalDisplay::Kind kind) {
+            auto opened = TerminalDisplay::open(kind);
+            if (opened)
+                terminal = *std::move(opened);
+            else
+                error = opened.why();
+        };
         switch (backend) {
         case Backend::sdl:
-            result.display = SdlDisplay::open(environment.sdlLibrary, error);
+            if (auto sdl = SdlDisplay::open(environment.sdlLibrary))
+                result.display = *std::move(sdl);
+            else
+                error = sdl.why();
             break;
         case Backend::kitty:
-            terminal = TerminalDisplay::open(TerminalDisplay::Kind::kitty, error);
+            openTerminal(TerminalDisplay::Kind::kitty);
             break;
         case Backend::sixel:
-            terminal = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
+            openTerminal(TerminalDisplay::Kind::sixel);
             break;
         case Backend::blocks:
-            terminal = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
+            openTerminal(TerminalDisplay::Kind::blocks);
             break;
         }
         if (terminal) {

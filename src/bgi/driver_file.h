@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bgi/palette.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -17,14 +18,15 @@ public:
     // The only mode this layer draws in: 640 x 350 pixels, 16 colours.
     static constexpr int kMode640x350 = 1;
 
-    // Checks every field and the checksum; a file that fails any check gives nothing
-    // and a one-line reason in `error`.
-    static std::optional<DriverFile> parse(std::span<const std::uint8_t> bytes, std::string& error);
-    static std::optional<DriverFile> load(const std::filesystem::path& path, std::string& error);
+    // Checks every field and the checksum; a file that fails any check gives a
+    // failure with a one-line reason.
+    static os::Result<DriverFile> parse(std::span<const std::uint8_t> bytes);
+    static os::Result<DriverFile> load(const std::filesystem::path& path);
 
     // Looks for the driver file in `dir` first and then in the current directory,
-    // without regard to letter case, and loads the first one found.
-    static std::optional<DriverFile> find(const std::filesystem::path& dir, std::string& error);
+    // without regard to letter case, and loads the first one found (or says why none
+    // could be loaded).
+    static os::Result<DriverFile> find(const std::filesystem::path& dir);
 
     int mode() const { return mode_; }
     int width() const { return width_; }

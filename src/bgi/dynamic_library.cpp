@@ -25,25 +25,21 @@ DynamicLibrary::~DynamicLibrary() {
     if (handle_ != nullptr) ::dlclose(handle_);
 }
 
-DynamicLibrary DynamicLibrary::open(const std::string& name, std::string& error) {
+os::Result<DynamicLibrary> DynamicLibrary::open(const std::string& name) {
     ::dlerror(); // forget an earlier failure
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        error = "the library " + name + " cannot be loaded (" + lastError() + ")";
-        return DynamicLibrary();
-    }
+    if (handle == nullptr)
+        return os::failure("the library " + name + " cannot be loaded (" + lastError() + ")");
     return DynamicLibrary(handle);
 }
 
-void* DynamicLibrary::address(const char* name, std::string& error) const {
-    if (handle_ == nullptr) {
-        error = std::string("no library is open to look up ") + name;
-        return nullptr;
-    }
+os::Result<void*> DynamicLibrary::address(const char* name) const {
+    if (handle_ == nullptr)
+        return os::failure(std::string("no library is open to look up ") + name);
     ::dlerror();
     void* found = ::dlsym(handle_, name);
     if (found == nullptr)
-        error = std::string("the library has no ") + name + " (" + lastError() + ")";
+        return os::failure(std::string("the library has no ") + name + " (" + lastError() + ")");
     return found;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "os/result.h"
+
 namespace tolv::bgi {
 
 class DynamicLibrary {
@@ -20,17 +22,20 @@ public:
     ~DynamicLibrary();
 
     // Opens the library by its file name (searched as the dynamic loader searches)
-    // or path. On failure the object stays closed and error says why, in words a
-    // user can act on.
-    static DynamicLibrary open(const std::string& name, std::string& error);
+    // or path; the open library, or why it cannot be loaded, in words a user can
+    // act on.
+    static os::Result<DynamicLibrary> open(const std::string& name);
 
     bool isOpen() const { return handle_ != nullptr; }
 
-    // The address of a symbol; nullptr (and error set) when the library lacks it.
-    void* address(const char* name, std::string& error) const;
+    // The address of a symbol, or why there is none (the library lacks it, or no
+    // library is open).
+    os::Result<void*> address(const char* name) const;
 
-    template <class Pointer> Pointer symbol(const char* name, std::string& error) const {
-        return reinterpret_cast<Pointer>(address(name, error));
+    template <class Pointer> os::Result<Pointer> symbol(const char* name) const {
+        auto found = address(name);
+        if (!found) return found.failure();
+        return reinterpret_cast<Pointer>(*found);
     }
 
 private:

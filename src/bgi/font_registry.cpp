@@ -4,8 +4,11 @@ namespace tolv::bgi {
 
 FontRegistry::Registration FontRegistry::registerFile(const std::filesystem::path& path) {
     Registration result;
-    auto font = StrokeFont::load(path, result.error);
-    if (font) result.font = registerFont(std::move(*font));
+    auto font = StrokeFont::load(path);
+    if (font)
+        result.font = registerFont(*std::move(font));
+    else
+        result.error = font.why();
     return result;
 }
 

@@ -7,8 +7,11 @@ namespace tolv::bgi {
 GraphScreen::Opened GraphScreen::open(const std::filesystem::path& driverDir,
                                       const FontRegistry& fonts, std::unique_ptr<Display> display) {
     Opened result;
-    auto driver = DriverFile::find(driverDir, result.error);
-    if (!driver) return result;
+    auto driver = DriverFile::find(driverDir);
+    if (!driver) {
+        result.error = driver.why();
+        return result;
+    }
     if (!display) {
         auto chosen = DisplayChooser::open();
         if (!chosen.display) {

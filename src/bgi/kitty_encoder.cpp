@@ -23,8 +23,7 @@ std::string KittyEncoder::base64(const std::string& bytes) {
 }
 
 std::string KittyEncoder::encode(const Canvas& canvas, const Palette& palette) {
-    std::string error;
-    const auto png = PngWriter::encode(canvas, palette, error);
+    const auto png = PngWriter::encode(canvas, palette);
     if (!png) return {};
     const std::string data = base64(std::string(png->begin(), png->end()));
     std::string out;

@@ -10,11 +10,10 @@ PngDisplay::PngDisplay(std::filesystem::path path, std::vector<int> keys) : path
 
 void PngDisplay::show(const Canvas& canvas, const Palette& palette) {
     ++pictures_;
-    std::string error;
-    if (PngWriter::write(path_, canvas, palette, error))
+    if (auto written = PngWriter::write(path_, canvas, palette))
         error_.clear();
     else
-        error_ = error;
+        error_ = written.why();
 }
 
 int PngDisplay::readKey() {

@@ -33,24 +33,21 @@ void onWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>>
-PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& error,
-                  const PngMetadata& metadata, const PngEncoding& encoding) {
+os::Result<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
+                                                        const Palette& palette,
+                                                        const PngMetadata& metadata,
+                                                        const PngEncoding& encoding) {
     const auto& pixels = canvas.pixels();
     const bool fourBits =
         encoding.bitDepth == 4 &&
         std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t c) { return c < 16; });
     Sink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-    if (png == nullptr) {
-        error = "PNG encoder could not start";
-        return std::nullopt;
-    }
+    if (png == nullptr) return os::failure("PNG encoder could not start");
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "PNG encoding failed: " + sink.error;
-        return std::nullopt;
+        return os::failure("PNG encoding failed: " + sink.error);
     }
     png_set_write_fn(png, &sink, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
@@ -98,16 +95,14 @@ PngWriter::encode(const Canvas& canvas, const Palette& palette, std::string& err
     return std::move(sink.bytes);
 }
 
-bool PngWriter::write(const std::filesystem::path& path, const Canvas& canvas,
-                      const Palette& palette, std::string& error, const PngMetadata& metadata) {
-    auto bytes = encode(canvas, palette, error, metadata);
-    if (!bytes) return false;
+os::Result<> PngWriter::write(const std::filesystem::path& path, const Canvas& canvas,
+                              const Palette& palette, const PngMetadata& metadata) {
+    auto bytes = encode(canvas, palette, metadata);
+    if (!bytes) return bytes.failure();
     const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto fault = os::writeFileAtomically(path.string(), view)) {
-        error = "cannot write " + path.string() + ": " + fault->reason;
-        return false;
-    }
-    return true;
+    if (auto fault = os::writeFileAtomically(path.string(), view))
+        return os::failure("cannot write " + path.string() + ": " + fault->reason);
+    return os::done();
 }
 
 } // namespace tolv::bgi

@@ -12,6 +12,7 @@
 
 #include "bgi/canvas.h"
 #include "bgi/palette.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -35,16 +36,17 @@ struct PngMetadata {
 
 class PngWriter {
 public:
-    // The PNG bytes; nothing when the encoder fails, with the reason in `error`.
-    // A canvas with colour numbers above 15 is written with 8-bit pixels.
-    static std::optional<std::vector<std::uint8_t>>
-    encode(const Canvas& canvas, const Palette& palette, std::string& error,
-           const PngMetadata& metadata = {}, const PngEncoding& encoding = {});
+    // The PNG bytes, or why the encoder failed. A canvas with colour numbers above
+    // 15 is written with 8-bit pixels.
+    static os::Result<std::vector<std::uint8_t>> encode(const Canvas& canvas,
+                                                        const Palette& palette,
+                                                        const PngMetadata& metadata = {},
+                                                        const PngEncoding& encoding = {});
     // Writes the PNG to `path` through the one output-file writer (only a regular
-    // file or a new name, replaced once the whole image is written); false with a
-    // one-line reason in `error` on failure.
-    static bool write(const std::filesystem::path& path, const Canvas& canvas,
-                      const Palette& palette, std::string& error, const PngMetadata& metadata = {});
+    // file or a new name, replaced once the whole image is written); a failure holds
+    // a one-line reason.
+    static os::Result<> write(const std::filesystem::path& path, const Canvas& canvas,
+                              const Palette& palette, const PngMetadata& metadata = {});
 };
 
 } // namespace tolv::bgi

@@ -43,9 +43,12 @@ void makeBand(const Drawing& drawing, const Palette& palette, int scale, int wid
     // Every pixel is drawn over, so the buffer needs no clearing first.
     const std::size_t count = static_cast<std::size_t>(width) * band.rows;
     std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
-    if (!renderImageRows(drawing, palette, scale, band.top, band.rows, pixels.get(), width * 4,
-                         band.error))
+    if (auto drawn =
+            renderImageRows(drawing, palette, scale, band.top, band.rows, pixels.get(), width * 4);
+        !drawn) {
+        band.error = drawn.why();
         return;
+    }
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
         band.error = "PNG encoding failed: deflate could not start";
@@ -107,25 +110,17 @@ bool validKeyword(const std::string& key) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
-                                                         const Palette& palette, int scale,
-                                                         const std::vector<PngText>& texts,
-                                                         std::string& error) {
-    if (scale < 1 || scale > 16) {
-        error = "picture scale " + std::to_string(scale) + " is not 1 to 16";
-        return std::nullopt;
-    }
+os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
+                                                      const Palette& palette, int scale,
+                                                      const std::vector<PngText>& texts) {
+    if (scale < 1 || scale > 16)
+        return os::failure("picture scale " + std::to_string(scale) + " is not 1 to 16");
     for (const auto& [key, text] : texts)
-        if (!validKeyword(key)) {
-            error =
-                "PNG text keyword \"" + key + "\" is not 1 to 79 Latin letters, digits or blanks";
-            return std::nullopt;
-        }
+        if (!validKeyword(key))
+            return os::failure("PNG text keyword \"" + key +
+                               "\" is not 1 to 79 Latin letters, digits or blanks");
     const ImageSize size = scaledImageSize(drawing, scale);
-    if (size.width < 1 || size.height < 1) {
-        error = "the picture has no pixels";
-        return std::nullopt;
-    }
+    if (size.width < 1 || size.height < 1) return os::failure("the picture has no pixels");
 
     // Bands of at least 64 rows, one a thread.
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -143,10 +138,7 @@ std::optional<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
         makeBand(drawing, palette, scale, size.width, bands[0]);
     }
     for (const Band& band : bands)
-        if (!band.error.empty()) {
-            error = band.error;
-            return std::nullopt;
-        }
+        if (!band.error.empty()) return os::failure(band.error);
 
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;

@@ -10,14 +10,13 @@
 
 #include "bgi/cairo_output.h"
 #include "bgi/png_text.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
-// The PNG bytes; nothing when drawing or encoding fails, with the reason in `error`.
-// `scale` 1 ... 16.
-std::optional<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
-                                                         const Palette& palette, int scale,
-                                                         const std::vector<PngText>& texts,
-                                                         std::string& error);
+// The PNG bytes, or why drawing or encoding failed. `scale` 1 ... 16.
+os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
+                                                      const Palette& palette, int scale,
+                                                      const std::vector<PngText>& texts);
 
 } // namespace tolv::bgi

@@ -67,15 +67,18 @@ const SdlApi& sdlApi(const std::string& libraryName) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == libraryName) return *loaded[i];
     auto api = std::make_unique<SdlApi>();
-    std::string error;
-    api->library = DynamicLibrary::open(libraryName, error);
-    if (!api->library.isOpen()) {
-        api->error = "SDL2 is not installed: " + error;
+    auto library = DynamicLibrary::open(libraryName);
+    if (!library) {
+        api->error = "SDL2 is not installed: " + library.why();
     } else {
+        api->library = *std::move(library);
 #define TOLV_SDL_LOOKUP(name)                                                                      \
     if (api->error.empty()) {                                                                      \
-        api->name = api->library.symbol<decltype(&::name)>(#name, error);                          \
-        if (api->name == nullptr) api->error = "the SDL2 library is too old: " + error;            \
+        auto found = api->library.symbol<decltype(&::name)>(#name);                                \
+        if (found)                                                                                 \
+            api->name = *found;                                                                    \
+        else                                                                                       \
+            api->error = "the SDL2 library is too old: " + found.why();                            \
     }
         TOLV_SDL_FUNCTIONS(TOLV_SDL_LOOKUP)
 #undef TOLV_SDL_LOOKUP
@@ -196,27 +199,23 @@ struct SdlDisplay::Impl {
     }
 };
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
-    return open(kLibraryName, error);
+os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open() {
+    return open(kLibraryName);
 }
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& libraryName, std::string& error) {
+os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName) {
     const SdlApi& sdl = sdlApi(libraryName);
-    if (!sdl.error.empty()) {
-        error = sdl.error;
-        return nullptr;
-    }
+    if (!sdl.error.empty()) return os::failure(sdl.error);
     auto impl = std::make_unique<Impl>(sdl);
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL cannot start: ") + sdl.SDL_GetError();
-        return nullptr;
+        return os::failure(std::string("SDL cannot start: ") + sdl.SDL_GetError());
     }
     impl->videoStarted = true;
     const char* driver = sdl.SDL_GetCurrentVideoDriver();
     if (isInvisibleDriver(driver)) {
-        error = std::string("no window system answers (SDL found only its \"") +
-                (driver != nullptr ? driver : "") + "\" video driver, which shows nothing)";
-        return nullptr;
+        return os::failure(std::string("no window system answers (SDL found only its \"") +
+                           (driver != nullptr ? driver : "") +
+                           "\" video driver, which shows nothing)");
     }
     SDL_Rect usable{0, 0, 640, 350};
     if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0) sdl.SDL_GetDisplayBounds(0, &usable);
@@ -224,21 +223,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& libraryName, std
     impl->window = sdl.SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         640 * impl->scale, 350 * impl->scale, SDL_WINDOW_SHOWN);
     if (impl->window == nullptr) {
-        error = std::string("SDL cannot open a window: ") + sdl.SDL_GetError();
-        return nullptr;
+        return os::failure(std::string("SDL cannot open a window: ") + sdl.SDL_GetError());
     }
     const Uint32 flags = sdl.SDL_GetWindowFlags(impl->window);
     if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_HIDDEN) != 0) {
-        error = std::string("the SDL window of the \"") + driver + "\" video driver is not shown";
-        return nullptr;
+        return os::failure(std::string("the SDL window of the \"") + driver +
+                           "\" video driver is not shown");
     }
     sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // whole pixels, no smoothing
     impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->renderer == nullptr)
         impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) {
-        error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
-        return nullptr;
+        return os::failure(std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError());
     }
     sdl.SDL_StartTextInput();
     return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(impl)));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bgi/display.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -18,11 +19,11 @@ public:
     // The SDL2 library, loaded when the first window is opened.
     static constexpr const char* kLibraryName = "libSDL2-2.0.so.0";
 
-    // Opens the window; nothing when SDL is missing, cannot start, finds no window
-    // system that shows its windows, or cannot make the window, with the reason.
-    static std::unique_ptr<SdlDisplay> open(std::string& error);
+    // Opens the window; a failure with the reason when SDL is missing, cannot start,
+    // finds no window system that shows its windows, or cannot make the window.
+    static os::Result<std::unique_ptr<SdlDisplay>> open();
     // The same with SDL loaded from another library file (tests use a missing one).
-    static std::unique_ptr<SdlDisplay> open(const std::string& libraryName, std::string& error);
+    static os::Result<std::unique_ptr<SdlDisplay>> open(const std::string& libraryName);
     ~SdlDisplay() override;
 
     std::string name() const override { return "sdl"; }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "os/result.h"
+
 namespace tolv::bgi {
 
 class StrokeFont {
@@ -32,9 +34,9 @@ public:
     };
 
     // Checks the whole file (signature, version, sizes, table, every point, checksum);
-    // a file failing any check gives nothing and a one-line reason in `error`.
-    static std::optional<StrokeFont> parse(std::span<const std::uint8_t> bytes, std::string& error);
-    static std::optional<StrokeFont> load(const std::filesystem::path& path, std::string& error);
+    // a file failing any check gives a failure with a one-line reason.
+    static os::Result<StrokeFont> parse(std::span<const std::uint8_t> bytes);
+    static os::Result<StrokeFont> load(const std::filesystem::path& path);
 
     // The glyph for a code page 866 byte, or nullptr when the font has none.
     const Glyph* glyph(unsigned char code) const;

@@ -33,21 +33,20 @@ void restoreFrom(int fd, const termios& saved) {
 
 } // namespace
 
-std::optional<Terminal> Terminal::open(std::string& error) {
+os::Result<Terminal> Terminal::open() {
     if (activeFd.load() >= 0) {
-        error = "the terminal is already in use by the graph screen";
-        return std::nullopt;
+        return os::failure("the terminal is already in use by the graph screen");
     }
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::string("no terminal: ") + std::strerror(errno);
-        return std::nullopt;
+        return os::failure(std::string("no terminal: ") + std::strerror(errno));
     }
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) {
-        error = std::string("terminal settings unreadable: ") + std::strerror(errno);
+        const std::string why =
+            std::string("terminal settings unreadable: ") + std::strerror(errno);
         ::close(fd);
-        return std::nullopt;
+        return os::failure(why);
     }
     termios raw = saved;
     raw.c_iflag &=
@@ -58,9 +57,10 @@ std::optional<Terminal> Terminal::open(std::string& error) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
-        error = std::string("terminal cannot be put in raw mode: ") + std::strerror(errno);
+        const std::string why =
+            std::string("terminal cannot be put in raw mode: ") + std::strerror(errno);
         ::close(fd);
-        return std::nullopt;
+        return os::failure(why);
     }
     activeFd = fd;
     // A cut escape sequence is cancelled (CAN) before the modes are left.

@@ -12,6 +12,7 @@
 #include <termios.h>
 
 #include "bgi/terminal_answers.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -25,9 +26,9 @@ public:
         bool operator==(const Size&) const = default;
     };
 
-    // Takes over the terminal on /dev/tty; nothing when there is none (or another
-    // Terminal holds it), with the reason in `error`.
-    static std::optional<Terminal> open(std::string& error);
+    // Takes over the terminal on /dev/tty; a failure with the reason when there is
+    // none (or another Terminal holds it).
+    static os::Result<Terminal> open();
 
     Terminal(Terminal&& other) noexcept;
     Terminal& operator=(Terminal&&) = delete;

@@ -46,23 +46,20 @@ std::string textLine(int row, int columns, std::string_view utf8) {
 
 } // namespace
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::open(Kind kind, std::string& error) {
-    auto terminal = Terminal::open(error);
-    if (!terminal) return nullptr;
+os::Result<std::unique_ptr<TerminalDisplay>> TerminalDisplay::open(Kind kind) {
+    auto terminal = Terminal::open();
+    if (!terminal) return terminal.failure();
     TerminalAnswers answers;
     if (kind != Kind::blocks) {
         answers = terminal->askGraphics(kQueryTimeoutMs);
         if (!answers.complete) {
-            error = "the terminal did not answer the device attributes query";
-            return nullptr;
+            return os::failure("the terminal did not answer the device attributes query");
         }
         if (kind == Kind::kitty && !answers.kitty) {
-            error = "the terminal does not answer the kitty graphics query";
-            return nullptr;
+            return os::failure("the terminal does not answer the kitty graphics query");
         }
         if (kind == Kind::sixel && !answers.sixel()) {
-            error = "the terminal does not report sixel graphics";
-            return nullptr;
+            return os::failure("the terminal does not report sixel graphics");
         }
     }
     return std::unique_ptr<TerminalDisplay>(

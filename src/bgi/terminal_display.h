@@ -27,9 +27,8 @@ public:
 
     // Takes over the terminal and asks it about its graphics. For `kitty` the terminal
     // must answer the kitty graphics query; for `sixel` it must list sixel graphics
-    // (attribute 4) in its device attributes; otherwise nothing is returned and
-    // `error` says why.
-    static std::unique_ptr<TerminalDisplay> open(Kind kind, std::string& error);
+    // (attribute 4) in its device attributes; otherwise the failure says why.
+    static os::Result<std::unique_ptr<TerminalDisplay>> open(Kind kind);
 
     std::string name() const override;
     void show(const Canvas& canvas, const Palette& palette) override;

@@ -19,6 +19,7 @@
 #include "cli/picture_metadata.h"
 #include "cli/report_writer.h"
 #include "os/output_file.h"
+#include "os/result.h"
 #include "plot/graph_unit.h"
 #include "plot/plot_factory.h"
 
@@ -42,17 +43,16 @@ int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& g
         return fail(kExitFile, option + ": the program's folder is unknown: " + ec.message());
     const auto folders = bgi::dataFileFolders(*exeDir);
 
-    std::string error;
-    const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName, error);
-    if (!fontFile) return fail(kExitFile, option + ": the font file " + error);
+    const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName);
+    if (!fontFile) return fail(kExitFile, option + ": the font file " + fontFile.why());
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
     if (!font.ok()) return fail(kExitFile, option + ": " + font.error);
 
-    const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName, error);
-    if (!driverFile) return fail(kExitFile, option + ": the driver file " + error);
-    const auto driver = bgi::DriverFile::load(*driverFile, error);
-    if (!driver) return fail(kExitFile, option + ": " + error);
+    const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName);
+    if (!driverFile) return fail(kExitFile, option + ": the driver file " + driverFile.why());
+    const auto driver = bgi::DriverFile::load(*driverFile);
+    if (!driver) return fail(kExitFile, option + ": " + driver.why());
     const std::filesystem::path folder = driverFile->parent_path();
 
     graph.canvas = bgi::Canvas(driver->width(), driver->height());
@@ -65,27 +65,27 @@ int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& g
     return kExitDone;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
-                                                       const engine::State& state,
-                                                       const bgi::DocumentInfo& info,
-                                                       std::string& error) {
+// The picture file's bytes, or why they could not be made.
+os::Result<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
+                                                    const engine::State& state,
+                                                    const bgi::DocumentInfo& info) {
     switch (*pictureKindOf(o.file)) {
     case PictureKind::svg:
-        return bgi::renderSvg(graph.drawing, graph.palette, info, error);
+        return bgi::renderSvg(graph.drawing, graph.palette, info);
     case PictureKind::pdf:
         return bgi::renderPdf(graph.drawing, graph.palette,
-                              o.page == "fit" ? bgi::PdfPage::fit : bgi::PdfPage::a4Landscape, info,
-                              error);
+                              o.page == "fit" ? bgi::PdfPage::fit : bgi::PdfPage::a4Landscape,
+                              info);
     case PictureKind::png:
         break;
     }
     if (o.scale == 1) {
         // The screen's picture: its own pixels, shown at 4:3 by their shape.
         PictureMetadata about = pictureMetadata(state, graph.canvas.width(), graph.canvas.height());
-        return bgi::PngWriter::encode(graph.canvas, graph.palette, error,
+        return bgi::PngWriter::encode(graph.canvas, graph.palette,
                                       {about.pixelWidth, about.pixelHeight, pngTextsOf(info)});
     }
-    return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info), error);
+    return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info));
 }
 
 } // namespace
@@ -117,14 +117,12 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
 
 namespace {
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string& error) {
+// Writes the file whole, or says why it could not.
+os::Result<> writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto fault = os::writeFileAtomically(path, view)) {
-        error = "cannot write " + path + ": " + fault->reason;
-        return false;
-    }
-    return true;
+    if (auto fault = os::writeFileAtomically(path, view))
+        return os::failure("cannot write " + path + ": " + fault->reason);
+    return os::done();
 }
 
 } // namespace
@@ -166,17 +164,18 @@ int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& sta
             return code;
     const bgi::DocumentInfo info = pictureInfo(o.command, state);
 
-    std::string error;
     if (!o.file.empty() && withGraph) {
-        const auto bytes = encodePicture(o, graph, state, info, error);
-        if (!bytes || !writeBytes(o.file, *bytes, error))
-            return fail(kExitFile, "--plot: " + error);
+        const auto bytes = encodePicture(o, graph, state, info);
+        if (!bytes) return fail(kExitFile, "--plot: " + bytes.why());
+        if (auto written = writeBytes(o.file, *bytes); !written)
+            return fail(kExitFile, "--plot: " + written.why());
     }
     if (!o.report.empty()) {
-        const auto bytes = renderReport(run, state, withGraph ? &graph.drawing : nullptr,
-                                        graph.palette, info, error);
-        if (!bytes || !writeBytes(o.report, *bytes, error))
-            return fail(kExitFile, "--report: " + error);
+        const auto bytes =
+            renderReport(run, state, withGraph ? &graph.drawing : nullptr, graph.palette, info);
+        if (!bytes) return fail(kExitFile, "--report: " + bytes.why());
+        if (auto written = writeBytes(o.report, *bytes); !written)
+            return fail(kExitFile, "--report: " + written.why());
     }
     return kExitDone;
 }

@@ -149,15 +149,14 @@ std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state
     return blocks;
 }
 
-std::optional<std::vector<std::uint8_t>>
-renderReport(const RunOutput& run, const engine::State& state, const bgi::Drawing* graph,
-             const bgi::Palette& palette, const bgi::DocumentInfo& info, std::string& error) {
+os::Result<std::vector<std::uint8_t>> renderReport(const RunOutput& run, const engine::State& state,
+                                                   const bgi::Drawing* graph,
+                                                   const bgi::Palette& palette,
+                                                   const bgi::DocumentInfo& info) {
     return bgi::renderPdfReport(
-        reportBlocks(run, state, graph, info), palette, info,
-        [](int page, int pages) {
+        reportBlocks(run, state, graph, info), palette, info, [](int page, int pages) {
             return "Страница " + std::to_string(page) + " из " + std::to_string(pages);
-        },
-        error);
+        });
 }
 
 } // namespace tolv::cli

@@ -11,6 +11,7 @@
 #include "bgi/cairo_output.h"
 #include "cli/run_output.h"
 #include "engine/state.h"
+#include "os/result.h"
 
 namespace tolv::cli {
 
@@ -19,8 +20,10 @@ std::vector<bgi::ReportBlock> reportBlocks(const RunOutput& run, const engine::S
                                            const bgi::Drawing* graph,
                                            const bgi::DocumentInfo& info);
 
-std::optional<std::vector<std::uint8_t>>
-renderReport(const RunOutput& run, const engine::State& state, const bgi::Drawing* graph,
-             const bgi::Palette& palette, const bgi::DocumentInfo& info, std::string& error);
+// The report as PDF bytes, or why cairo could not make them.
+os::Result<std::vector<std::uint8_t>> renderReport(const RunOutput& run, const engine::State& state,
+                                                   const bgi::Drawing* graph,
+                                                   const bgi::Palette& palette,
+                                                   const bgi::DocumentInfo& info);
 
 } // namespace tolv::cli

@@ -20,14 +20,13 @@ std::string_view trim(std::string_view s) {
 
 } // namespace
 
-std::optional<SimulationResult> parseSimulatorOutput(std::string_view output, std::string& why) {
+os::Result<SimulationResult> parseSimulatorOutput(std::string_view output) {
     // The simulator goes on after a failed transient and prints zeros, so its
     // own complaint decides first.
     for (std::string_view fatal :
          {"Timestep too small", "run simulation(s) aborted", "No circuit loaded", "Error"}) {
         if (output.find(fatal) != std::string_view::npos) {
-            why = "the simulator reported \"" + std::string(fatal) + "\"";
-            return std::nullopt;
+            return os::failure("the simulator reported \"" + std::string(fatal) + "\"");
         }
     }
     std::map<std::string, double, std::less<>> values;
@@ -60,8 +59,7 @@ std::optional<SimulationResult> parseSimulatorOutput(std::string_view output, st
     for (const auto& [name, target] : wanted) {
         auto it = values.find(name);
         if (it == values.end() || !std::isfinite(it->second)) {
-            why = std::string("no value of ") + name + " in the simulator's output";
-            return std::nullopt;
+            return os::failure(std::string("no value of ") + name + " in the simulator's output");
         }
         *target = it->second;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // What one transient run of the simulator measured, read from its printed
 // output, and whether it may be trusted.
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "os/result.h"
 
 namespace tolv::spice {
 
@@ -18,9 +19,9 @@ struct SimulationResult {
 };
 
 // Reads the values printed by the netlist's control block ("name = value"
-// lines). Returns nothing, and says why in `why`, when the simulator stopped
-// early or a value is missing or not a finite number.
-std::optional<SimulationResult> parseSimulatorOutput(std::string_view output, std::string& why);
+// lines). A failure says why when the simulator stopped early or a value is
+// missing or not a finite number.
+os::Result<SimulationResult> parseSimulatorOutput(std::string_view output);
 
 // Whether the DC loop had settled: the mean voltages of both windows agree to
 // 2e-5 and the mean currents to 2e-4 of their values (plus 0.1 mA or 0.1 mV

@@ -68,9 +68,8 @@ SimulationOutcome Simulator::runOne(const std::string& name, const std::string& 
     std::ifstream in(log, std::ios::binary);
     std::stringstream output;
     output << in.rdbuf();
-    std::string why;
-    auto result = parseSimulatorOutput(output.str(), why);
-    if (!result) return why + " (" + log.string() + ")";
+    auto result = parseSimulatorOutput(output.str());
+    if (!result) return result.why() + " (" + log.string() + ")";
     return *result;
 }
 

@@ -101,10 +101,10 @@ protected:
     std::vector<engine::TGraphSelect> graphsShown_;
     bool graphScreenOpens_ = true;
     RunContext run_{app_, state_, printer_,
-                    [this](engine::State&, engine::TGraphSelect select, std::string& error) {
+                    [this](engine::State&, engine::TGraphSelect select) -> os::Result<> {
                         graphsShown_.push_back(select);
-                        if (!graphScreenOpens_) error = "no display";
-                        return graphScreenOpens_;
+                        if (!graphScreenOpens_) return os::failure("no display");
+                        return os::done();
                     }};
     size_t childrenBefore_ = 0;
 };

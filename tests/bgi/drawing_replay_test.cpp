@@ -29,10 +29,9 @@ protected:
     std::vector<std::uint32_t> replay(int scale) {
         const ImageSize size = scaledImageSize(drawing, scale);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
-        std::string error;
-        EXPECT_TRUE(renderImageRows(drawing, Palette::ega(), scale, 0, size.height, pixels.data(),
-                                    size.width * 4, error))
-            << error;
+        const auto drawn = renderImageRows(drawing, Palette::ega(), scale, 0, size.height,
+                                           pixels.data(), size.width * 4);
+        EXPECT_TRUE(drawn) << drawn.why();
         return pixels;
     }
 
@@ -165,13 +164,12 @@ TEST_F(DrawingReplay, BandsDrawnApartMakeTheWholePicture) {
     const auto whole = replay(2);
     const ImageSize size = scaledImageSize(drawing, 2);
     std::vector<std::uint32_t> banded(whole.size());
-    std::string error;
     for (int top = 0; top < size.height; top += 97) {
         const int rows = std::min(97, size.height - top);
-        ASSERT_TRUE(renderImageRows(drawing, Palette::ega(), 2, top, rows,
-                                    banded.data() + static_cast<std::size_t>(top) * size.width,
-                                    size.width * 4, error))
-            << error;
+        const auto drawn = renderImageRows(
+            drawing, Palette::ega(), 2, top, rows,
+            banded.data() + static_cast<std::size_t>(top) * size.width, size.width * 4);
+        ASSERT_TRUE(drawn) << drawn.why();
     }
     EXPECT_EQ(banded, whole);
 }

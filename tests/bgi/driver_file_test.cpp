@@ -12,9 +12,8 @@ namespace {
 using testing::readBytes;
 
 TEST(DriverFile, GeneratedFileDescribesTheEgaScreen) {
-    std::string error;
-    auto driver = DriverFile::load(testing::driverPath(), error);
-    ASSERT_TRUE(driver) << error;
+    auto driver = DriverFile::load(testing::driverPath());
+    ASSERT_TRUE(driver) << driver.why();
     EXPECT_EQ(driver->mode(), 1);
     EXPECT_EQ(driver->width(), 640);
     EXPECT_EQ(driver->height(), 350);
@@ -25,9 +24,8 @@ TEST(DriverFile, GeneratedFileDescribesTheEgaScreen) {
 TEST(DriverFile, PaletteComesFromTheFile) {
     auto palette = Palette::ega().colours();
     palette[8] = {1, 2, 3};
-    std::string error;
-    auto driver = DriverFile::parse(format::encodeDriverFile(1, 640, 350, Palette(palette)), error);
-    ASSERT_TRUE(driver) << error;
+    auto driver = DriverFile::parse(format::encodeDriverFile(1, 640, 350, Palette(palette)));
+    ASSERT_TRUE(driver) << driver.why();
     EXPECT_EQ(driver->palette()[8], (Rgb{1, 2, 3}));
 }
 
@@ -48,9 +46,10 @@ TEST(DriverFile, BrokenOrForeignFilesAreRefused) {
         {"text", std::vector<std::uint8_t>(72, 'x'), "signature"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(DriverFile::parse(c.bytes, error)) << c.name;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        const auto refused = DriverFile::parse(c.bytes);
+        EXPECT_FALSE(refused) << c.name;
+        EXPECT_NE(refused.why().find(c.reason), std::string::npos)
+            << c.name << ": " << refused.why();
     }
 }
 
@@ -74,16 +73,17 @@ TEST(DriverFile, FoundInTheGivenFolderWithoutRegardToLetterCase) {
     std::filesystem::create_directories(dir / "work");
     {
         WorkingFolder work(dir / "work");
-        std::string error;
-        EXPECT_FALSE(DriverFile::find(dir / "given", error));
-        EXPECT_NE(error.find("not found"), std::string::npos) << error;
+        const auto missing = DriverFile::find(dir / "given");
+        EXPECT_FALSE(missing);
+        EXPECT_NE(missing.why().find("not found"), std::string::npos) << missing.why();
         // Found in the working folder when the given one has none.
         testing::writeBytes(dir / "work" / "EgaVga.Bgi", readBytes(testing::driverPath()));
-        EXPECT_TRUE(DriverFile::find(dir / "given", error)) << error;
+        const auto inWork = DriverFile::find(dir / "given");
+        EXPECT_TRUE(inWork) << inWork.why();
         std::filesystem::remove(dir / "work" / "EgaVga.Bgi");
         testing::writeBytes(dir / "given" / "EGAVGA.BGI", readBytes(testing::driverPath()));
-        auto driver = DriverFile::find(dir / "given", error);
-        EXPECT_TRUE(driver) << error;
+        auto driver = DriverFile::find(dir / "given");
+        EXPECT_TRUE(driver) << driver.why();
     }
     std::filesystem::remove_all(dir);
 }

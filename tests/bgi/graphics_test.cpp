@@ -18,12 +18,11 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (HasFailure()) {
-            std::string error;
             const auto path =
                 std::filesystem::temp_directory_path() /
                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                  ".png");
-            if (PngWriter::write(path, canvas, Palette::ega(), error))
+            if (PngWriter::write(path, canvas, Palette::ega()))
                 std::cerr << "picture drawn: " << path << "\n";
         }
     }

@@ -36,9 +36,8 @@ TEST(PngWriter, EveryPaletteEntryShowsItsColour) {
     Canvas canvas;
     for (int c = 0; c < 16; ++c)
         canvas.fillRect(40 * c, 0, 40 * c + 39, 349, static_cast<std::uint8_t>(c));
-    std::string error;
-    auto bytes = PngWriter::encode(canvas, Palette::ega(), error);
-    ASSERT_TRUE(bytes) << error;
+    auto bytes = PngWriter::encode(canvas, Palette::ega());
+    ASSERT_TRUE(bytes) << bytes.why();
     const auto image = decode(*bytes);
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 350);
@@ -66,9 +65,8 @@ TEST(PngWriter, PackedPixelsComeBackPixelForPixel) {
                 seed = seed * 1664525u + 1013904223u;
                 canvas.put(x, y, static_cast<std::uint8_t>(seed >> 28));
             }
-        std::string error;
-        auto bytes = PngWriter::encode(canvas, Palette::ega(), error, {}, c.encoding);
-        ASSERT_TRUE(bytes) << error;
+        auto bytes = PngWriter::encode(canvas, Palette::ega(), {}, c.encoding);
+        ASSERT_TRUE(bytes) << bytes.why();
         ASSERT_GT(bytes->size(), 25u);
         EXPECT_EQ((*bytes)[24], c.depthByte) << c.width; // IHDR: bit depth
         const auto image = decode(*bytes);
@@ -85,16 +83,17 @@ TEST(PngWriter, WritesTheFileAndReportsAnUnwritablePlace) {
     const auto dir = testing::freshTempDir("png");
     Canvas canvas(4, 3);
     canvas.put(1, 2, 14);
-    std::string error;
-    ASSERT_TRUE(PngWriter::write(dir / "p.png", canvas, Palette::ega(), error)) << error;
+    const auto written = PngWriter::write(dir / "p.png", canvas, Palette::ega());
+    ASSERT_TRUE(written) << written.why();
     const auto image = decode(testing::readBytes(dir / "p.png"));
     ASSERT_EQ(image.width, 4);
     EXPECT_EQ(image.at(1, 2), Palette::ega()[14]);
     EXPECT_EQ(image.at(0, 0), Palette::ega()[0]);
     EXPECT_FALSE(std::filesystem::exists(dir / "p.png.part"));
 
-    EXPECT_FALSE(PngWriter::write(dir / "no" / "such" / "p.png", canvas, Palette::ega(), error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    const auto refused = PngWriter::write(dir / "no" / "such" / "p.png", canvas, Palette::ega());
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.why().find("cannot write"), std::string::npos) << refused.why();
     std::filesystem::remove_all(dir);
 }
 
@@ -118,10 +117,9 @@ std::vector<std::pair<std::string, std::string>> chunks(const std::vector<std::u
 TEST(PngWriter, WritesPixelAspectAndTextChunks) {
     using namespace std::string_literals;
     Canvas canvas(8, 4);
-    std::string error;
     const PngMetadata metadata{35, 48, {{"Software", "tolv 9.9"}, {"Tolv run", "Ud = 220 В"}}};
-    auto bytes = PngWriter::encode(canvas, Palette::ega(), error, metadata);
-    ASSERT_TRUE(bytes) << error;
+    auto bytes = PngWriter::encode(canvas, Palette::ega(), metadata);
+    ASSERT_TRUE(bytes) << bytes.why();
     const auto list = chunks(*bytes);
     std::vector<std::string> order;
     for (const auto& [type, data] : list) order.push_back(type);
@@ -135,8 +133,8 @@ TEST(PngWriter, WritesPixelAspectAndTextChunks) {
     EXPECT_EQ(list[4].second, "Tolv run\0\0\0\0\0Ud = 220 В"s);
     EXPECT_EQ(decode(*bytes).width, 8) << "still a picture libpng reads";
 
-    bytes = PngWriter::encode(canvas, Palette::ega(), error);
-    ASSERT_TRUE(bytes) << error;
+    bytes = PngWriter::encode(canvas, Palette::ega());
+    ASSERT_TRUE(bytes) << bytes.why();
     for (const auto& [type, data] : chunks(*bytes)) {
         EXPECT_NE(type, "pHYs");
         EXPECT_NE(type, "iTXt");

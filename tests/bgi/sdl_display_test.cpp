@@ -48,9 +48,9 @@ int runUnderXvfb() {
 }
 
 void checkWindow() {
-    std::string error;
-    auto display = SdlDisplay::open(error);
-    ASSERT_TRUE(display) << error;
+    auto opened = SdlDisplay::open();
+    ASSERT_TRUE(opened) << opened.why();
+    auto display = *std::move(opened);
     EXPECT_EQ(display->windowTitle(), "Tolv");
     EXPECT_EQ(display->scale(), 2); // 1400 x 1000: twice 640 x 350 fits, three times not
     EXPECT_FALSE(display->shownPixel(0, 0));
@@ -101,10 +101,10 @@ TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
 }
 
 TEST(SdlDisplay, MissingLibraryIsTheReason) {
-    std::string error;
-    EXPECT_FALSE(SdlDisplay::open("libSDL2-tolv-missing.so.0", error));
-    EXPECT_NE(error.find("SDL2 is not installed"), std::string::npos) << error;
-    EXPECT_NE(error.find("libSDL2-tolv-missing.so.0"), std::string::npos) << error;
+    const auto display = SdlDisplay::open("libSDL2-tolv-missing.so.0");
+    EXPECT_FALSE(display);
+    EXPECT_NE(display.why().find("SDL2 is not installed"), std::string::npos) << display.why();
+    EXPECT_NE(display.why().find("libSDL2-tolv-missing.so.0"), std::string::npos) << display.why();
 }
 
 // Without a window system that answers, SDL falls back to drivers that draw nowhere;
@@ -135,10 +135,9 @@ TEST_P(RefusesInvisibleWindow, AndSaysWhy) {
             ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
         else
             ::unsetenv("SDL_VIDEODRIVER");
-        std::string error;
-        auto display = SdlDisplay::open(error);
+        auto display = SdlDisplay::open();
         if (display) ::_exit(1);
-        ::_exit(error.empty() ? 2 : 0);
+        ::_exit(display.why().empty() ? 2 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -20,9 +20,8 @@ using testing::inkOf;
 using testing::readBytes;
 
 TEST(StrokeFont, GeneratedFileHasAGlyphForEveryLetterTheProgramShows) {
-    std::string error;
-    auto font = StrokeFont::load(fontPath(), error);
-    ASSERT_TRUE(font) << error;
+    auto font = StrokeFont::load(fontPath());
+    ASSERT_TRUE(font) << font.why();
     std::vector<int> codes;
     for (int c = 0x20; c <= 0xAF; ++c) codes.push_back(c); // ASCII, 7Fh, А-Я, а-п
     for (int c = 0xE0; c <= 0xF1; ++c) codes.push_back(c); // р-я, Ё, ё
@@ -41,9 +40,8 @@ TEST(StrokeFont, GeneratedFileHasAGlyphForEveryLetterTheProgramShows) {
 // Letters that differ must look different: a mapping slip in the generator (two
 // codes taken from the same Hershey glyph) shows up here.
 TEST(StrokeFont, DistinctLettersHaveDistinctShapes) {
-    std::string error;
-    auto font = StrokeFont::load(fontPath(), error);
-    ASSERT_TRUE(font) << error;
+    auto font = StrokeFont::load(fontPath());
+    ASSERT_TRUE(font) << font.why();
     auto shape = [&](int c) {
         const auto* g = font->glyph(static_cast<unsigned char>(c));
         std::vector<std::pair<int, int>> pts;
@@ -81,10 +79,9 @@ TEST(StrokeFont, TruncatedFileIsRefusedAtEveryLength) {
     ASSERT_GT(bytes.size(), 100u);
     for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{23}, std::size_t{30},
                                bytes.size() / 2, bytes.size() - 5, bytes.size() - 1}) {
-        std::string error;
-        auto font = StrokeFont::parse(std::span(bytes).first(length), error);
+        auto font = StrokeFont::parse(std::span(bytes).first(length));
         EXPECT_FALSE(font) << "length " << length;
-        EXPECT_FALSE(error.empty()) << "length " << length;
+        EXPECT_FALSE(font.why().empty()) << "length " << length;
     }
 }
 
@@ -99,15 +96,15 @@ TEST(StrokeFont, DamagedFileIsRefusedWithItsReason) {
                             Damage{good.size() - 1, 0x01, "checksum"}}) {
         auto bytes = good;
         bytes[d.at] ^= d.value;
-        std::string error;
-        EXPECT_FALSE(StrokeFont::parse(bytes, error)) << d.reason;
-        EXPECT_NE(error.find(d.reason), std::string::npos) << error;
+        const auto refused = StrokeFont::parse(bytes);
+        EXPECT_FALSE(refused) << d.reason;
+        EXPECT_NE(refused.why().find(d.reason), std::string::npos) << refused.why();
     }
     auto longer = good;
     longer.push_back(0);
-    std::string error;
-    EXPECT_FALSE(StrokeFont::parse(longer, error));
-    EXPECT_NE(error.find("trailing"), std::string::npos) << error;
+    const auto refused = StrokeFont::parse(longer);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.why().find("trailing"), std::string::npos) << refused.why();
 }
 
 // A file that passes the checksum but whose table points past its points is refused
@@ -116,18 +113,19 @@ TEST(StrokeFont, InconsistentTableIsRefusedEvenWithAValidChecksum) {
     format::FontMetrics metrics{25, 21, 7, 7, 25};
     format::GlyphData glyph{'A', 20, {{0, 0}, {10, -21}}};
     auto bytes = format::encodeFontFile(metrics, {glyph});
-    std::string error;
-    ASSERT_TRUE(StrokeFont::parse(bytes, error)) << error;
+    const auto good = StrokeFont::parse(bytes);
+    ASSERT_TRUE(good) << good.why();
 
     auto badCount = bytes;
     badCount[format::kFontHeaderSize + 4] = 9; // the glyph claims 9 points of 2
     badCount.resize(badCount.size() - 4);
     format::appendCrc(badCount);
-    EXPECT_FALSE(StrokeFont::parse(badCount, error));
+    EXPECT_FALSE(StrokeFont::parse(badCount));
 
     format::GlyphData outside{'B', 20, {{0, 0}, {10, -40}}}; // above the text box
-    EXPECT_FALSE(StrokeFont::parse(format::encodeFontFile(metrics, {outside}), error));
-    EXPECT_NE(error.find("outside"), std::string::npos) << error;
+    const auto refused = StrokeFont::parse(format::encodeFontFile(metrics, {outside}));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.why().find("outside"), std::string::npos) << refused.why();
 }
 
 TEST(FontRegistry, RegistersFontsUnderIncreasingNumbersAndRefusesBrokenFiles) {

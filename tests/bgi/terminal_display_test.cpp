@@ -90,9 +90,9 @@ private:
 
 TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
     PtyChild child([] {
-        std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
-        if (!display) return 10;
+        auto opened = TerminalDisplay::open(TerminalDisplay::Kind::blocks);
+        if (!opened) return 10;
+        auto display = *std::move(opened);
         Canvas canvas(4, 4);
         canvas.put(0, 0, 12);
         display->show(canvas, Palette::ega());
@@ -116,9 +116,9 @@ TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
 
 TEST(TerminalDisplay, SignalRestoresTheTerminalBeforeTheProgramEnds) {
     PtyChild child([] {
-        std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
-        if (!display) return 10;
+        auto opened = TerminalDisplay::open(TerminalDisplay::Kind::blocks);
+        if (!opened) return 10;
+        auto display = *std::move(opened);
         display->show(Canvas(2, 2), Palette::ega());
         display->readKey(); // SIGTERM arrives while waiting
         return 12;
@@ -138,9 +138,9 @@ TEST(TerminalDisplay, SignalRestoresTheTerminalBeforeTheProgramEnds) {
 TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     for (const bool answerWithSixel : {true, false}) {
         PtyChild child([] {
-            std::string error;
-            auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
-            if (!display) return error.find("sixel") != std::string::npos ? 20 : 21;
+            auto opened = TerminalDisplay::open(TerminalDisplay::Kind::sixel);
+            if (!opened) return opened.why().find("sixel") != std::string::npos ? 20 : 21;
+            auto display = *std::move(opened);
             Canvas canvas(2, 2);
             display->show(canvas, Palette::ega());
             return 0;
@@ -158,9 +158,8 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
     }
     // No answer at all: refused after the short timeout, not waited for forever.
     PtyChild silent([] {
-        std::string error;
         const auto start = std::chrono::steady_clock::now();
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
+        auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel);
         const auto took = std::chrono::steady_clock::now() - start;
         if (display) return 30;
         return took < std::chrono::seconds(2) ? 0 : 31;
@@ -201,9 +200,9 @@ TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
         SCOPED_TRACE(c.name);
         PtyChild child(
             [] {
-                std::string error;
-                auto display = TerminalDisplay::open(TerminalDisplay::Kind::sixel, error);
-                if (!display) return 20;
+                auto opened = TerminalDisplay::open(TerminalDisplay::Kind::sixel);
+                if (!opened) return 20;
+                auto display = *std::move(opened);
                 display->setKeyHelp("F5 ENTER");
                 display->show(Canvas(), Palette::ega());
                 display->readKey();
@@ -230,9 +229,9 @@ TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
 TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
     PtyChild child(
         [] {
-            std::string error;
-            auto display = TerminalDisplay::open(TerminalDisplay::Kind::kitty, error);
-            if (!display) return 20;
+            auto opened = TerminalDisplay::open(TerminalDisplay::Kind::kitty);
+            if (!opened) return 20;
+            auto display = *std::move(opened);
             display->show(Canvas(), Palette::ega());
             display->readKey();
             return display->name() == "kitty" ? 0 : 21;
@@ -255,9 +254,9 @@ TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
 // Half blocks leave the bottom row to the keys of the screen, as text.
 TEST(TerminalDisplay, BlocksWriteTheKeysAsTextUnderThePicture) {
     PtyChild child([] {
-        std::string error;
-        auto display = TerminalDisplay::open(TerminalDisplay::Kind::blocks, error);
-        if (!display) return 10;
+        auto opened = TerminalDisplay::open(TerminalDisplay::Kind::blocks);
+        if (!opened) return 10;
+        auto display = *std::move(opened);
         display->setKeyHelp("F5 - \xe7/\xa1 \xe0\xa5\xa6\xa8\xac"); // code page 866
         display->show(Canvas(), Palette::ega());
         display->readKey();

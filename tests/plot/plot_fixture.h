@@ -48,8 +48,8 @@ protected:
         for (char& c : file)
             if (c == '/') c = '_'; // parameterised test names
         const std::string name = "/tmp/tolv_plot_" + file + ".png";
-        std::string error;
-        bgi::PngWriter::write(name, canvas_, bgi::Palette::ega(), error);
+        // A picture to look at; one that cannot be written is not the test's failure.
+        static_cast<void>(bgi::PngWriter::write(name, canvas_, bgi::Palette::ega()));
         return name;
     }
 

@@ -60,9 +60,9 @@ private:
 class SdlKeyLoopTest : public test_support::PlotFixture {
 protected:
     void pressInTheWindow() {
-        std::string error;
-        auto window = bgi::SdlDisplay::open(error);
-        ASSERT_TRUE(window) << error;
+        auto opened = bgi::SdlDisplay::open();
+        ASSERT_TRUE(opened) << opened.why();
+        auto window = *std::move(opened);
         externalRun();
         std::vector<PressingWindow::Shown> shown;
         const ShowResult result = showSelectedGraph(

@@ -25,9 +25,8 @@ Total analysis time (seconds) = 8.1
 )";
 
 TEST(SimulatorOutput, ReadsEveryPrintedMean) {
-    std::string why;
-    auto r = parseSimulatorOutput(kGoodOutput, why);
-    ASSERT_TRUE(r) << why;
+    auto r = parseSimulatorOutput(kGoodOutput);
+    ASSERT_TRUE(r) << r.why();
     EXPECT_DOUBLE_EQ(r->last.current, 5.963741306802184);
     EXPECT_DOUBLE_EQ(r->last.converterVoltage, 250.0870671859011);
     EXPECT_DOUBLE_EQ(r->last.motorVoltage, 250.0590377532039);
@@ -49,9 +48,9 @@ TEST(SimulatorOutput, RefusesAStoppedOrIncompleteRun) {
         {"", "tolv_i"},
     };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_FALSE(parseSimulatorOutput(c.text, why));
-        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        const auto r = parseSimulatorOutput(c.text);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.why().find(c.reason), std::string::npos) << r.why();
     }
 }
 
