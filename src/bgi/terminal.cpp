@@ -28,44 +28,25 @@ std::atomic<int> activeFd{-1};
 void restoreFrom(int fd, const termios& saved) {
     ssize_t ignored = ::write(fd, kLeave, sizeof kLeave - 1);
     (void)ignored;
-    ::tcsetattr(fd, TCSAFLUSH, &saved);
+    os::restoreModes(fd, saved);
 }
 
 } // namespace
 
 os::Result<Terminal> Terminal::open() {
-    if (activeFd.load() >= 0) {
+    if (activeFd.load() >= 0)
         return os::failure("the terminal is already in use by the graph screen");
-    }
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return os::failure(std::string("no terminal: ") + std::strerror(errno));
-    }
-    termios saved{};
-    if (::tcgetattr(fd, &saved) != 0) {
-        const std::string why =
-            std::string("terminal settings unreadable: ") + std::strerror(errno);
+    if (fd < 0) return os::failure(std::string("no terminal: ") + std::strerror(errno));
+    os::Result<termios> saved = os::enterRawModes(fd);
+    if (!saved) {
         ::close(fd);
-        return os::failure(why);
-    }
-    termios raw = saved;
-    raw.c_iflag &=
-        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
-        const std::string why =
-            std::string("terminal cannot be put in raw mode: ") + std::strerror(errno);
-        ::close(fd);
-        return os::failure(why);
+        return saved.failure();
     }
     activeFd = fd;
     // A cut escape sequence is cancelled (CAN) before the modes are left.
-    os::guardTerminal(fd, saved, std::string("\x18") + kLeave);
-    Terminal terminal(fd, saved);
+    os::guardTerminal(fd, *saved, std::string("\x18") + kLeave);
+    Terminal terminal(fd, *saved);
     terminal.write(kEnter);
     return terminal;
 }
