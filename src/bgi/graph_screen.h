@@ -3,7 +3,7 @@
 // the mode and the palette, a display shows the 640 x 350 canvas, and Graphics draws
 // into it.
 //
-//     auto opened = GraphScreen::open(exeDir, fonts);        // or with a PngDisplay
+//     auto opened = GraphScreen::open(driverDir, fonts);     // or with a PngDisplay
 //     if (!opened.screen) { report(opened.error); return; }
 //     Graphics& g = opened.screen->graphics();
 //     ... draw ...; opened.screen->show();
