@@ -11,25 +11,39 @@
 namespace {
 
 using tolv::app::memory::countGiven;
+using tolv::app::memory::counting;
 using tolv::app::memory::countTaken;
 
 // Every block carries its size in front, kept at the largest fundamental
-// alignment so the caller's part stays aligned as malloc's would be.
+// alignment so the caller's part stays aligned as malloc's would be. The top bit
+// of the size says the block was counted: one taken before the counting started
+// is not booked when it is given back either.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t kCounted = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
+void book(void* raw, std::size_t size) noexcept {
+    const bool counted = counting();
+    *static_cast<std::size_t*>(raw) = size | (counted ? kCounted : 0);
+    if (counted) countTaken(size);
+}
+
+void unbook(const void* raw) noexcept {
+    const std::size_t header = *static_cast<const std::size_t*>(raw);
+    if (header & kCounted) countGiven(header & ~kCounted);
+}
 
 void* take(std::size_t size) noexcept {
     if (size == 0) size = 1;
     void* raw = std::malloc(size + kHeader);
     if (!raw) return nullptr;
-    *static_cast<std::size_t*>(raw) = size;
-    countTaken(size);
+    book(raw, size);
     return static_cast<unsigned char*>(raw) + kHeader;
 }
 
 void give(void* p) noexcept {
     if (!p) return;
     void* raw = static_cast<unsigned char*>(p) - kHeader;
-    countGiven(*static_cast<std::size_t*>(raw));
+    unbook(raw);
     std::free(raw);
 }
 
@@ -41,15 +55,14 @@ void* takeAligned(std::size_t size, std::align_val_t alignment) noexcept {
     const std::size_t total = (size + align + align - 1) / align * align;
     void* raw = std::aligned_alloc(align, total);
     if (!raw) return nullptr;
-    *static_cast<std::size_t*>(raw) = size;
-    countTaken(size);
+    book(raw, size);
     return static_cast<unsigned char*>(raw) + align;
 }
 
 void giveAligned(void* p, std::align_val_t alignment) noexcept {
     if (!p) return;
     void* raw = static_cast<unsigned char*>(p) - static_cast<std::size_t>(alignment);
-    countGiven(*static_cast<std::size_t*>(raw));
+    unbook(raw);
     std::free(raw);
 }
 template <class Take> void* orThrow(Take take) {

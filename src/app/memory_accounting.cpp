@@ -20,6 +20,7 @@ struct alignas(64) Slot {
 };
 Slot slots[kSlots];
 std::atomic<int> nextSlot{0};
+std::atomic<bool> countingNow{false};
 
 void count(std::int64_t change) noexcept {
     thread_local int slot = -1;
@@ -32,6 +33,14 @@ void count(std::int64_t change) noexcept {
 }
 
 } // namespace
+
+void startCounting() noexcept {
+    countingNow.store(true, std::memory_order_relaxed);
+}
+
+bool counting() noexcept {
+    return countingNow.load(std::memory_order_relaxed);
+}
 
 void countTaken(std::size_t size) noexcept {
     count(static_cast<std::int64_t>(size));

@@ -9,6 +9,12 @@
 
 namespace tolv::app::memory {
 
+// Blocks are counted from the first call on: the interactive program's start, which
+// reports at its end what was not given back. Before it, and in the command-line runs,
+// which report nothing, new and delete only allocate.
+void startCounting() noexcept;
+bool counting() noexcept;
+
 // Books `size` bytes handed out or given back on the calling thread.
 void countTaken(std::size_t size) noexcept;
 void countGiven(std::size_t size) noexcept;

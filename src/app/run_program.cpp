@@ -70,6 +70,7 @@ int startupDelayMs() {
 } // namespace
 
 int runProgram() {
+    memory::startCounting();
     // The executable's folder, as the system knows it, and the folder started from.
     std::error_code ec;
     const std::optional<fs::path> exeDir = bgi::executableFolder(ec);

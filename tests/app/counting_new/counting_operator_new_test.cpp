@@ -17,7 +17,33 @@ namespace {
 // Keeps the compiler from leaving out an allocation it can see is unused.
 void* volatile escaped = nullptr;
 
-TEST(CountingOperatorNew, CountsWhatIsTakenUntilItIsGivenBack) {
+// The program starts the counting before its first block of the session.
+class CountingOperatorNew : public ::testing::Test {
+protected:
+    void SetUp() override { memory::startCounting(); }
+};
+
+TEST(CountingOperatorNewBeforeTheStart, BlocksTakenBeforeTheCountingAreNeverBooked) {
+    // This test runs first (its suite is declared first), while nothing counts yet.
+    ASSERT_FALSE(memory::counting());
+    auto* early = new char[300];
+    escaped = early;
+    const std::int64_t before = memory::bytesInUse();
+    auto* notCounted = new char[500];
+    escaped = notCounted;
+    EXPECT_EQ(memory::bytesInUse(), before);
+    memory::startCounting();
+    delete[] early; // taken before: giving it back books nothing either
+    EXPECT_EQ(memory::bytesInUse(), before);
+    auto* counted = new char[700];
+    escaped = counted;
+    EXPECT_EQ(memory::bytesInUse() - before, 700);
+    delete[] counted;
+    delete[] notCounted;
+    EXPECT_EQ(memory::bytesInUse(), before);
+}
+
+TEST_F(CountingOperatorNew, CountsWhatIsTakenUntilItIsGivenBack) {
     const std::int64_t before = memory::bytesInUse();
     auto* block = new char[1000];
     escaped = block;
@@ -35,7 +61,7 @@ TEST(CountingOperatorNew, CountsWhatIsTakenUntilItIsGivenBack) {
 
 // Blocks taken on several threads at once, some given back on another thread than
 // took them: all are counted, and all are given back.
-TEST(CountingOperatorNew, CountsEveryThreadsBlocks) {
+TEST_F(CountingOperatorNew, CountsEveryThreadsBlocks) {
     constexpr int kThreads = 6, kBlocks = 500;
     std::vector<std::vector<char*>> taken(kThreads);
     for (auto& v : taken) v.reserve(kBlocks);
@@ -57,7 +83,7 @@ TEST(CountingOperatorNew, CountsEveryThreadsBlocks) {
     EXPECT_EQ(memory::bytesInUse() - before, 0);
 }
 
-TEST(CountingOperatorNew, ContainersGrowAndShrinkBackToZero) {
+TEST_F(CountingOperatorNew, ContainersGrowAndShrinkBackToZero) {
     const std::int64_t before = memory::bytesInUse();
     std::int64_t grown = 0;
     {
@@ -71,7 +97,7 @@ TEST(CountingOperatorNew, ContainersGrowAndShrinkBackToZero) {
     EXPECT_EQ(after, 0);
 }
 
-TEST(CountingOperatorNew, NothrowFormsAreCountedToo) {
+TEST_F(CountingOperatorNew, NothrowFormsAreCountedToo) {
     const std::int64_t before = memory::bytesInUse();
     int* p = new (std::nothrow) int[10];
     escaped = p;
@@ -82,7 +108,7 @@ TEST(CountingOperatorNew, NothrowFormsAreCountedToo) {
     EXPECT_EQ(after, 0);
 }
 
-TEST(CountingOperatorNew, OverAlignedBlocksAreCountedAndKeepTheirAlignment) {
+TEST_F(CountingOperatorNew, OverAlignedBlocksAreCountedAndKeepTheirAlignment) {
     struct alignas(64) Wide {
         char bytes[100];
     };
@@ -100,7 +126,7 @@ TEST(CountingOperatorNew, OverAlignedBlocksAreCountedAndKeepTheirAlignment) {
 }
 
 // The end-of-program report on a block kept past the measuring point, and on none.
-TEST(CountingOperatorNew, LostMemoryLineNamesTheBytesNotGivenBack) {
+TEST_F(CountingOperatorNew, LostMemoryLineNamesTheBytesNotGivenBack) {
     const std::int64_t oldmem = memory::bytesInUse();
     auto* kept = new char[123];
     escaped = kept;
