@@ -38,19 +38,22 @@ struct Field {
 // its last value, as a parsed object does.
 class RequestReader : public nlohmann::json_sax<nlohmann::json> {
 public:
+    RequestReader() { fields.reserve(16); } // more than a request has fields
     std::vector<Field> fields;
     bool isObject = false;
 
     bool null() override { return put(Scalar{}); }
     bool boolean(bool value) override { return put(Scalar{Scalar::boolean, {}, value}); }
+    // An integer's JSON text is its decimal digits; a float's is the shortest text
+    // that reads back, as the library writes it.
     bool number_integer(number_integer_t value) override {
-        return putNumber(nlohmann::json(value));
+        return put(Scalar{Scalar::number, std::to_string(value)});
     }
     bool number_unsigned(number_unsigned_t value) override {
-        return putNumber(nlohmann::json(value));
+        return put(Scalar{Scalar::number, std::to_string(value)});
     }
     bool number_float(number_float_t value, const string_t&) override {
-        return putNumber(nlohmann::json(value));
+        return put(Scalar{Scalar::number, nlohmann::json(value).dump()});
     }
     bool string(string_t& value) override { return put(Scalar{Scalar::text, std::move(value)}); }
     bool binary(binary_t&) override { return put(Scalar{}); }
@@ -104,9 +107,6 @@ private:
         }
         return true;
     }
-    bool putNumber(const nlohmann::json& number) {
-        return put(Scalar{Scalar::number, number.dump()});
-    }
     bool open(Field::Shape shape) {
         if (depth_ == 0)
             isObject = shape == Field::object;
@@ -127,18 +127,22 @@ private:
     std::string memberName_;
 };
 
-// A text field, or a number given in its place (as its JSON text).
-bool textOf(const Field& field, std::string& text) {
-    if (field.shape != Field::scalar) return false;
-    const Scalar& s = field.item;
-    if (s.kind != Scalar::text && s.kind != Scalar::number) return false;
-    text = s.value;
-    return true;
+// A text, or a number given in its place (as its JSON text); null for another kind.
+const std::string* textOf(const Scalar& s) {
+    return s.kind == Scalar::text || s.kind == Scalar::number ? &s.value : nullptr;
 }
-bool textOf(const Scalar& s, std::string& text) {
-    if (s.kind != Scalar::text && s.kind != Scalar::number) return false;
-    text = s.value;
-    return true;
+const std::string* textOf(const Field& field) {
+    return field.shape == Field::scalar ? textOf(field.item) : nullptr;
+}
+
+// "--name=text", or "--name=key=text", built in one piece.
+std::string optionWord(std::string_view name, std::string_view key, std::string_view text) {
+    std::string word;
+    word.reserve(name.size() + key.size() + text.size() + 4);
+    word.append("--").append(name).append("=");
+    if (!key.empty()) word.append(key).append("=");
+    word.append(text);
+    return word;
 }
 
 } // namespace
@@ -162,33 +166,35 @@ std::variant<std::vector<std::string>, CommandError> requestWords(std::string_vi
     words.reserve(request.fields.size() + 8);
     for (const Field& field : request.fields) {
         const std::string& name = field.name;
-        std::string text;
         if (name == "run") continue;
         if (name == "set") {
             if (field.shape != Field::object)
                 return usage("\"set\": expected an object of name -> value");
             for (const auto& [symbol, assigned] : field.members) {
-                if (!textOf(assigned, text))
-                    return usage("\"set\": the value of " + symbol + " is not a text");
-                words.push_back("--set=" + symbol + "=" + text);
+                const std::string* text = textOf(assigned);
+                if (!text) return usage("\"set\": the value of " + symbol + " is not a text");
+                words.push_back(optionWord("set", symbol, *text));
             }
         } else if (name == "values") {
             if (field.shape != Field::array) return usage("\"values\": expected an array of texts");
             if (field.items.empty()) continue; // the values the run offers
             std::string joined;
             for (const Scalar& item : field.items) {
-                if (!textOf(item, text)) return usage("\"values\": every value is a text");
-                joined += (joined.empty() ? "" : ",") + text;
+                const std::string* text = textOf(item);
+                if (!text) return usage("\"values\": every value is a text");
+                if (!joined.empty()) joined += ',';
+                joined += *text;
             }
-            words.push_back("--values=" + joined);
+            words.push_back(optionWord("values", {}, joined));
         } else if (name == "two_set") {
             if (field.shape != Field::scalar || field.item.kind != Scalar::boolean)
                 return usage("\"two_set\": expected true or false");
             if (field.item.yes) words.push_back("--two-set");
         } else if (name == "mode" || name == "circuit" || name == "shape" || name == "data" ||
                    name == "given" || name == "points" || name == "current" || name == "against") {
-            if (!textOf(field, text)) return usage("\"" + name + "\": expected a text or number");
-            words.push_back("--" + name + "=" + text);
+            const std::string* text = textOf(field);
+            if (!text) return usage("\"" + name + "\": expected a text or number");
+            words.push_back(optionWord(name, {}, *text));
         } else {
             return usage("\"" + name + "\": not a field of a request");
         }

@@ -1,7 +1,5 @@
 #include "cli/request_runner.h"
 
-#include <algorithm>
-
 #include "cli/batch_request.h"
 #include "cli/json_writer.h"
 
@@ -29,15 +27,12 @@ RequestRunner::RequestRunner() : commands_(addRunCommands(app_)) {
 std::string RequestRunner::run(long line, std::string_view text) {
     BatchSink sink;
     sink.line = line;
-    // Room for an output like the last one, which a study's requests mostly are.
-    sink.json.reserve(std::min<std::size_t>(lastSize_, kMostReserved));
     auto words = requestWords(text);
     if (auto* error = std::get_if<CommandError>(&words))
         sink.error = *error;
     else
         runWords(std::get<std::vector<std::string>>(words), sink);
     if (sink.error) return errorLine(line, *sink.error);
-    lastSize_ = sink.json.size();
     return std::move(sink.json);
 }
 

@@ -22,10 +22,8 @@ public:
 private:
     void runWords(const std::vector<std::string>& words, BatchSink& sink);
 
-    static constexpr std::size_t kMostReserved = 1 << 20;
     CLI::App app_;
     std::vector<Command> commands_;
-    std::size_t lastSize_ = 0;
 };
 
 } // namespace tolv::cli
