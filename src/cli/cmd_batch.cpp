@@ -3,7 +3,8 @@
 // order of the input: the command's --format json object with the request's "line"
 // first, or {"line":N,"error":"...","exit":CODE} with the message and exit code
 // the command gives. Blank lines are skipped. The requests are spread over worker
-// threads, each with its own parser and state.
+// threads, each with its own parser and state; a writing thread puts the answers
+// out in order.
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
@@ -23,9 +24,38 @@ struct BatchOptions {
     unsigned jobs = 0; // 0: one a processor
 };
 
-// The requests read and not yet written, shared by the reading and writing thread
-// and the workers. Reading stays at most `window` requests ahead of writing, so a
-// long input needs little memory, and a slow request holds up only the writing.
+// The answer lines, gathered into large writes: a line of a few kilobytes written
+// alone costs a system call or two. What is gathered goes out when the input has
+// nothing more ready, so a program that feeds requests one by one and waits gets
+// each answer at once.
+class AnswerLines {
+public:
+    explicit AnswerLines(std::ostream& out) : out_(out) {}
+    void add(const std::string& line) {
+        pending_ += line;
+        pending_ += '\n';
+        if (pending_.size() >= kChunk) write();
+    }
+    void writeIfIdle(std::istream& in) {
+        if (in.rdbuf()->in_avail() <= 0) write();
+    }
+    void write() {
+        if (pending_.empty()) return;
+        out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        out_.flush();
+        pending_.clear();
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::ostream& out_;
+    std::string pending_;
+};
+
+// The requests read and not yet written, shared by the reading thread, the
+// workers and the writing thread. Reading stays at most `window` requests ahead of
+// writing, so a long input needs little memory, and a slow request holds up only
+// the writing.
 class RequestQueue {
 public:
     explicit RequestQueue(std::size_t window) : slots_(window) {}
@@ -45,6 +75,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         endOfInput_ = true;
         work_.notify_all();
+        resultReady_.notify_all();
     }
 
     // Worker: runs requests until the input ends and none is left.
@@ -63,32 +94,32 @@ public:
         }
     }
 
-    // Writing thread: writes every finished result that is next in order; with
-    // `all`, waits until each request read is written.
-    void writeReady(std::ostream& out, bool all) {
+    // Writing thread: writes the results in the order of the input until every
+    // request is written; what is gathered goes out whenever the next result is
+    // not ready yet, so an answer never waits for a later request.
+    void writeAll(AnswerLines& out) {
         std::unique_lock<std::mutex> lock(mutex_);
+        const auto nextReady = [&] {
+            return written_ < read_ && slots_[written_ % slots_.size()].done;
+        };
         for (;;) {
-            if (written_ == read_) return;
-            Slot& slot = slots_[written_ % slots_.size()];
-            if (!slot.done) {
-                if (!all) return;
-                resultReady_.wait(lock, [&] { return slot.done; });
+            if (!nextReady()) {
+                lock.unlock();
+                out.write();
+                lock.lock();
+                resultReady_.wait(
+                    lock, [&] { return nextReady() || (endOfInput_ && written_ == read_); });
+                if (!nextReady()) return;
             }
+            Slot& slot = slots_[written_ % slots_.size()];
             std::string result = std::move(slot.result);
             slot.text.clear();
             ++written_;
             roomFreed_.notify_one();
             lock.unlock();
-            out.write(result.data(), static_cast<std::streamsize>(result.size()));
-            out.put('\n');
+            out.add(result);
             lock.lock();
         }
-    }
-
-    // Reading thread: true when the window is full (the caller should write).
-    bool full() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return read_ - written_ == slots_.size();
     }
 
 private:
@@ -113,15 +144,14 @@ bool requestText(std::string& text) {
 // One worker: each request is run as it is read, with no thread to hand it to.
 int runInOrder(std::istream& in, const std::string& name) {
     RequestRunner runner;
+    AnswerLines answers(std::cout);
     long line = 0;
     for (std::string text; std::getline(in, text);) {
         ++line;
-        if (!requestText(text)) continue;
-        const std::string result = runner.run(line, text);
-        std::cout.write(result.data(), static_cast<std::streamsize>(result.size()));
-        std::cout.put('\n');
+        if (requestText(text)) answers.add(runner.run(line, text));
+        answers.writeIfIdle(in);
     }
-    std::cout.flush();
+    answers.write();
     if (in.bad()) return fail(kExitFile, name + ": cannot be read");
     return kExitDone;
 }
@@ -141,21 +171,19 @@ int runBatch(const BatchOptions& o) {
     std::vector<std::thread> workers;
     for (RequestRunner& runner : runners)
         workers.emplace_back([&queue, &runner] { queue.work(runner); });
+    AnswerLines answers(std::cout);
+    std::thread writer([&queue, &answers] { queue.writeAll(answers); });
 
     long line = 0;
     for (std::string text; std::getline(*in, text);) {
         ++line;
-        if (!requestText(text)) continue;
-        if (queue.full()) queue.writeReady(std::cout, false);
-        if (queue.full()) queue.writeReady(std::cout, true);
-        queue.add(line, std::move(text));
-        if (line % 64 == 0) queue.writeReady(std::cout, false);
+        if (requestText(text)) queue.add(line, std::move(text));
     }
     const bool unreadable = in->bad();
     queue.finishReading();
-    queue.writeReady(std::cout, true);
     for (std::thread& t : workers) t.join();
-    std::cout.flush();
+    writer.join();
+    answers.write();
     if (unreadable) return fail(kExitFile, o.input + ": cannot be read");
     return kExitDone;
 }

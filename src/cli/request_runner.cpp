@@ -39,10 +39,9 @@ std::string RequestRunner::run(long line, std::string_view text) {
 void RequestRunner::runWords(const std::vector<std::string>& words, BatchSink& sink) {
     for (Command& c : commands_) c.reset();
     app_.clear();
-    std::vector<std::string> argv{"tolv"};
-    argv.insert(argv.end(), words.begin(), words.end());
-    std::vector<char*> pointers;
-    for (std::string& word : argv) pointers.push_back(word.data());
+    std::vector<const char*> pointers{"tolv"};
+    pointers.reserve(words.size() + 1);
+    for (const std::string& word : words) pointers.push_back(word.c_str());
     ActiveBatchSink active(sink);
     try {
         app_.parse(static_cast<int>(pointers.size()), pointers.data());

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cli/run_tolv.h"
@@ -142,6 +144,66 @@ TEST_F(Batch, BadLinesGetTheirErrorAndTheBatchGoesOn) {
         EXPECT_EQ(got["exit"], expected[i].exit) << lines[i];
     }
 }
+
+// A program that feeds requests one at a time gets each answer before it sends the
+// next, on one thread and on several.
+class BatchCoprocess : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BatchCoprocess, AnswersEachRequestBeforeTheNextArrives) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+        ::execl(TOLV_BINARY, TOLV_BINARY, "batch", "--jobs", GetParam(), "-",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    std::string received;
+    // The next whole line of output, or "" when none comes within 20 s.
+    const auto nextLine = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            if (const auto end = received.find('\n'); end != std::string::npos) {
+                std::string line = received.substr(0, end);
+                received.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd fd{fromChild[0], POLLIN, 0};
+            if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0) return std::string();
+            char buffer[4096];
+            const ssize_t n = ::read(fromChild[0], buffer, sizeof buffer);
+            if (n <= 0) return std::string();
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    const std::string requests[] = {"{\"run\":\"factors\"}\n", "not json\n",
+                                    "{\"run\":\"regul\",\"current\":\"100\"}\n"};
+    long line = 0;
+    for (const std::string& request : requests) {
+        ASSERT_EQ(::write(toChild[1], request.data(), request.size()),
+                  static_cast<ssize_t>(request.size()));
+        const std::string answer = nextLine();
+        ASSERT_FALSE(answer.empty()) << "no answer to request " << line + 1;
+        EXPECT_EQ(Json::parse(answer)["line"], ++line) << answer;
+    }
+    ::close(toChild[1]);
+    EXPECT_EQ(nextLine(), "");
+    ::close(fromChild[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchCoprocess, ::testing::Values("1", "4"));
 
 TEST_F(Batch, MissingInputIsAFileError) {
     const RunResult r = runTolv({"batch", path("none.jsonl")});
