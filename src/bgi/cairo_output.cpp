@@ -3,9 +3,12 @@
 // are looked up by name, so the program is not linked with it.
 #include "bgi/cairo_output.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +52,7 @@ namespace {
     X(cairo_set_dash)                                                                              \
     X(cairo_show_page)                                                                             \
     X(cairo_select_font_face)                                                                      \
+    X(cairo_set_font_face)                                                                         \
     X(cairo_set_font_size)                                                                         \
     X(cairo_font_extents)                                                                          \
     X(cairo_text_extents)                                                                          \
@@ -62,6 +66,10 @@ struct CairoApi {
 #undef TOLV_CAIRO_MEMBER
     // Not in every cairo version; without it a PDF carries no document information.
     decltype(&::cairo_pdf_surface_set_metadata) cairo_pdf_surface_set_metadata = nullptr;
+    // Only where cairo is built with FreeType; without it the report's fonts are
+    // found by name.
+    decltype(&::cairo_ft_font_face_create_for_ft_face) cairo_ft_font_face_create_for_ft_face =
+        nullptr;
     DynamicLibrary library;
     std::string error; // why the library could not be used; empty when it can
 };
@@ -86,6 +94,9 @@ CairoApi loadCairo() {
     if (auto metadata = api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
             "cairo_pdf_surface_set_metadata"))
         api.cairo_pdf_surface_set_metadata = *metadata;
+    if (auto ft = api.library.symbol<decltype(api.cairo_ft_font_face_create_for_ft_face)>(
+            "cairo_ft_font_face_create_for_ft_face"))
+        api.cairo_ft_font_face_create_for_ft_face = *ft;
     return api;
 }
 
@@ -493,19 +504,57 @@ struct TextStyle {
     const char* family;
     cairo_font_weight_t weight;
     double size;
+    const char* file; // where the face is installed on Debian
 };
 
 TextStyle styleOf(ReportBlock::Kind kind) {
     switch (kind) {
     case ReportBlock::Kind::title:
-        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 15};
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 15,
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     case ReportBlock::Kind::heading:
-        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 11};
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 11,
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     case ReportBlock::Kind::monospace:
-        return {"DejaVu Sans Mono", CAIRO_FONT_WEIGHT_NORMAL, 8.6};
+        return {"DejaVu Sans Mono", CAIRO_FONT_WEIGHT_NORMAL, 8.6,
+                "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
     default:
-        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_NORMAL, 9.5};
+        return {"DejaVu Sans", CAIRO_FONT_WEIGHT_NORMAL, 9.5,
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     }
+}
+
+// A face read straight from its font file through FreeType (which cairo has
+// loaded already), or null where that cannot be done: then the face is found by
+// its name. Finding three faces by name starts fontconfig, which reads its whole
+// configuration and cache first and costs more than writing the report.
+// Faces stay for the rest of the process, as the library does.
+cairo_font_face_t* faceFromFile(const CairoApi& c, const char* file) {
+    struct FreeType {
+        DynamicLibrary library;
+        FT_Library ft = nullptr;
+        decltype(&::FT_New_Face) newFace = nullptr;
+    };
+    static FreeType* freeType = [] {
+        auto* f = new FreeType;
+        auto library = DynamicLibrary::open("libfreetype.so.6");
+        if (!library) return f;
+        f->library = *std::move(library);
+        auto init = f->library.symbol<decltype(&::FT_Init_FreeType)>("FT_Init_FreeType");
+        auto newFace = f->library.symbol<decltype(&::FT_New_Face)>("FT_New_Face");
+        if (init && newFace && (*init)(&f->ft) == 0) f->newFace = *newFace;
+        return f;
+    }();
+    static std::vector<std::pair<std::string, cairo_font_face_t*>> opened;
+    for (const auto& [name, face] : opened)
+        if (name == file) return face;
+    cairo_font_face_t* face = nullptr;
+    FT_Face ftFace = nullptr;
+    if (c.cairo_ft_font_face_create_for_ft_face && freeType->newFace &&
+        freeType->newFace(freeType->ft, file, 0, &ftFace) == 0)
+        face = c.cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    opened.emplace_back(file, face);
+    return face;
 }
 
 // One line of text or one picture placed on a page.
@@ -524,7 +573,10 @@ public:
 
     void selectStyle(ReportBlock::Kind kind) {
         const TextStyle s = styleOf(kind);
-        c_.cairo_select_font_face(cr_, s.family, CAIRO_FONT_SLANT_NORMAL, s.weight);
+        if (cairo_font_face_t* face = faceFromFile(c_, s.file))
+            c_.cairo_set_font_face(cr_, face);
+        else
+            c_.cairo_select_font_face(cr_, s.family, CAIRO_FONT_SLANT_NORMAL, s.weight);
         c_.cairo_set_font_size(cr_, s.size);
     }
 

@@ -27,7 +27,11 @@ DynamicLibrary::~DynamicLibrary() {
 
 os::Result<DynamicLibrary> DynamicLibrary::open(const std::string& name) {
     ::dlerror(); // forget an earlier failure
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazily: binding every function of every library a library pulls in (cairo
+    // brings a dozen, the X libraries among them) costs more than a report takes to
+    // write. The functions used here are looked up one by one below, so a missing
+    // one is still found before it is called.
+    void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr)
         return os::failure("the library " + name + " cannot be loaded (" + lastError() + ")");
     return DynamicLibrary(handle);

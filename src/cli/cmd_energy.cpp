@@ -43,7 +43,7 @@ std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& 
     return enterGivenValueOption(state, o.values);
 }
 
-CurveOutput curveOutput(const State& state, EnergyMode mode, int a, Outcome outcome) {
+CurveOutput energyCurveOutput(const State& state, EnergyMode mode, int a, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
@@ -96,7 +96,7 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
     bool allSkipped = true;
     for (int a = 1; a <= state.run.HowValues; ++a) {
         const Outcome outcome = computeEnergyCurve(state, mode, a);
-        out.curves.push_back(curveOutput(state, mode, a, outcome));
+        out.curves.push_back(energyCurveOutput(state, mode, a, outcome));
         allSkipped = allSkipped && outcome == Outcome::skipped;
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;

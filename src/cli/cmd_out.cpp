@@ -40,7 +40,7 @@ std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) 
     return enterGivenValueOption(state, o.values);
 }
 
-CurveOutput curveOutput(const State& state, int k, Outcome outcome) {
+CurveOutput externalCurveOutput(const State& state, int k, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
@@ -77,7 +77,7 @@ int runOut(const OutOptions& o) {
     writeExternalTableFrame(state.table);
     for (int k = 1; k <= state.run.HowValues; ++k) {
         const Outcome outcome = computeExternalCurve(state, k);
-        out.curves.push_back(curveOutput(state, k, outcome));
+        out.curves.push_back(externalCurveOutput(state, k, outcome));
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;

@@ -48,7 +48,7 @@ std::optional<CommandError> enterCurrent(State& state, const std::string& typed)
     return std::nullopt;
 }
 
-CurveOutput curveOutput(const State& state, int a, Outcome outcome) {
+CurveOutput regulationCurveOutput(const State& state, int a, Outcome outcome) {
     const auto& r = state.results;
     CurveOutput c;
     c.k = a;
@@ -95,7 +95,7 @@ int runRegul(const RegulOptions& o) {
 
     for (int a = 1; a <= state.run.HowValues; ++a) {
         const Outcome outcome = computeRegulationCurve(state, a);
-        out.curves.push_back(curveOutput(state, a, outcome));
+        out.curves.push_back(regulationCurveOutput(state, a, outcome));
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;

@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -78,12 +79,36 @@ void JsonWriter::string(std::string_view utf8) {
     out_ += '"';
 }
 
+namespace {
+
+// Whether a character must be escaped in a JSON string: a quote, a backslash or a
+// control character.
+bool needsEscape(char32_t c) {
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// Whether any character of a code page 866 text needs an escape (rarely: table rows
+// and captions have none), so that the converted text need not be scanned again.
+bool anyNeedsEscape(std::string_view cp866) {
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = needsEscape(text::cp866ToUnicode(static_cast<unsigned char>(b)));
+        return t;
+    }();
+    for (unsigned char c : cp866)
+        if (table[c]) return true;
+    return false;
+}
+
+} // namespace
+
 void JsonWriter::cp866String(std::string_view cp866) {
     beforeValue();
     out_ += '"';
     const std::size_t start = out_.size();
     text::appendCp866AsUtf8(out_, cp866);
-    escapeFrom(start);
+    if (anyNeedsEscape(cp866)) escapeFrom(start);
     out_ += '"';
 }
 

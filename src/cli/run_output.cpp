@@ -22,7 +22,8 @@ const char* outcomeName(Outcome outcome) {
 }
 
 void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
-                   JsonWriter::Layout layout, std::optional<long> line) {
+                   JsonWriter::Layout layout, std::optional<long> line,
+                   const std::function<void(std::string&)>& drain) {
     JsonWriter w(text, layout);
     w.beginObject();
     if (line) w.memberInteger("line", *line);
@@ -63,6 +64,7 @@ void appendRunJson(std::string& text, const RunOutput& run, const engine::State&
             w.endArray();
         }
         w.endObject();
+        if (drain) drain(text);
     }
     w.endArray();
     w.endObject();
@@ -108,11 +110,18 @@ void printCsv(const RunOutput& run, std::ostream& out) {
         }
 }
 
+// Written curve by curve through one buffer, so that the memory a long run's text
+// takes is touched once, not copied into ever larger blocks.
 void printJson(const RunOutput& run, const engine::State& state, std::ostream& out) {
     std::string text;
-    appendRunJson(text, run, state, JsonWriter::Layout::indented);
+    text.reserve(32 * 1024);
+    const auto writeOut = [&out](std::string& t) {
+        out.write(t.data(), static_cast<std::streamsize>(t.size()));
+        t.clear();
+    };
+    appendRunJson(text, run, state, JsonWriter::Layout::indented, std::nullopt, writeOut);
     text += '\n';
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    writeOut(text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What a calculation command prints, in its three formats: the tables as the
 // program's viewer shows them (UTF-8), one CSV row per point, or one JSON object.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,9 +54,12 @@ void printRun(const RunOutput& run, const engine::State& state, const std::strin
               std::ostream& out);
 
 // The run as one JSON object (what --format json prints, without the line end);
-// with `line`, that number comes first as "line" (a request of a batch).
+// with `line`, that number comes first as "line" (a request of a batch). With
+// `drain`, the text so far is handed to it after each curve, which may take it
+// away: a long run then never holds all of its text at once.
 void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
-                   JsonWriter::Layout layout, std::optional<long> line = std::nullopt);
+                   JsonWriter::Layout layout, std::optional<long> line = std::nullopt,
+                   const std::function<void(std::string&)>& drain = nullptr);
 
 // The exit code of a finished run: 3 when the outcome is invalid, else 0.
 int exitCodeOf(const RunOutput& run);

@@ -55,7 +55,7 @@ Both document(JsonWriter::Layout layout, unsigned seed) {
     const std::string awkward = "quote \" back \\ tab \t nl \n cr \r bell \x07 del \x7f end";
     w.memberString("text\n", awkward);
     d.tree["text\n"] = awkward;
-    const std::string cp866 = "\x80\xa0\xc4\xb3\xf0 \x01";
+    const std::string cp866 = "\x80\xa0\xc4\xb3\xf0 \x01 \"quoted\" a\\\\b";
     w.key("cp866");
     w.cp866String(cp866);
     d.tree["cp866"] = text::cp866ToUtf8(cp866);

@@ -364,6 +364,24 @@ TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// The report's three faces are read from their files where they are installed, not
+// looked up by name: a font configuration that knows no fonts at all changes nothing.
+TEST_F(PictureFiles, ReportTakesItsFacesFromTheirFiles) {
+    {
+        std::ofstream conf(file("empty.conf"));
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    const std::string report = file("r.pdf");
+    int status = -1;
+    shell("FONTCONFIG_FILE=" + shellQuote(file("empty.conf")) + " " + shellQuote(TOLV_BINARY) +
+              " out --given angle --values 30 --report " + shellQuote(report),
+          &status);
+    ASSERT_EQ(status, 0);
+    const std::string fonts = shell("pdffonts " + shellQuote(report));
+    for (const char* face : {"DejaVuSans-Bold", "DejaVuSans ", "DejaVuSansMono"})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << " is not embedded:\n" << fonts;
+}
+
 TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
     for (const auto& run : kRuns) {
         const std::string what = run[0] + " " + run[1] + " " + run[2];
