@@ -151,6 +151,15 @@ TEST_F(DebianPackage, UnpackedIntoATemporaryRootRuns) {
     const std::string copyright = fixtures::readFile(root / "usr/share/doc/tolv/copyright");
     EXPECT_NE(copyright.find("Files: usr/share/tolv/alem.chr"), std::string::npos) << copyright;
     EXPECT_NE(copyright.find("Dr. A. V. Hershey"), std::string::npos) << copyright;
+    // The program's own terms: the MIT licence of the LICENSE file, by its DEP-5 name.
+    EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 The Tolv developers\nLicense: Expat\n"),
+              std::string::npos)
+        << copyright;
+    const std::string licence = fixtures::readFile(fs::path(TOLV_SOURCE_DIR) / "LICENSE");
+    EXPECT_NE(licence.find("Copyright (c) 2026 The Tolv developers"), std::string::npos);
+    const std::string grant = "Permission is hereby granted, free of charge";
+    EXPECT_NE(licence.find(grant), std::string::npos);
+    EXPECT_NE(copyright.find(grant), std::string::npos) << copyright;
 }
 
 } // namespace
