@@ -1,6 +1,7 @@
 #include "cli/given_value_entry.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "cli/command.h"
 #include "cli/range_text.h"
@@ -25,7 +26,16 @@ std::optional<CommandError> enterGivenTexts(State& state, const GivenTexts& text
         return CommandError{kExitUsage, message};
     }
     acceptGivenValues(state, texts);
-    takeGivenValues(state.run);
+    // The dialog writes a value back in its 8 characters; a longer value typed
+    // here keeps its own shortest text, so that it is computed as given.
+    RunSettings& run = state.run;
+    for (int k = 1; k <= run.HowValues; ++k)
+        if (parseReal(run.Znachs[k]) != run.zna[18 + k]) {
+            char buffer[64];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, run.zna[18 + k]).ptr;
+            run.Znachs[k] = std::string(buffer, end);
+        }
+    takeGivenValues(run);
     return std::nullopt;
 }
 
