@@ -10,7 +10,7 @@ constexpr Quantity kQuantities[] = {
     {"Pxx", "", "W", "no-load losses of the transformer"},
     {"Xa", "", "Ohm", "leakage reactance of the transformer"},
     {"Ktr", "", "", "transformation ratio"},
-    {"Ra", "", "Ohm", "resistance of the transformer, referred to its secondary"},
+    {"Ra", "", "Ohm", "referred resistance of the transformer"},
     {"U0", "", "V", "threshold voltage of a valve"},
     {"Rt", "", "Ohm", "on-state slope resistance of a valve"},
     {"D2", "", "deg", "least turn-off margin angle"},
