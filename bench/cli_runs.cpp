@@ -65,10 +65,13 @@ namespace {
 // batch worker does for each request, against the command runs above.
 void batchRequest(benchmark::State& bench, std::string line) {
     tolv::cli::RequestRunner runner;
+    std::size_t bytes = 0;
     for (auto _ : bench) {
         std::string out = runner.run(1, line);
+        bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
+    bench.counters["answer_bytes"] = static_cast<double>(bytes);
 }
 
 } // namespace
@@ -86,6 +89,15 @@ BENCHMARK_CAPTURE(batchRequest, regul_against_voltage,
                   R"({"run":"regul","current":"100","against":"voltage"})")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(batchRequest, factors, R"({"run":"factors"})")->Unit(benchmark::kMicrosecond);
+// A request of a parameter study, whole and kept to the fields the study reads.
+BENCHMARK_CAPTURE(batchRequest, study_whole,
+                  R"({"run":"out","set":{"Lp":0.00137200},"given":"angle","values":[30,60,90],)"
+                  R"("points":4})")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(batchRequest, study_lean,
+                  R"({"run":"out","set":{"Lp":0.00137200},"given":"angle","values":[30,60,90],)"
+                  R"("points":4,"fields":["params","curves","units"]})")
+    ->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -186,6 +186,21 @@ std::variant<std::vector<std::string>, CommandError> requestWords(std::string_vi
                 joined += *text;
             }
             words.push_back(optionWord("values", {}, joined));
+        } else if (name == "fields") {
+            // ["points","curves"] or "points,curves": the members the answer keeps.
+            std::string joined;
+            if (field.shape == Field::array) {
+                for (const Scalar& item : field.items) {
+                    if (item.kind != Scalar::text) return usage("\"fields\": every item is a text");
+                    if (!joined.empty()) joined += ',';
+                    joined += item.value;
+                }
+            } else if (field.shape == Field::scalar && field.item.kind == Scalar::text) {
+                joined = field.item.value;
+            } else {
+                return usage("\"fields\": expected an array of texts");
+            }
+            words.push_back(optionWord("fields", {}, joined));
         } else if (name == "two_set") {
             if (field.shape != Field::scalar || field.item.kind != Scalar::boolean)
                 return usage("\"two_set\": expected true or false");

@@ -86,7 +86,8 @@ int runCommandLine(int argc, char** argv) {
     app.require_subcommand(0, 1);
     static constexpr std::pair<const char*, Command (*)(CLI::App&)> kCommands[] = {
         {"factors", addFactorsCommand}, {"save", addSaveCommand},   {"out", addOutCommand},
-        {"energy", addEnergyCommand},   {"regul", addRegulCommand}, {"batch", addBatchCommand}};
+        {"energy", addEnergyCommand},   {"regul", addRegulCommand}, {"batch", addBatchCommand},
+        {"params", addParamsCommand}};
     std::vector<Command> commands;
     for (const auto& [name, add] : kCommands)
         if (argc >= 2 && std::strcmp(argv[1], name) == 0) commands.push_back(add(app));

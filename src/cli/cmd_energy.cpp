@@ -28,7 +28,7 @@ struct EnergyOptions {
     std::vector<std::string> values;
     std::optional<int> points;
     std::optional<std::string> current;
-    std::string format = "table";
+    OutputOptions output;
     PlotOptions plot;
 };
 
@@ -43,11 +43,13 @@ std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& 
     return enterGivenValueOption(state, o.values);
 }
 
-CurveOutput energyCurveOutput(const State& state, EnergyMode mode, int a, Outcome outcome) {
+CurveOutput energyCurveOutput(const State& state, const EnergyOptions& o, int a, Outcome outcome) {
+    const EnergyMode mode = static_cast<EnergyMode>(o.mode);
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = a;
+    c.given = givenOfCurve(state, a, o.values);
     c.outcome = outcome;
     c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
     if (outcome == Outcome::skipped) return c;
@@ -67,11 +69,17 @@ CurveOutput energyCurveOutput(const State& state, EnergyMode mode, int a, Outcom
     return c;
 }
 
-CurveOutput sweepOutput(const State& state, Outcome outcome) {
+CurveOutput sweepOutput(const State& state, const EnergyOptions& o, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = 1;
+    if (o.current) {
+        c.given.kind = "current";
+        c.given.unit = "A";
+        c.given.typed = *o.current;
+        c.given.value = c.given.used = state.run.zna[19];
+    }
     c.outcome = outcome;
     c.values = {{"Amt", w.Amt}, {"Ant", w.Ant}, {"Amax", w.Amax}};
     c.tableLines = tableLines(state.table);
@@ -96,7 +104,7 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
     bool allSkipped = true;
     for (int a = 1; a <= state.run.HowValues; ++a) {
         const Outcome outcome = computeEnergyCurve(state, mode, a);
-        out.curves.push_back(energyCurveOutput(state, mode, a, outcome));
+        out.curves.push_back(energyCurveOutput(state, o, a, outcome));
         allSkipped = allSkipped && outcome == Outcome::skipped;
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
@@ -111,17 +119,16 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
 std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
     if (prepareFixedCurrent(state) == Outcome::invalid) {
-        out.curves.push_back(sweepOutput(state, Outcome::invalid));
+        out.curves.push_back(sweepOutput(state, {}, Outcome::invalid));
         out.outcome = Outcome::invalid;
         return std::nullopt;
     }
-    if (auto error = checkValueLength("--current", 1, *o.current)) return error;
     GivenTexts texts;
     texts[1] = text::utf8ToCp866(*o.current);
     if (auto error = enterGivenTexts(state, texts, "--current")) return error;
     out.given.push_back(state.run.zna[19]);
     const Outcome outcome = computeFixedCurrentSweep(state);
-    out.curves.push_back(sweepOutput(state, outcome));
+    out.curves.push_back(sweepOutput(state, o, outcome));
     out.outcome = outcome;
     return std::nullopt;
 }
@@ -163,6 +170,7 @@ void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream&
 int runEnergy(const EnergyOptions& o) {
     if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
     if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
+    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -171,10 +179,17 @@ int runEnergy(const EnergyOptions& o) {
     RunOutput out;
     out.run = "energy";
     out.mode = o.mode;
+    if (o.mode == 2)
+        out.columns = {"Alfa_", "Udv", "KPD", "CosFi", "Vu", "Xi", "Gam"};
+    else if (o.mode == 1)
+        out.columns = {"It_", "Upr", "Udv", "KPD", "CosFi", "Vu", "Xi", "Gam"};
+    else
+        out.columns = {"It_", "Upr", "Udv", "KPD"};
+    out.curveAngle = o.mode != 2;
     auto error = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
     if (error) return fail(error->exitCode, error->message);
-    printRun(out, state, o.format, std::cout);
-    if (o.format != "json") reportSkippedCurves(out, state, std::cerr);
+    printRun(out, state, o.output, std::cout);
+    if (o.output.format != "json") reportSkippedCurves(out, state, std::cerr);
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
     if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
@@ -205,8 +220,7 @@ Command addEnergyCommand(CLI::App& parent) {
         ->check(decimalWholeNumber())
         ->check(CLI::Range(4, 25));
     app->add_option("--current", options->current, "mode 2: the load current, A");
-    app->add_option("--format", options->format, "table, csv or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addOutputOptions(*app, options->output);
     addPlotOptions(*app, options->plot);
     return {app, [options] { return runEnergy(*options); }, resetTo(options)};
 }

@@ -6,21 +6,24 @@
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/parameter_options.h"
+#include "cli/run_output.h"
 
 namespace tolv::cli {
 
 Command addFactorsCommand(CLI::App& parent) {
     struct Options {
         ParameterOptions params;
-        std::string format = "table";
+        OutputOptions output;
     };
     auto options = std::make_shared<Options>();
     CLI::App* app = parent.add_subcommand("factors", "derived circuit factors");
     addParameterOptions(*app, options->params);
-    app->add_option("--format", options->format, "table or json")
-        ->check(CLI::IsMember({"table", "json"}));
+    addOutputOptions(*app, options->output, false);
     return {app,
             [options] {
+                const JsonFields fields = options->output.fields;
+                if (auto fault = outputOptionsFault(options->output))
+                    return fail(kExitUsage, *fault);
                 engine::State state;
                 if (auto error = buildParameterSet(options->params, state))
                     return fail(error->exitCode, error->message);
@@ -28,13 +31,15 @@ Command addFactorsCommand(CLI::App& parent) {
                     JsonWriter w(sink->json, JsonWriter::Layout::compact);
                     w.beginObject();
                     w.memberInteger("line", sink->line);
-                    writeParameterSet(w, state);
+                    writeParameterSet(w, state, fields);
+                    if (fields & kFieldUnits) writeUnits(w, fields, {});
                     w.endObject();
-                } else if (options->format == "json") {
+                } else if (options->output.format == "json") {
                     std::string text;
                     JsonWriter w(text, JsonWriter::Layout::indented);
                     w.beginObject();
-                    writeParameterSet(w, state);
+                    writeParameterSet(w, state, fields);
+                    if (fields & kFieldUnits) writeUnits(w, fields, {});
                     w.endObject();
                     std::cout << text << "\n";
                 } else {

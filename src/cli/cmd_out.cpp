@@ -27,7 +27,7 @@ struct OutOptions {
     std::string given;
     std::vector<std::string> values;
     std::optional<int> points;
-    std::string format = "table";
+    OutputOptions output;
     PlotOptions plot;
 };
 
@@ -40,11 +40,12 @@ std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) 
     return enterGivenValueOption(state, o.values);
 }
 
-CurveOutput externalCurveOutput(const State& state, int k, Outcome outcome) {
+CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, Outcome outcome) {
     const auto& r = state.results;
     const auto& w = state.work;
     CurveOutput c;
     c.k = k;
+    c.given = givenOfCurve(state, k, o.values);
     c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) {
@@ -62,6 +63,7 @@ CurveOutput externalCurveOutput(const State& state, int k, Outcome outcome) {
 
 int runOut(const OutOptions& o) {
     if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
+    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
@@ -73,17 +75,19 @@ int runOut(const OutOptions& o) {
 
     RunOutput out;
     out.run = "out";
+    out.columns = {"It_", "Upr", "Udv", "Uogr", "am_"};
+    out.curveAngle = true;
     startGivenValueRun(state, kind, out);
     writeExternalTableFrame(state.table);
     for (int k = 1; k <= state.run.HowValues; ++k) {
         const Outcome outcome = computeExternalCurve(state, k);
-        out.curves.push_back(externalCurveOutput(state, k, outcome));
+        out.curves.push_back(externalCurveOutput(state, o, k, outcome));
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;
         }
     }
-    printRun(out, state, o.format, std::cout);
+    printRun(out, state, o.output, std::cout);
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) state.run.GraphSelect = {gsOut, 0};
     if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
@@ -104,8 +108,7 @@ Command addOutCommand(CLI::App& parent) {
     app->add_option("--points", options->points, "points per current range (4 to 25, default 25)")
         ->check(decimalWholeNumber())
         ->check(CLI::Range(4, 25));
-    app->add_option("--format", options->format, "table, csv or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addOutputOptions(*app, options->output);
     addPlotOptions(*app, options->plot);
     return {app, [options] { return runOut(*options); }, resetTo(options)};
 }

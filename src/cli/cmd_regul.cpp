@@ -24,17 +24,14 @@ struct RegulOptions {
     std::string current;
     std::string against = "angle";
     bool twoSet = false;
-    std::string format = "table";
+    OutputOptions output;
     PlotOptions plot;
 };
 
-// The load current as the current dialog takes it: the typed text, checked
-// against 0.01 ... Im.
+// The load current as the current dialog takes it: the typed text (of any
+// length: the dialog's 7 characters bind only the dialog), checked against
+// 0.01 ... Im.
 std::optional<CommandError> enterCurrent(State& state, const std::string& typed) {
-    if (typed.size() > static_cast<size_t>(regulation::kCurrentInputLength))
-        return CommandError{kExitUsage, "--current \"" + typed + "\": at most " +
-                                            std::to_string(regulation::kCurrentInputLength) +
-                                            " characters"};
     const std::string text = text::utf8ToCp866(typed);
     if (auto fault = verifyRegulationCurrent(text, state.factors)) {
         std::string message = "--current \"" + typed + "\": ";
@@ -48,10 +45,26 @@ std::optional<CommandError> enterCurrent(State& state, const std::string& typed)
     return std::nullopt;
 }
 
-CurveOutput regulationCurveOutput(const State& state, int a, Outcome outcome) {
+// The four curves are for the typed current, then the boundary, steady and
+// overload currents.
+CurveGiven givenOfCurve(const State& state, const std::string& typed, int a) {
+    static const char* const kinds[] = {"load_current", "boundary_current", "steady_current",
+                                        "overload_current"};
+    CurveGiven g;
+    if (a < 1 || a > 4) return g;
+    g.kind = kinds[a - 1];
+    g.unit = "A";
+    if (a == 1) g.typed = typed;
+    g.value = g.used = state.results.Id[a];
+    return g;
+}
+
+CurveOutput regulationCurveOutput(const State& state, const RegulOptions& o, int a,
+                                  Outcome outcome) {
     const auto& r = state.results;
     CurveOutput c;
     c.k = a;
+    c.given = givenOfCurve(state, o.current, a);
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;
@@ -72,12 +85,15 @@ int runRegul(const RegulOptions& o) {
         return fail(kExitUsage, "--two-set: only with --against voltage (the converter question "
                                 "is asked for the graph against the control voltage)");
     if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
+    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
     State state;
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
 
     RunOutput out;
     out.run = "regul";
+    out.columns = {"Alfa_", "Upr", "Udv"};
+    if (againstVoltage) out.columns.push_back("Uynp");
     if (prepareRegulationRun(state) == Outcome::invalid) {
         // The run ends before it asks for the current.
         out.outcome = Outcome::invalid;
@@ -86,7 +102,7 @@ int runRegul(const RegulOptions& o) {
         c.outcome = Outcome::invalid;
         c.tableLines = tableLines(state.table);
         out.curves.push_back(c);
-        printRun(out, state, o.format, std::cout);
+        printRun(out, state, o.output, std::cout);
         if (const int code = writeRunFiles(o.plot, out, state, false)) return code;
         return exitCodeOf(out);
     }
@@ -95,7 +111,7 @@ int runRegul(const RegulOptions& o) {
 
     for (int a = 1; a <= state.run.HowValues; ++a) {
         const Outcome outcome = computeRegulationCurve(state, a);
-        out.curves.push_back(regulationCurveOutput(state, a, outcome));
+        out.curves.push_back(regulationCurveOutput(state, o, a, outcome));
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
             break;
@@ -116,7 +132,7 @@ int runRegul(const RegulOptions& o) {
             state.run.Reverse = o.twoSet ? kTwoSetConverter : kOneSetConverter;
         }
     }
-    printRun(out, state, o.format, std::cout);
+    printRun(out, state, o.output, std::cout);
     if (const int code = writeRunFiles(o.plot, out, state, out.outcome != Outcome::invalid))
         return code;
     return exitCodeOf(out);
@@ -138,8 +154,7 @@ Command addRegulCommand(CLI::App& parent) {
     app->add_flag("--two-set", options->twoSet,
                   "the graph against the control voltage for a two-set converter (only with "
                   "--against voltage)");
-    app->add_option("--format", options->format, "table, csv or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addOutputOptions(*app, options->output);
     addPlotOptions(*app, options->plot);
     return {app, [options] { return runRegul(*options); }, resetTo(options)};
 }

@@ -32,6 +32,7 @@ Command addOutCommand(CLI::App& parent);
 Command addEnergyCommand(CLI::App& parent);
 Command addRegulCommand(CLI::App& parent);
 Command addBatchCommand(CLI::App& parent);
+Command addParamsCommand(CLI::App& parent);
 
 // Every command but batch, registered on `parent` in the order of the help.
 std::vector<Command> addRunCommands(CLI::App& parent);

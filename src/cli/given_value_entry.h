@@ -13,14 +13,6 @@
 
 namespace tolv::cli {
 
-// Input lines of the values dialog hold 8 characters.
-inline constexpr size_t kValueTextLength = 8;
-
-// A usage error when the text `v` of value `line` of `option` does not fit an
-// input line of the dialog.
-std::optional<CommandError> checkValueLength(const std::string& option, int line,
-                                             const std::string& v);
-
 // The texts are checked, sorted and normalised, then zna is taken from Znachs.
 std::optional<CommandError> enterGivenTexts(engine::State& state, const engine::GivenTexts& texts,
                                             const std::string& option);
@@ -33,5 +25,9 @@ std::optional<CommandError> enterGivenValueOption(engine::State& state,
 // The given values and points the run goes on with into `out`; given load
 // voltages are turned into their control angles, whose table comes first.
 void startGivenValueRun(engine::State& state, std::uint8_t kind, RunOutput& out);
+
+// What curve `k` of an out or energy run was computed for, once it was: `typed`
+// are the texts of --values as given (none when the run offered its values).
+CurveGiven givenOfCurve(const engine::State& state, int k, const std::vector<std::string>& typed);
 
 } // namespace tolv::cli

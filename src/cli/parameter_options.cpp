@@ -1,5 +1,8 @@
 #include "cli/parameter_options.h"
 
+#include <cstdio>
+
+#include "cli/batch_sink.h"
 #include "engine/data_file.h"
 #include "engine/factors.h"
 #include "engine/number_parse.h"
@@ -13,25 +16,54 @@ namespace tolv::cli {
 using namespace engine;
 
 void addParameterOptions(CLI::App& command, ParameterOptions& o) {
-    command.add_option("--data", o.dataFile, "read the parameter set from a data file");
+    command.add_option("--data", o.dataFile,
+                       "read the parameter set from a data file (- for standard input)");
     command.add_option("--circuit", o.circuit, "three-phase zero or bridge circuit")
         ->check(CLI::IsMember({"zero", "bridge"}));
     command.add_option("--shape", o.shape, "cosine or sawtooth reference voltage")
         ->check(CLI::IsMember({"cos", "saw"}));
     command
         .add_option("--set", o.sets,
-                    "NAME=VALUE, NAME one of U1 Pxx Xa Ktr Ra U0 Rt D2 Lp Rp L4 R4 Ip K2 Ucm Uon")
+                    "NAME=VALUE, NAME one of U1 Pxx Xa Ktr Ra U0 Rt D2 Lp Rp L4 R4 Ip K2 Ucm Uon "
+                    "(their units and ranges: tolv params)")
         ->allow_extra_args(false);
 }
+
+namespace {
+
+// "--data -": the data file from standard input, as large at most as a file may be.
+std::variant<DataFileContent, DataFileFault> readDataFromInput(State& state) {
+    constexpr std::size_t kMostBytes = 64 * 1024;
+    std::string bytes;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        bytes.append(buffer, got);
+        if (bytes.size() > kMostBytes) return DataFileFault{DataFileFault::Kind::TooLarge, 0, {}};
+    }
+    if (std::ferror(stdin))
+        return DataFileFault{DataFileFault::Kind::Unreadable, 0, "could not be read"};
+    auto parsed = parseDataFile(bytes);
+    if (const auto* content = std::get_if<DataFileContent>(&parsed)) applyDataFile(state, *content);
+    return parsed;
+}
+
+} // namespace
 
 std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& state) {
     SetDefaultValues(state);
     if (!o.dataFile.empty()) {
-        auto result = readDataFile(state, o.dataFile);
+        const bool fromInput = o.dataFile == "-";
+        if (fromInput && activeBatchSink())
+            return CommandError{2, "--data -: standard input carries the batch's requests; "
+                                   "name the data file"};
+        auto result = fromInput ? readDataFromInput(state) : readDataFile(state, o.dataFile);
         if (auto* fault = std::get_if<DataFileFault>(&result)) {
             using Kind = DataFileFault::Kind;
             bool unreadable = fault->kind == Kind::Unreadable || fault->kind == Kind::NotAFile;
-            return CommandError{unreadable ? 1 : 2, o.dataFile + ": " + describeFaultEn(*fault)};
+            return CommandError{unreadable ? 1 : 2,
+                                (fromInput ? std::string("standard input") : o.dataFile) + ": " +
+                                    describeFaultEn(*fault)};
         }
     }
     if (o.circuit == "zero") state.params.TypeCirCuit = tcNul;
@@ -54,9 +86,8 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
         const RangeCheck check = checkReal(value, range->MinVal, range->MaxVal);
         if (check == RangeCheck::NotANumber)
             return CommandError{2, name + " = \"" + value + "\": not a number"};
-        // The value entry line of the parameter dialog holds 7 characters.
-        if (value.size() > 7)
-            return CommandError{2, name + " = \"" + value + "\": at most 7 characters"};
+        // Any length: the 7 characters of the dialog's input line and of a data
+        // file's line bind those, and `save` refuses a value they cannot hold.
         if (check == RangeCheck::OutOfRange)
             return CommandError{2, name + " = " + value + ": must lie between " + bounds};
         state.MyColl.ChangeValue(*row, value);

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/json_output.h"
 #include "cli/json_writer.h"
 #include "engine/outcome.h"
 #include "engine/state.h"
@@ -19,8 +22,20 @@ using engine::Outcome;
 // The outcome as the JSON output names it: "ok", "skipped" or "invalid".
 const char* outcomeName(Outcome outcome);
 
+// What a curve is computed for: the given angle, load voltage or current, with
+// the text it was typed as and the value the calculation took.
+struct CurveGiven {
+    std::string kind; // "angle", "voltage", "current", "load_current", "boundary_current", ...
+    std::string unit; // "deg", "V", "A"
+    std::optional<std::string> typed; // the text as typed, where one was typed
+    double value = 0;                 // the value as taken
+    double used = 0;                  // the value the curve is computed at
+    std::string note;                 // why `used` is not `value`; empty when it is
+};
+
 struct CurveOutput {
     int k = 0;
+    CurveGiven given;
     Outcome outcome = Outcome::ok;
     // Single values of the curve, e.g. {"alpha", 30}, {"Egr", ...}, {"Igr", ...}.
     std::vector<std::pair<std::string, double>> values;
@@ -39,6 +54,11 @@ struct RunOutput {
     Outcome outcome = Outcome::ok;
     std::vector<std::string> before; // lines shown before the curves (angle table), cp866
     std::vector<CurveOutput> curves;
+    // The point arrays every curve of the run writes, whether or not a curve has
+    // points: the CSV header.
+    std::vector<std::string> columns;
+    // The curves carry the angle they are computed at as a single value "alpha".
+    bool curveAngle = false;
     std::vector<std::string> after; // lines shown after the curves (control-system tables), cp866
 };
 
@@ -49,8 +69,20 @@ template <typename Row> std::vector<double> pointsOf(const Row& row, int tmax) {
     return v;
 }
 
-// format: "table", "csv" or "json".
-void printRun(const RunOutput& run, const engine::State& state, const std::string& format,
+// How a run is printed: --format, --columns and --fields.
+struct OutputOptions {
+    std::string format = "table";  // "table", "csv" or "json"
+    std::string columns = "units"; // CSV: "units" or "described"
+    JsonFields fields = kAllJsonFields;
+};
+
+// --format (table, csv and json, or without csv) and, with csv, --columns; --fields.
+void addOutputOptions(CLI::App& command, OutputOptions& options, bool withCsv = true);
+
+// A usage error when --columns or --fields do not fit the format.
+std::optional<std::string> outputOptionsFault(const OutputOptions& options);
+
+void printRun(const RunOutput& run, const engine::State& state, const OutputOptions& options,
               std::ostream& out);
 
 // The run as one JSON object (what --format json prints, without the line end);
@@ -58,7 +90,8 @@ void printRun(const RunOutput& run, const engine::State& state, const std::strin
 // `drain`, the text so far is handed to it after each curve, which may take it
 // away: a long run then never holds all of its text at once.
 void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
-                   JsonWriter::Layout layout, std::optional<long> line = std::nullopt,
+                   JsonWriter::Layout layout, JsonFields fields = kAllJsonFields,
+                   std::optional<long> line = std::nullopt,
                    const std::function<void(std::string&)>& drain = nullptr);
 
 // The exit code of a finished run: 3 when the outcome is invalid, else 0.

@@ -174,9 +174,10 @@ TEST(CliEnergy, CsvHasOneRowPerPoint) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 1u + 2 * 5);
-    EXPECT_EQ(lines[0], "k,It_,Upr,Udv,KPD");
-    EXPECT_EQ(lines[1].substr(0, 4), "1,0,");
-    EXPECT_EQ(lines[6].substr(0, 4), "2,0,");
+    EXPECT_EQ(lines[0], "k,given,given_value,given_unit,curve_alpha_deg,I_A,U_conv_V,U_motor_V,"
+                        "efficiency");
+    EXPECT_EQ(lines[1].substr(0, 20), "1,angle,60,deg,60,0,");
+    EXPECT_EQ(lines[6].substr(0, 20), "2,angle,30,deg,30,0,");
 }
 
 TEST(CliEnergy, BadUsageAndValues) {
@@ -194,7 +195,8 @@ TEST(CliEnergy, BadUsageAndValues) {
          "value 2 \"200\": must lie between -147.455044 and 147.455044"},
         {{"--mode", "0", "--given", "voltage", "--values", "3x"}, "value 1 \"3x\": not a number"},
         {{"--mode", "2", "--current", "5"}, "must lie between 19.687504 and 1480"},
-        {{"--mode", "2", "--current", "600.000001"}, "at most 8 characters"},
+        // A long text is read in full, so its value is checked, not its length.
+        {{"--mode", "2", "--current", "1480.0000001"}, "must lie between 19.687504 and 1480"},
         {{"--mode", "0", "--given", "angle", "--points", "3"}, ""},
         {{"--mode", "3"}, ""},
     };

@@ -110,10 +110,11 @@ TEST(CliOut, CsvHasOneRowPerPoint) {
     // -30 degrees is computed at 0.001, where the bridge conducts continuously
     // from no load: only the four continuous points.
     ASSERT_EQ(lines.size(), 1u + 8 + 4);
-    EXPECT_EQ(lines[0], "k,It_,Upr,Udv,Uogr,am_");
-    EXPECT_EQ(lines[1].substr(0, 2), "1,");
-    EXPECT_EQ(lines[8].substr(0, 7), "1,1480,");
-    EXPECT_EQ(lines[9].substr(0, 4), "2,0,");
+    EXPECT_EQ(lines[0], "k,given,given_value,given_unit,curve_alpha_deg,I_A,U_conv_V,U_motor_V,"
+                        "U_limit_V,alpha_max_deg");
+    EXPECT_EQ(lines[1].substr(0, 18), "1,angle,30,deg,30,");
+    EXPECT_EQ(lines[8].substr(0, 23), "1,angle,30,deg,30,1480,");
+    EXPECT_EQ(lines[9].substr(0, 24), "2,angle,-30,deg,0.001,0,");
 }
 
 TEST(CliOut, RefusedValues) {
@@ -130,7 +131,7 @@ TEST(CliOut, RefusedValues) {
          "value 1 \"0\": no value can be given: Umax = -8732.067054 is negative"},
         {{"--given", "angle", "--values", "30,2,5,-148"}, "value 4 \"-148\": must lie between"},
         {{"--given", "angle", "--values", "1,2,3,4,5,6"}, "at most 5 values"},
-        {{"--given", "angle", "--values", "30.000001"}, "at most 8 characters"},
+        {{"--given", "angle", "--values", "147.45600001"}, "value 1 \"147.45600001\": must lie"},
         {{"--given", "angle", "--values", "30", "--points", "3"}, "--points"},
         {{"--given", "current", "--values", "30"}, "--given"},
         {{"--values", "30"}, "--given"},
@@ -219,16 +220,20 @@ TEST(CliOut, NumbersReadBackExactly) {
                 ASSERT_EQ(p["Udv"][at].get<double>(), s.results.Udv[k][i]) << k << " " << i;
                 ASSERT_EQ(p["Uogr"][at].get<double>(), s.results.Uogr[i]) << k << " " << i;
                 ASSERT_EQ(p["am_"][at].get<double>(), s.results.am_[k][i]) << k << " " << i;
-                // k,It_,Upr,Udv,Uogr,am_
+                // k,given,given_value,given_unit,curve_alpha_deg,I_A,U_conv_V,U_motor_V,
+                // U_limit_V,alpha_max_deg
                 ASSERT_LT(csvRow, csv.size());
                 std::istringstream row(csv[csvRow]);
                 std::vector<double> fields;
                 for (std::string field; std::getline(row, field, ',');)
                     fields.push_back(std::strtod(field.c_str(), nullptr));
-                ASSERT_EQ(fields.size(), 6u);
-                EXPECT_EQ(fields[1], s.results.It_[k][i]);
-                EXPECT_EQ(fields[4], s.results.Uogr[i]);
-                EXPECT_EQ(fields[5], s.results.am_[k][i]);
+                ASSERT_EQ(fields.size(), 10u);
+                EXPECT_EQ(fields[2], s.run.zna[18 + k]);
+                EXPECT_EQ(fields[4], s.results.a_[k]);
+                EXPECT_EQ(fields[5], s.results.It_[k][i]);
+                EXPECT_EQ(fields[6], s.results.Upr[k][i]);
+                EXPECT_EQ(fields[8], s.results.Uogr[i]);
+                EXPECT_EQ(fields[9], s.results.am_[k][i]);
             }
         }
     }

@@ -104,9 +104,10 @@ TEST(CliRegul, CsvHasOneRowPerPoint) {
     auto r = runTolv({"regul", "--current", "5", "--against", "voltage", "--format", "csv"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = linesOf(r.out);
-    EXPECT_EQ(lines[0], "k,Alfa_,Upr,Udv,Uynp");
+    EXPECT_EQ(lines[0], "k,given,given_value,given_unit,alpha_deg,U_conv_V,U_motor_V,U_control_V");
     EXPECT_EQ(lines.size(), 1u + 18u + 18u + 17u + 16u);
-    EXPECT_EQ(lines.back().substr(0, 2), "4,");
+    EXPECT_EQ(lines[1].substr(0, 21), "1,load_current,5,A,0,");
+    EXPECT_EQ(lines.back().substr(0, 24), "4,overload_current,1480,");
 }
 
 TEST(CliRegul, RefusedCurrentsAndOptions) {
@@ -121,7 +122,7 @@ TEST(CliRegul, RefusedCurrentsAndOptions) {
          "--current \"0.01\": no value can be given: Iyg = 0.01 is above Im = 0"},
         {{"--current", "5 "}, "not a number"},
         {{"--current", "2,5"}, "not a number"},
-        {{"--current", "12345678"}, "at most 7 characters"},
+        {{"--current", "1480.0000001"}, "must lie between 0.01 and 1480"},
         {{"--current", "5", "--two-set"}, "--two-set: only with --against voltage"},
         {{"--current", "5", "--against", "speed"}, "--against"},
         {{}, "--current"},

@@ -165,8 +165,17 @@ TEST(BashCompletion, OffersTheValuesOfEachOptionWithAFixedSet) {
             ++sets;
         }
     EXPECT_GE(sets, 10);
-    // Parameter names go with their '='.
+    // Parameter names go with their '=', and they are those `tolv params` lists.
     EXPECT_EQ(complete({"out", "--set", "Uc"}), (std::set<std::string>{"Ucm="}));
+    std::set<std::string> listed;
+    for (const std::string& line :
+         lines(shell(quoted(std::string(TOLV_BINARY)) + " params --format csv").output))
+        if (!line.empty() && line.rfind("name,", 0) != 0)
+            listed.insert(line.substr(0, line.find(',')) + "=");
+    EXPECT_EQ(listed.size(), 16u);
+    EXPECT_EQ(complete({"factors", "--set", ""}), listed);
+    // --fields completes each name of its comma list.
+    EXPECT_EQ(complete({"out", "--fields", "points,cu"}), (std::set<std::string>{"points,curves"}));
 }
 
 } // namespace
