@@ -91,11 +91,11 @@ public:
     // settings are kept before and after it, and its exit code is printed as "rc=N".
     // The script's shell is not interactive, so a program killed by SIGINT does not
     // stop it.
-    void startProgram(const std::string& environment = "") {
+    void startProgram(const std::string& environment = "", const std::string& prelude = "") {
         const std::string s = scratch_.string();
         std::ofstream(scratch_ / "run.sh")
             << "ulimit -c 0\n"
-            << "echo before-marker\n"
+            << prelude << "echo before-marker\n"
             << "stty -g > " << s << "/stty.before\n"
             << "(echo $BASHPID > " << s
             << "/pid; exec env TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" << s << "/paper.txt "
@@ -111,10 +111,24 @@ public:
         return pid;
     }
 
+    // The pane's title as tmux keeps it.
+    std::string paneTitle() { return run(tmux() + " display -p -t t '#{pane_title}'"); }
+    // Ends the tmux server: the terminal of everything in it hangs up.
+    void hangUp() { run(tmux() + " kill-server 2>/dev/null"); }
+
 private:
     std::string socket_;
     fs::path scratch_;
 };
+
+// Whether the process has ended (gone, or a zombie nobody reaps).
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
 
 // Expects the shell back on the normal screen with the settings it had before the
 // program, taking typed commands.
@@ -186,27 +200,35 @@ TEST_P(SignalTest, GivesTheTerminalBack) {
     expectTerminalGivenBack(t, "rc=" + std::to_string(128 + c.signal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, SignalTest,
-                         ::testing::Values(SignalCase{SIGINT, "SigintInDialog", false},
-                                           SignalCase{SIGTERM, "SigtermInDialog", false},
-                                           SignalCase{SIGHUP, "SighupInDialog", false},
-                                           SignalCase{SIGQUIT, "SigquitInDialog", false},
-                                           SignalCase{SIGABRT, "SigabrtInDialog", false},
-                                           SignalCase{SIGUSR1, "Sigusr1InDialog", false},
-                                           SignalCase{SIGUSR2, "Sigusr2InDialog", false},
-                                           SignalCase{SIGALRM, "SigalrmInDialog", false},
-                                           SignalCase{SIGSEGV, "SigsegvInDialog", false},
-                                           SignalCase{SIGBUS, "SigbusInDialog", false},
-                                           SignalCase{SIGFPE, "SigfpeInDialog", false},
-                                           SignalCase{SIGILL, "SigillInDialog", false},
-                                           SignalCase{SIGINT, "SigintOnGraphScreen", true},
-                                           SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
-                                           SignalCase{SIGHUP, "SighupOnGraphScreen", true},
-                                           SignalCase{SIGQUIT, "SigquitOnGraphScreen", true},
-                                           SignalCase{SIGSEGV, "SigsegvOnGraphScreen", true}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, SignalTest,
+    ::testing::Values(
+        SignalCase{SIGINT, "SigintInDialog", false}, SignalCase{SIGTERM, "SigtermInDialog", false},
+        SignalCase{SIGHUP, "SighupInDialog", false}, SignalCase{SIGQUIT, "SigquitInDialog", false},
+        SignalCase{SIGABRT, "SigabrtInDialog", false},
+        SignalCase{SIGUSR1, "Sigusr1InDialog", false},
+        SignalCase{SIGUSR2, "Sigusr2InDialog", false},
+        SignalCase{SIGALRM, "SigalrmInDialog", false},
+        SignalCase{SIGSEGV, "SigsegvInDialog", false}, SignalCase{SIGBUS, "SigbusInDialog", false},
+        SignalCase{SIGFPE, "SigfpeInDialog", false}, SignalCase{SIGILL, "SigillInDialog", false},
+        SignalCase{SIGXCPU, "SigxcpuInDialog", false},
+        SignalCase{SIGTRAP, "SigtrapInDialog", false}, SignalCase{SIGSYS, "SigsysInDialog", false},
+        SignalCase{SIGVTALRM, "SigvtalrmInDialog", false},
+        SignalCase{SIGPROF, "SigprofInDialog", false}, SignalCase{SIGIO, "SigioInDialog", false},
+        SignalCase{SIGPWR, "SigpwrInDialog", false},
+        SignalCase{SIGSTKFLT, "SigstkfltInDialog", false},
+        SignalCase{SIGPIPE, "SigpipeInDialog", false},
+        SignalCase{SIGRTMIN, "SigrtminInDialog", false},
+        SignalCase{SIGRTMIN + 5, "Sigrtmin5InDialog", false},
+        SignalCase{SIGRTMAX, "SigrtmaxInDialog", false},
+        SignalCase{SIGPIPE, "SigpipeOnGraphScreen", true},
+        SignalCase{SIGRTMAX, "SigrtmaxOnGraphScreen", true},
+        SignalCase{SIGINT, "SigintOnGraphScreen", true},
+        SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
+        SignalCase{SIGHUP, "SighupOnGraphScreen", true},
+        SignalCase{SIGQUIT, "SigquitOnGraphScreen", true},
+        SignalCase{SIGSEGV, "SigsegvOnGraphScreen", true}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -238,6 +260,139 @@ TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
     })) << t.screen();
     t.keys("M-x");
     expectTerminalGivenBack(t, "rc=0");
+}
+
+// In a terminal too small for the screen the message says how to go on or leave;
+// Esc and Ctrl+C end the program with exit code 1 and the terminal given back, other
+// keys are not taken, and a resize goes on.
+struct TooSmallCase {
+    const char* name;
+    bool fromStart; // started in the small terminal, else made small in a dialog
+    const char* key;
+};
+
+class TooSmall : public ::testing::TestWithParam<TooSmallCase> {};
+
+TEST_P(TooSmall, CanBeLeft) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const TooSmallCase c = GetParam();
+    Terminal t("tmux-256color", 80, c.fromStart ? 24 : 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram();
+    if (!c.fromStart) {
+        ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+        t.keys("Enter");
+        t.keys("F5");
+        ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+        t.resize(80, 24);
+    }
+    ASSERT_TRUE(t.waitFor("сейчас 80 × 24.")) << t.screen();
+    EXPECT_TRUE(t.waitFor("Увеличьте окно терминала")) << t.screen();
+    EXPECT_TRUE(t.waitFor("нажмите Esc либо Ctrl+C, чтобы выйти")) << t.screen();
+    // Keys that do not leave are not taken while nothing can be seen.
+    t.keys("q");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+    t.keys(c.key);
+    expectTerminalGivenBack(t, "rc=1");
+    EXPECT_NE(t.screen().find("программа закрыта в терминале меньше 80 × 25 знаков"),
+              std::string::npos)
+        << t.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TooSmall,
+                         ::testing::Values(TooSmallCase{"EscAtStart", true, "Escape"},
+                                           TooSmallCase{"CtrlCAtStart", true, "C-c"},
+                                           TooSmallCase{"EscInADialog", false, "Escape"},
+                                           TooSmallCase{"CtrlCInADialog", false, "C-c"}),
+                         [](const ::testing::TestParamInfo<TooSmallCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The terminal hangs up (tmux ends) where no SIGHUP reaches the program: started with
+// SIGHUP ignored, or from a shell of another user through runuser. Its input then
+// reads end-of-file, and the program ends instead of spinning on it.
+struct HangUpCase {
+    const char* name;
+    bool throughRunuser;
+};
+
+class HangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(HangUp, EndsTheProgram) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const HangUpCase c = GetParam();
+    if (c.throughRunuser && ::geteuid() != 0) GTEST_SKIP() << "runuser needs root";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    if (c.throughRunuser) {
+        // The other user writes the process id and reads the script in the folder.
+        fs::permissions(t.scratch(), fs::perms::all);
+        t.keys("'runuser -u nobody -- env PS1=nobody\\$\\  bash --norc --noprofile -i' Enter");
+        ASSERT_TRUE(t.waitFor("nobody$")) << t.screen();
+    }
+    if (c.throughRunuser) {
+        // Straight from the other user's interactive shell, as a user starts it.
+        const std::string pidFile = (t.scratch() / "pid").string();
+        t.keys("\"sh -c 'echo \\$\\$ > " + pidFile +
+               "; exec env TOLV_STARTUP_DELAY_MS=0 " TOLV_BINARY "'\" Enter");
+    } else {
+        t.startProgram("", "trap '' HUP\n");
+    }
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    t.hangUp();
+    EXPECT_TRUE(t.waitUntil([&] { return ended(pid); })) << "the program still runs";
+    if (!ended(pid)) ::kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, HangUp,
+                         ::testing::Values(HangUpCase{"SighupIgnored", false},
+                                           HangUpCase{"ThroughRunuser", true}),
+                         [](const ::testing::TestParamInfo<HangUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Alt+X in both forms terminals send it: Esc then "x" (tmux, kitty), and "x" with
+// the eighth bit set, U+00F8 in UTF-8 (xterm's and mlterm's Meta by default).
+TEST(MetaKeys, AltXQuitsInBothForms) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const char* alt : {"M-x", "-l ø"}) {
+        SCOPED_TRACE(alt);
+        Terminal t("tmux-256color", 80, 25);
+        ASSERT_TRUE(t.waitFor("$")) << t.screen();
+        t.startProgram();
+        ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+        t.keys("Enter");
+        ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+        t.keys(alt);
+        expectTerminalGivenBack(t, "rc=0");
+    }
+}
+
+// The graph screen chosen by itself inside tmux: the kitty graphics query is not sent
+// where tmux would take it for the pane's title.
+TEST(GraphScreenInTmux, LeavesThePaneTitleAlone) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    const std::string before = t.paneTitle();
+    t.startProgram("DISPLAY= WAYLAND_DISPLAY= TOLV_GRAPHICS=");
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    runExternalToFinalSelect(t);
+    t.keys("Enter"); // "Графики"
+    ASSERT_TRUE(t.waitUntil([&] {
+        return t.screen().find("Текущая информация") == std::string::npos;
+    })) << t.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string title = t.paneTitle();
+    EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
+    EXPECT_EQ(title, before);
 }
 
 // One cell of a captured screen: its text and the colours it is drawn in.
@@ -386,15 +541,27 @@ TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
     expectTerminalGivenBack(t, "rc=0");
 }
 
-// A print command that hangs: printing is shown under way, and SIGTERM ends the
-// program at once, the command with it, and gives the terminal back.
-TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
+// A print command that hangs, and one that ignores SIGTERM as well: printing is
+// shown under way; Esc from the real terminal ends the command and the program goes
+// on with the failure shown; a signal (or the terminal hanging up) ends the program
+// at once, the command with it (SIGKILL after SIGTERM), and gives the terminal back.
+struct PrintWaitCase {
+    const char* name;
+    bool ignoresTerm; // the command ignores SIGTERM
+    int signal;       // sent to the program; 0: Esc is pressed
+};
+
+class PrintWait : public ::testing::TestWithParam<PrintWaitCase> {};
+
+TEST_P(PrintWait, EndsTheCommand) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const PrintWaitCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const fs::path hang = t.scratch() / "hang";
-    std::ofstream(hang) << "#!/bin/sh\necho $$ > " << (t.scratch() / "printer.pid").string()
-                        << "\nexec sleep 100\n";
+    std::ofstream(hang) << "#!/bin/sh\n"
+                        << (c.ignoresTerm ? "trap '' TERM\n" : "") << "echo $$ > "
+                        << (t.scratch() / "printer.pid").string() << "\nexec sleep 4242\n";
     fs::permissions(hang, fs::perms::owner_all);
     t.startProgram("TOLV_PRINTER='|" + hang.string() + "'");
     const pid_t pid = t.programPid();
@@ -412,11 +579,30 @@ TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
     pid_t printer = 0;
     std::ifstream(t.scratch() / "printer.pid") >> printer;
     ASSERT_GT(printer, 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    expectTerminalGivenBack(t, "rc=" + std::to_string(128 + SIGTERM));
+    if (c.signal == 0) {
+        t.keys("Escape");
+        ASSERT_TRUE(t.waitFor("прервана пользователем")) << t.screen();
+        EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+    } else {
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        expectTerminalGivenBack(t, "rc=" + std::to_string(128 + c.signal));
+    }
     EXPECT_TRUE(t.waitUntil([&] { return ::kill(printer, 0) != 0; }))
         << "the print command still runs";
+    if (::kill(printer, 0) == 0) ::kill(printer, SIGKILL);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, PrintWait,
+    ::testing::Values(PrintWaitCase{"EscEndsTheCommand", false, 0},
+                      PrintWaitCase{"EscEndsACommandIgnoringTerm", true, 0},
+                      PrintWaitCase{"SigtermEndsTheCommand", false, SIGTERM},
+                      PrintWaitCase{"SigtermEndsACommandIgnoringTerm", true, SIGTERM},
+                      PrintWaitCase{"SighupEndsACommandIgnoringTerm", true, SIGHUP},
+                      PrintWaitCase{"SigxcpuEndsACommandIgnoringTerm", true, SIGXCPU}),
+    [](const ::testing::TestParamInfo<PrintWaitCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A file-size limit met by F2: the program reports the failure and goes on, instead
 // of ending on SIGXFSZ with the terminal left raw; nothing is left in the folder.
