@@ -284,17 +284,26 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
 }
 
 int SdlDisplay::readKey() {
+    for (;;)
+        if (auto code = readKeyWithin(500)) return *code;
+}
+
+std::optional<int> SdlDisplay::readKeyWithin(int timeoutMs) {
     Impl& d = *impl_;
-    while (d.keys.empty()) {
-        if (d.closed) return key::enter;
-        SDL_Event e;
-        if (d.sdl.SDL_WaitEventTimeout(&e, 500) == 0) continue;
-        if (!d.handle(e)) {
-            d.closed = true;
-            return key::enter;
-        }
+    if (!d.keys.empty()) return d.keys.pop();
+    if (d.closed) return key::enter;
+    SDL_Event e;
+    if (d.sdl.SDL_WaitEventTimeout(&e, std::max(1, timeoutMs)) == 0) return std::nullopt;
+    if (!d.handle(e)) {
+        d.closed = true;
+        return key::enter;
     }
-    return d.keys.pop();
+    if (!d.keys.empty()) return d.keys.pop();
+    return std::nullopt;
+}
+
+bool SdlDisplay::closed() const {
+    return impl_->closed;
 }
 
 void SdlDisplay::discardKeys() {

@@ -30,6 +30,9 @@ public:
     void show(const Canvas& canvas, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
+    // The next key when one comes within `timeoutMs`; Enter once the window is closed.
+    std::optional<int> readKeyWithin(int timeoutMs);
+    bool closed() const;
 
     std::string windowTitle() const;
     int scale() const;

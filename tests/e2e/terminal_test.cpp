@@ -7,6 +7,9 @@
 // background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
 // not installed.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -394,6 +398,133 @@ TEST(GraphScreenInTmux, LeavesThePaneTitleAlone) {
     EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
     EXPECT_EQ(title, before);
 }
+
+// A virtual X server of its own (the display number it picked itself), ended with
+// the test; stopped (SIGSTOP) it keeps its socket and answers nothing.
+class XServer {
+public:
+    explicit XServer(const fs::path& folder) {
+        const fs::path number = folder / "display";
+        pid_ = std::atoi(run("Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>" +
+                             number.string() + " >/dev/null 2>&1 & echo $!")
+                             .c_str());
+        for (int i = 0; i < 100 && display_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(number);
+            int n = -1;
+            if (in >> n) display_ = ":" + std::to_string(n);
+        }
+    }
+    ~XServer() { end(); }
+    const std::string& display() const { return display_; }
+    void stop() { ::kill(pid_, SIGSTOP); }
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGCONT);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    // Whether a window of that title is shown.
+    bool hasWindow(const std::string& title) {
+        return run("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null")
+                   .find("\"" + title + "\": (") != std::string::npos;
+    }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// A unix socket that takes connections (the kernel completes them) and never answers.
+class SilentSocket {
+public:
+    explicit SilentSocket(const fs::path& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 8) == 0;
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// Display servers that do not answer, and one that goes away: the graph screen's
+// window is waited for a bounded time and the terminal's picture shown with the
+// reason; a server killed under the open window closes the graph screen, and the
+// program goes on.
+struct DisplayServerCase {
+    const char* name;
+    enum { stoppedX, silentWayland, killedX } what;
+};
+
+class DisplayServer : public ::testing::TestWithParam<DisplayServerCase> {};
+
+TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    if (run("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && echo yes") != "yes\n")
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/deps.sh)";
+    const DisplayServerCase c = GetParam();
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    XServer x(t.scratch());
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const fs::path wayland = t.scratch() / "wayland-silent";
+    SilentSocket silent(wayland);
+    ASSERT_TRUE(silent.ok());
+    std::string environment = "TOLV_GRAPHICS= ASAN_OPTIONS=detect_leaks=0 ";
+    if (c.what == DisplayServerCase::silentWayland)
+        environment += "DISPLAY= SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=" + wayland.string();
+    else
+        environment += "WAYLAND_DISPLAY= DISPLAY=" + x.display();
+    t.startProgram(environment);
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    runExternalToFinalSelect(t);
+    if (c.what == DisplayServerCase::stoppedX) x.stop();
+    t.keys("Enter"); // "Графики"
+    if (c.what == DisplayServerCase::killedX) {
+        ASSERT_TRUE(t.waitUntil([&] { return x.hasWindow("Tolv"); })) << "no window";
+        x.end();
+        // Back from the graph screen to the desktop, the program running.
+        ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+        EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+        EXPECT_FALSE(ended(pid));
+        t.keys("M-x");
+        expectTerminalGivenBack(t, "rc=0");
+        return;
+    }
+    // The half-block picture, its top row saying why the window did not open.
+    ASSERT_TRUE(t.waitUntil([&] {
+        const std::string s = t.screen();
+        return s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
+    })) << t.screen();
+    EXPECT_NE(t.screen().find("sdl: the window system did not answer within"), std::string::npos)
+        << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    EXPECT_FALSE(ended(pid));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, DisplayServer,
+    ::testing::Values(DisplayServerCase{"StoppedXServer", DisplayServerCase::stoppedX},
+                      DisplayServerCase{"SilentWaylandSocket", DisplayServerCase::silentWayland},
+                      DisplayServerCase{"KilledXServer", DisplayServerCase::killedX}),
+    [](const ::testing::TestParamInfo<DisplayServerCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // One cell of a captured screen: its text and the colours it is drawn in.
 struct ColouredCell {
