@@ -203,7 +203,8 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open() {
     return open(kLibraryName);
 }
 
-os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName) {
+os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName,
+                                                         const std::function<void()>& connected) {
     const SdlApi& sdl = sdlApi(libraryName);
     if (!sdl.error.empty()) return os::failure(sdl.error);
     auto impl = std::make_unique<Impl>(sdl);
@@ -211,6 +212,7 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libr
         return os::failure(std::string("SDL cannot start: ") + sdl.SDL_GetError());
     }
     impl->videoStarted = true;
+    if (connected) connected();
     const char* driver = sdl.SDL_GetCurrentVideoDriver();
     if (isInvisibleDriver(driver)) {
         return os::failure(std::string("no window system answers (SDL found only its \"") +

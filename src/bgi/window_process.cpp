@@ -26,9 +26,11 @@ namespace tolv::bgi {
 namespace {
 
 // Messages: to the window 'S' (width, height, 16 RGB colours, the colour numbers) and
-// 'D' (discard keys); from it once 'O' (open) or 'F' + length + reason, then
-// 'K' + code for every key. Numbers are 32 bits in the machine's order.
-constexpr char kShow = 'S', kDiscard = 'D', kOpened = 'O', kFailed = 'F', kKey = 'K';
+// 'D' (discard keys); from it 'C' when connected to the window system, then once 'O'
+// (open) or 'F' + length + reason, then 'K' + code for every key. Numbers are 32 bits
+// in the machine's order.
+constexpr char kShow = 'S', kDiscard = 'D', kConnected = 'C', kOpened = 'O', kFailed = 'F',
+               kKey = 'K';
 constexpr std::size_t kKeyMessage = 5;
 // How long a picture may wait for the window to take it.
 constexpr int kSendTimeoutMs = 5000;
@@ -89,7 +91,8 @@ bool sendAll(int fd, std::string_view bytes, int timeoutMs) {
 
 // The child's side: the window, fed from the socket, its keys sent back.
 [[noreturn]] void runWindow(int fd, const std::string& libraryName) {
-    auto opened = SdlDisplay::open(libraryName);
+    auto opened = SdlDisplay::open(
+        libraryName, [fd] { sendAll(fd, std::string(1, kConnected), kSendTimeoutMs); });
     if (!opened) {
         std::string failed(1, kFailed);
         appendNumber(failed, static_cast<std::uint32_t>(opened.why().size()));
@@ -184,8 +187,19 @@ os::Result<std::unique_ptr<WindowProcess>> WindowProcess::open(const std::string
     }
     std::unique_ptr<WindowProcess> window(new WindowProcess(pid, sockets[0]));
     char answer = 0;
-    if (!readExactly(window->socket_, &answer, 1, timeoutMs)) {
+    bool answered = readExactly(window->socket_, &answer, 1, timeoutMs);
+    // Connected, the window (and its renderer) may take longer to make.
+    const bool connected = answered && answer == kConnected;
+    if (connected) answered = readExactly(window->socket_, &answer, 1, kWindowTimeoutMs);
+    if (!answered) {
+        // Time up, or the window's process has ended (the server went away meanwhile).
+        pollfd p{window->socket_, POLLIN, 0};
+        const bool ended = ::poll(&p, 1, 0) > 0;
         window->lose();
+        if (ended) return os::failure("the window's process ended before the window opened");
+        if (connected)
+            return os::failure("the window was not made within " +
+                               std::to_string(kWindowTimeoutMs / 1000) + " s");
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         return os::failure("the window system did not answer within " +

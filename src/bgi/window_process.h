@@ -23,8 +23,9 @@ namespace tolv::bgi {
 
 class WindowProcess : public Display {
 public:
-    // How long the window may take to open.
+    // How long the window system may take to answer, and then the window to open.
     static constexpr int kOpenTimeoutMs = 5000;
+    static constexpr int kWindowTimeoutMs = 30000;
 
     // Opens the window in a child with SDL loaded from `libraryName`; a failure with
     // the child's reason, or with the time waited when the window system did not answer.

@@ -425,10 +425,16 @@ public:
         ::waitpid(pid_, nullptr, 0);
         pid_ = 0;
     }
-    // Whether a window of that title is shown.
-    bool hasWindow(const std::string& title) {
-        return run("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null")
-                   .find("\"" + title + "\": (") != std::string::npos;
+    // Whether a window of that title shows a picture (not only black).
+    bool showsWindow(const std::string& title) {
+        const std::string tree = run("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null");
+        const auto at = tree.find("\"" + title + "\": (");
+        if (at == std::string::npos) return false;
+        const auto start = tree.rfind("0x", at);
+        const std::string id = tree.substr(start, tree.find(' ', start) - start);
+        const std::string mean = run("DISPLAY=" + display_ + " import -window " + id +
+                                     " png:- 2>/dev/null | convert - -format '%[fx:mean]' info:");
+        return !mean.empty() && std::atof(mean.c_str()) > 0.02;
     }
 
 private:
@@ -470,8 +476,9 @@ class DisplayServer : public ::testing::TestWithParam<DisplayServerCase> {};
 
 TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
-    if (run("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && echo yes") != "yes\n")
-        GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/deps.sh)";
+    if (run("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && command -v import "
+            ">/dev/null && echo yes") != "yes\n")
+        GTEST_SKIP() << "Xvfb, xwininfo or import is not installed (scripts/deps.sh)";
     const DisplayServerCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -495,7 +502,7 @@ TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
     if (c.what == DisplayServerCase::stoppedX) x.stop();
     t.keys("Enter"); // "Графики"
     if (c.what == DisplayServerCase::killedX) {
-        ASSERT_TRUE(t.waitUntil([&] { return x.hasWindow("Tolv"); })) << "no window";
+        ASSERT_TRUE(t.waitUntil([&] { return x.showsWindow("Tolv"); })) << "no window";
         x.end();
         // Back from the graph screen to the desktop, the program running.
         ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
