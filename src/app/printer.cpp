@@ -37,18 +37,9 @@ struct RunOutcome {
 };
 
 // Ends a command that is still running: its process group gets SIGTERM, and SIGKILL
-// when it has not gone within a second. Returns its status.
+// when anything of it has not gone within a second. Returns its status.
 int endCommand(pid_t pid) {
-    ::kill(-pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        ::usleep(10000);
-    }
-    ::kill(-pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    return os::endProcessGroup(pid, 1000);
 }
 
 // Starts `words` (looked up on PATH, no shell, in a process group of its own) with
@@ -101,6 +92,16 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
         return out;
     }
     os::watchChild(pid);
+    // An exception from `keepWaiting` (the program leaving) takes the command along.
+    struct EndOnUnwind {
+        pid_t pid;
+        bool waited = false;
+        ~EndOnUnwind() {
+            if (waited) return;
+            endCommand(pid);
+            os::forgetChild(pid);
+        }
+    } running{pid};
     ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
     // SIGPIPE is blocked meanwhile so that a reader that quits early gives EPIPE
     // instead of ending the program; a pending one is taken away afterwards.
@@ -121,7 +122,10 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     int status = 0;
     std::string endedBecause;
     for (;;) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            running.waited = true;
+            break;
+        }
         if (writeFd >= 0) {
             const ssize_t n = ::write(writeFd, input.data() + done, input.size() - done);
             if (n > 0) done += static_cast<size_t>(n);
@@ -142,6 +146,7 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
         }
         if (!endedBecause.empty()) {
             status = endCommand(pid);
+            running.waited = true;
             break;
         }
         pollfd ready{writeFd, POLLOUT, 0};

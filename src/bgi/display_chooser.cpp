@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "bgi/sdl_display.h"
 #include "bgi/terminal_display.h"
+#include "bgi/window_process.h"
 
 namespace tolv::bgi {
 
@@ -81,7 +81,7 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         };
         switch (backend) {
         case Backend::sdl:
-            if (auto sdl = SdlDisplay::open(environment.sdlLibrary))
+            if (auto sdl = WindowProcess::open(environment.sdlLibrary))
                 result.display = *std::move(sdl);
             else
                 error = sdl.why();
@@ -101,9 +101,12 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
             result.display = std::move(terminal);
         }
         if (result.display) return result;
-        // The backend asked for by name did not open: the one shown says why.
+        // The backend asked for by name, or the window a display was set for, did not
+        // open: the one shown says why.
         if (i == 0 && !environment.forced.empty() && chosen.note.empty())
             result.notice = "TOLV_GRAPHICS=" + environment.forced + ": " + error;
+        else if (i == 0 && backend == Backend::sdl)
+            result.notice = "sdl: " + error;
         if (!reasons.empty()) reasons += "; ";
         reasons += std::string(name(backend)) + ": " + error;
     }

@@ -3,9 +3,10 @@
 // display is set (DISPLAY or WAYLAND_DISPLAY) and SDL starts, else kitty graphics
 // where the terminal answers that query, else sixel graphics where it reports them,
 // else half blocks. TOLV_GRAPHICS=sdl|kitty|sixel|blocks puts that backend first; a
-// backend that fails to open hands over to the next one. When the chosen one failed
-// and another opened, a terminal display says why on its top row; when none opens
-// the result carries every reason instead of a display.
+// backend that fails to open hands over to the next one. When the chosen one (or the
+// window a display was set for) failed and another opened, a terminal display says
+// why on its top row; when none opens the result carries every reason instead of a
+// display. The window lives in a process of its own (window_process.h).
 #include <memory>
 #include <string>
 #include <vector>

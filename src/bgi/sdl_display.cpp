@@ -203,7 +203,8 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open() {
     return open(kLibraryName);
 }
 
-os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName) {
+os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName,
+                                                         const std::function<void()>& connected) {
     const SdlApi& sdl = sdlApi(libraryName);
     if (!sdl.error.empty()) return os::failure(sdl.error);
     auto impl = std::make_unique<Impl>(sdl);
@@ -211,6 +212,7 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libr
         return os::failure(std::string("SDL cannot start: ") + sdl.SDL_GetError());
     }
     impl->videoStarted = true;
+    if (connected) connected();
     const char* driver = sdl.SDL_GetCurrentVideoDriver();
     if (isInvisibleDriver(driver)) {
         return os::failure(std::string("no window system answers (SDL found only its \"") +
@@ -284,17 +286,26 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
 }
 
 int SdlDisplay::readKey() {
+    for (;;)
+        if (auto code = readKeyWithin(500)) return *code;
+}
+
+std::optional<int> SdlDisplay::readKeyWithin(int timeoutMs) {
     Impl& d = *impl_;
-    while (d.keys.empty()) {
-        if (d.closed) return key::enter;
-        SDL_Event e;
-        if (d.sdl.SDL_WaitEventTimeout(&e, 500) == 0) continue;
-        if (!d.handle(e)) {
-            d.closed = true;
-            return key::enter;
-        }
+    if (!d.keys.empty()) return d.keys.pop();
+    if (d.closed) return key::enter;
+    SDL_Event e;
+    if (d.sdl.SDL_WaitEventTimeout(&e, std::max(1, timeoutMs)) == 0) return std::nullopt;
+    if (!d.handle(e)) {
+        d.closed = true;
+        return key::enter;
     }
-    return d.keys.pop();
+    if (!d.keys.empty()) return d.keys.pop();
+    return std::nullopt;
+}
+
+bool SdlDisplay::closed() const {
+    return impl_->closed;
 }
 
 void SdlDisplay::discardKeys() {

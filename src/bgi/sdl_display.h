@@ -5,6 +5,7 @@
 // keys and the keypad, other characters as their code page 866 byte. Closing the
 // window reads as Enter. The only file of the project that includes SDL.h is
 // sdl_display.cpp, and the library itself is loaded only when a window is opened.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,14 +23,19 @@ public:
     // Opens the window; a failure with the reason when SDL is missing, cannot start,
     // finds no window system that shows its windows, or cannot make the window.
     static os::Result<std::unique_ptr<SdlDisplay>> open();
-    // The same with SDL loaded from another library file (tests use a missing one).
-    static os::Result<std::unique_ptr<SdlDisplay>> open(const std::string& libraryName);
+    // The same with SDL loaded from another library file (tests use a missing one);
+    // `connected` is called once SDL has its connection to the window system.
+    static os::Result<std::unique_ptr<SdlDisplay>>
+    open(const std::string& libraryName, const std::function<void()>& connected = {});
     ~SdlDisplay() override;
 
     std::string name() const override { return "sdl"; }
     void show(const Canvas& canvas, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
+    // The next key when one comes within `timeoutMs`; Enter once the window is closed.
+    std::optional<int> readKeyWithin(int timeoutMs);
+    bool closed() const;
 
     std::string windowTitle() const;
     int scale() const;

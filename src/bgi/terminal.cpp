@@ -137,8 +137,8 @@ std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs)
     return std::nullopt;
 }
 
-TerminalAnswers Terminal::askGraphics(int timeoutMs) {
-    if (!write(terminalQueries())) return {};
+TerminalAnswers Terminal::askGraphics(int timeoutMs, bool withKitty) {
+    if (!write(terminalQueries(withKitty))) return {};
     const std::string received = readAnswer(
         timeoutMs, [](const std::string& bytes) { return parseTerminalAnswers(bytes).complete; });
     TerminalAnswers answers = parseTerminalAnswers(received);

@@ -50,7 +50,7 @@ public:
     // Sends the graphics queries (terminal_answers.h) and collects the answers until
     // the device attributes answer closes them or `timeoutMs` has passed. Bytes that
     // are no answer (keys typed meanwhile) are kept for `read`.
-    TerminalAnswers askGraphics(int timeoutMs);
+    TerminalAnswers askGraphics(int timeoutMs, bool withKitty = true);
 
     // The parameters of an answer "ESC [ ? 62 ; 4 ; 22 c" inside `bytes`, and the
     // bytes around it; nothing when `bytes` holds no complete answer.

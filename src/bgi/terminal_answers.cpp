@@ -28,11 +28,12 @@ bool TerminalAnswers::sixel() const {
     return std::find(attributes.begin(), attributes.end(), 4) != attributes.end();
 }
 
-std::string_view terminalQueries() {
-    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-           "\x1b[?2;1;0S"
-           "\x1b[14t"
-           "\x1b[c";
+std::string_view terminalQueries(bool withKitty) {
+    constexpr std::string_view all = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+                                     "\x1b[?2;1;0S"
+                                     "\x1b[14t"
+                                     "\x1b[c";
+    return withKitty ? all : all.substr(all.find("\x1b[?2;"));
 }
 
 TerminalAnswers parseTerminalAnswers(std::string_view bytes) {

@@ -33,8 +33,9 @@ struct TerminalAnswers {
     bool sixel() const;
 };
 
-// The queries, in the order they are sent.
-std::string_view terminalQueries();
+// The queries, in the order they are sent; the kitty one only `withKitty` (tmux and
+// screen take its kind of string for the window's title).
+std::string_view terminalQueries(bool withKitty = true);
 
 // The answers inside `bytes`, wherever they stand and whatever came between them.
 TerminalAnswers parseTerminalAnswers(std::string_view bytes);

@@ -44,14 +44,28 @@ std::string textLine(int row, int columns, std::string_view utf8) {
            "\x1b[0;40m";
 }
 
+// Whether the program runs inside tmux or screen, which show it in a pane of theirs.
+bool insideMultiplexer() {
+    const char* tmux = std::getenv("TMUX");
+    if (tmux != nullptr && *tmux != '\0') return true;
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return name.starts_with("tmux") || name.starts_with("screen");
+}
+
 } // namespace
 
 os::Result<std::unique_ptr<TerminalDisplay>> TerminalDisplay::open(Kind kind) {
     auto terminal = Terminal::open();
     if (!terminal) return terminal.failure();
     TerminalAnswers answers;
+    // tmux and screen take the kitty query's string for the pane's title, and keep it.
+    const bool multiplexer = insideMultiplexer();
+    if (kind == Kind::kitty && multiplexer)
+        return os::failure("inside tmux or screen the kitty graphics query is not sent (it "
+                           "would become the pane's title)");
     if (kind != Kind::blocks) {
-        answers = terminal->askGraphics(kQueryTimeoutMs);
+        answers = terminal->askGraphics(kQueryTimeoutMs, !multiplexer);
         if (!answers.complete) {
             return os::failure("the terminal did not answer the device attributes query");
         }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "os/output_file.h"
@@ -15,7 +17,34 @@ namespace tolv::os {
 
 namespace {
 
-constexpr std::size_t kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+// The named signals whose default action ends the process; the real-time ones are
+// added at run time (their range is the C library's).
+constexpr int kNamedFatalSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS,
+    SIGXCPU,   SIGXFSZ, SIGPIPE, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr std::size_t kMaxSignals = 64;
+
+// Filled once before any handler is installed; read by the handler.
+struct SignalList {
+    std::array<int, kMaxSignals> signals{};
+    std::size_t count = 0;
+};
+
+const SignalList& signalList() {
+    static const SignalList list = [] {
+        SignalList l;
+        for (int signal : kNamedFatalSignals) l.signals[l.count++] = signal;
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX && l.count < kMaxSignals; ++signal)
+            l.signals[l.count++] = signal;
+        return l;
+    }();
+    return list;
+}
 
 // Written by the owning thread before `terminalFd` is set; read by the handler.
 struct GuardedTerminal {
@@ -27,7 +56,7 @@ GuardedTerminal g_terminal;
 std::atomic<int> g_terminalFd{-1};
 
 std::array<std::atomic<pid_t>, 8> g_children{};
-std::array<struct sigaction, kSignalCount> g_previous{};
+std::array<struct sigaction, kMaxSignals> g_previous{};
 std::atomic<bool> g_installed{false};
 
 void restoreNow() noexcept {
@@ -42,23 +71,64 @@ void restoreNow() noexcept {
     ::tcsetattr(fd, TCSADRAIN, &g_terminal.saved);
 }
 
-void onFatalSignal(int signal) {
+void sleepMs(long ms) noexcept {
+    timespec pause{0, ms * 1000000L};
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether anything of the group led by `pid` is left: the leader still running, or
+// any other member (the leader is reaped once it has ended: it is our child).
+bool groupLeft(pid_t pid) noexcept {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0 || ::kill(-pid, 0) == 0;
+}
+
+// SIGTERM to every watched group, then SIGKILL to what is left after a second.
+void endChildren() noexcept {
+    std::array<pid_t, 8> pids{};
+    std::size_t count = 0;
     for (auto& child : g_children) {
         const pid_t pid = child.exchange(0);
-        if (pid > 0) {
-            ::kill(-pid, SIGTERM);
-            ::kill(pid, SIGTERM);
-        }
+        if (pid > 0) pids[count++] = pid;
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        ::kill(-pids[i], SIGTERM);
+        ::kill(pids[i], SIGTERM);
+    }
+    for (int step = 0; step < 100; ++step) {
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (groupLeft(pids[i])) any = true;
+        if (!any) return;
+        sleepMs(10);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ::kill(-pids[i], SIGKILL);
+        ::kill(pids[i], SIGKILL);
+    }
+}
+
+void cleanUp() noexcept {
+    endChildren();
     removePendingTemporaries();
     restoreNow();
-    // The signal's usual course (or the handler that was there before ours).
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-        if (kFatalSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
+}
+
+void unblock(int signal) noexcept {
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void onFatalSignal(int signal) {
+    cleanUp();
+    // The signal's usual course (or the handler that was there before ours).
+    const SignalList& list = signalList();
+    for (std::size_t i = 0; i < list.count; ++i)
+        if (list.signals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
+    unblock(signal);
     ::raise(signal);
 }
 
@@ -85,19 +155,37 @@ void restoreModes(int fd, const termios& saved) {
     ::tcsetattr(fd, TCSAFLUSH, &saved);
 }
 
+std::span<const int> fatalSignals() {
+    const SignalList& list = signalList();
+    return {list.signals.data(), list.count};
+}
+
 void installFatalSignalHandlers() {
     if (g_installed.exchange(true)) return;
+    const SignalList& list = signalList();
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
     // While one fatal signal is handled, the others wait.
-    for (int signal : kFatalSignals) sigaddset(&action.sa_mask, signal);
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        ::sigaction(kFatalSignals[i], nullptr, &g_previous[i]);
+    for (std::size_t i = 0; i < list.count; ++i) sigaddset(&action.sa_mask, list.signals[i]);
+    for (std::size_t i = 0; i < list.count; ++i) {
+        ::sigaction(list.signals[i], nullptr, &g_previous[i]);
         // A signal the program was started with ignored stays ignored.
         if (g_previous[i].sa_handler == SIG_IGN) continue;
-        ::sigaction(kFatalSignals[i], &action, nullptr);
+        ::sigaction(list.signals[i], &action, nullptr);
     }
+}
+
+void endAsOnSignal(int signal) noexcept {
+    // The other fatal signals wait: the clean-up is done once.
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, nullptr);
+    cleanUp();
+    ::signal(signal, SIG_DFL);
+    unblock(signal);
+    ::raise(signal);
+    ::_exit(128 + signal);
 }
 
 void guardTerminal(int fd, const termios& saved, std::string_view leave) {
@@ -130,6 +218,31 @@ void forgetChild(pid_t pid) {
         pid_t expected = pid;
         if (child.compare_exchange_strong(expected, 0)) return;
     }
+}
+
+} // namespace tolv::os
+
+namespace tolv::os {
+
+int endProcessGroup(pid_t pid, int graceMs) noexcept {
+    if (pid <= 0) return -1;
+    ::kill(-pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    bool reaped = false;
+    for (int waited = 0; waited < graceMs; waited += 10) {
+        if (!reaped && ::waitpid(pid, &status, WNOHANG) == pid) reaped = true;
+        if (reaped && ::kill(-pid, 0) != 0) return status;
+        sleepMs(10);
+    }
+    // Whatever of the group ignores SIGTERM is killed.
+    ::kill(-pid, SIGKILL);
+    if (!reaped) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0)
+            if (errno != EINTR) return -1;
+    }
+    return status;
 }
 
 } // namespace tolv::os

@@ -1,12 +1,14 @@
 #pragma once
 // Gives the terminal back however the program ends. The screen layer that takes the
 // terminal over registers how to put it back (the descriptor, the settings it found,
-// the bytes that leave its screen modes); every fatal signal (INT, TERM, HUP, QUIT,
-// ABRT, USR1, USR2, ALRM, SEGV, BUS, FPE, ILL) then ends the child processes the
-// program waits for, removes the temporary files being written, restores the
-// terminal and ends the program with the signal's usual status. All of it is done
-// in the signal handler with async-signal-safe calls only.
+// the bytes that leave its screen modes); every signal whose default action ends the
+// process (INT, TERM, HUP, QUIT, ABRT, PIPE, the user, timer and resource signals, the
+// crashes, and the real-time signals) then ends the child processes the program
+// waits for, removes the temporary files being written, restores the terminal and
+// ends the program with the signal's usual status. All of it is done in the signal
+// handler with async-signal-safe calls only.
 #include <csignal>
+#include <span>
 #include <string_view>
 
 #include <sys/types.h>
@@ -16,9 +18,9 @@
 
 namespace tolv::os {
 
-// The signals that end the program and are handled here.
-inline constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
-                                        SIGUSR2, SIGALRM, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
+// The signals that end the program and are handled here: the named ones and every
+// real-time signal the C library leaves to programs.
+std::span<const int> fatalSignals();
 
 // The settings the terminal on `fd` has, after switching it to raw input and output
 // (no echo, no line editing, no signals from keys, 8-bit characters, no output
@@ -41,8 +43,18 @@ void releaseTerminal();
 // program's own ends that cannot run destructors (std::terminate).
 void restoreGuardedTerminal() noexcept;
 
-// A child process to end (its process group, SIGTERM) when the program ends on a signal.
+// Ends the program as the signal would: children, temporaries and terminal first,
+// then the signal's default action, even where the program was started with it
+// ignored (the terminal has hung up: nobody is left to answer).
+[[noreturn]] void endAsOnSignal(int signal) noexcept;
+
+// A child process to end when the program ends on a signal: its process group gets
+// SIGTERM, and SIGKILL when any of it is still there a second later.
 void watchChild(pid_t pid);
 void forgetChild(pid_t pid);
+
+// Ends the process group led by `pid` in the same way (SIGTERM, then SIGKILL after
+// `graceMs`), reaping the leader; its wait status, or -1 when it was not ours.
+int endProcessGroup(pid_t pid, int graceMs = 1000) noexcept;
 
 } // namespace tolv::os

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <exception>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "tv/color_pairs.h"
 #include "tv/key_decoder.h"
 #include "tv/terminal_error.h"
+#include "tv/texts.h"
 
 namespace tolv::tv {
 
@@ -111,11 +114,15 @@ struct TerminalBackend::State {
         offset = {std::max((COLS - kScreenWidth) / 2, 0), std::max((LINES - kScreenHeight) / 2, 0)};
     }
 
+    std::string sizeNow() const { return std::to_string(COLS) + " × " + std::to_string(LINES); }
+
+    // The size needed and what the user can do: resize to go on, or leave.
     void showSizeMessage() {
         erase();
-        std::string msg = "Нужен терминал не меньше 80 × 25 знаков, сейчас " +
-                          std::to_string(COLS) + " × " + std::to_string(LINES) + ".";
-        mvaddstr(0, 0, msg.c_str());
+        const std::string lines[] = {std::string(texts::kTerminalTooSmall) + sizeNow() + ".",
+                                     std::string(texts::kTerminalTooSmallGoOn),
+                                     std::string(texts::kTerminalTooSmallLeave)};
+        for (int row = 0; row < 3 && row < LINES; ++row) mvaddstr(row, 0, lines[row].c_str());
         refresh();
     }
 
@@ -312,6 +319,23 @@ bool readInput(int timeoutMs, wint_t& ch, bool& isKey) {
     return true;
 }
 
+// Whether the terminal's input has ended: hung up, or readable with nothing to read
+// (end of file). Curses reports both as "no key", as it does a timeout.
+bool inputEnded() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int pending = 0;
+    return (p.revents & POLLIN) && ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
+}
+
+// Terminals whose Meta key sets the eighth bit send Alt+x as the character 80h + 'x'
+// (in UTF-8, U+00F8). Such a character that code page 866 does not have is read as
+// Esc followed by the ASCII one, the other form Alt takes.
+bool metaWithEighthBit(wint_t ch) {
+    return ch >= 0xA1 && ch <= 0xFE && text::unicodeToCp866(static_cast<char32_t>(ch), 0) == 0;
+}
+
 } // namespace
 
 bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
@@ -319,12 +343,23 @@ bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
     auto start = std::chrono::steady_clock::now();
     // Short slices, so that the timeout is kept however the reads come.
     constexpr int kSliceMs = 30;
+    // A zero timeout still reads once: the waits that poll between their steps take
+    // their keys that way (a lone Esc comes after the usual Esc delay).
+    bool readOnce = false;
     for (;;) {
         int left = timeoutMs < 0 ? kSliceMs : std::min(kSliceMs, timeoutMs - elapsedMs(start));
-        if (timeoutMs >= 0 && left <= 0) return false;
+        if (timeoutMs >= 0 && left <= 0) {
+            if (readOnce) return false;
+            left = 0;
+        }
+        readOnce = true;
         wint_t ch;
         bool isKey = false;
-        if (!readInput(left, ch, isKey)) continue;
+        if (!readInput(left, ch, isKey)) {
+            // Nobody can type any more: the program ends as on a hang-up.
+            if (inputEnded()) os::endAsOnSignal(SIGHUP);
+            continue;
+        }
 
         if (isKey && ch == KEY_RESIZE) {
             s.updateGeometry();
@@ -361,6 +396,9 @@ bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
             auto named = namedCursesKey(ch);
             if (!named) continue;
             keystroke.push_back({*named, 0});
+        } else if (metaWithEighthBit(ch)) {
+            keystroke.push_back({TermKey::Char, 0x1B});
+            keystroke.push_back({TermKey::Char, static_cast<char32_t>(ch - 0x80)});
         } else {
             keystroke.push_back({TermKey::Char, static_cast<char32_t>(ch)});
             if (ch == 0x1B) {
@@ -376,7 +414,14 @@ bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
                 }
             }
         }
-        if (s.tooSmall) continue; // nothing to type into while the screen cannot be seen
+        if (s.tooSmall) {
+            // Nothing to type into while the screen cannot be seen; Esc and Ctrl+C
+            // leave the program (a resize goes on).
+            const bool leave = !isKey && keystroke.size() == 1 && (ch == 0x1B || ch == 0x03);
+            if (leave)
+                throw TerminalError(std::string(texts::kLeftTooSmallTerminal) + s.sizeNow() + ".");
+            continue;
+        }
         auto key = KeyDecoder::decode(keystroke);
         if (!key) continue;
         event = Event::keyDown(key->code, key->ch);

@@ -6,8 +6,12 @@
 // classic PC codes (see KeyDecoder), the mouse where the terminal reports it.
 //
 // The terminal is restored (alternate screen left, modes reset) when the backend is
-// destroyed, also by an exception unwinding, at exit(), and on SIGINT, SIGTERM and
-// SIGHUP, after which the signal takes its usual course. Only one instance may exist.
+// destroyed, also by an exception unwinding, at exit(), and on every signal that ends
+// the program (os/terminal_guard.h), after which the signal takes its usual course.
+// A terminal that hangs up or reads end-of-file ends the program as SIGHUP would. In a
+// terminal too small for the screen, Esc and Ctrl+C leave the program (TerminalError
+// from nextEvent). Meta keys come as Esc first or with the eighth bit set. Only one
+// instance may exist.
 #include <memory>
 
 #include "tv/backend.h"

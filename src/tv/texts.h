@@ -35,4 +35,15 @@ inline constexpr std::array<std::string_view, 12> kMonths = {
     "Янв"_866, "Фев"_866, "Мар"_866, "Апр"_866, "Май"_866, "Июн"_866,
     "Июл"_866, "Авг"_866, "Сен"_866, "Окт"_866, "Ноя"_866, "Дек"_866};
 
+// What a terminal too small for the screen shows (UTF-8, written by the terminal
+// backend itself), and what the program says on leaving from there.
+inline constexpr std::string_view kTerminalTooSmall =
+    "Нужен терминал не меньше 80 × 25 знаков, сейчас ";
+inline constexpr std::string_view kTerminalTooSmallGoOn =
+    "Увеличьте окно терминала, и программа продолжит работу,";
+inline constexpr std::string_view kTerminalTooSmallLeave =
+    "или нажмите Esc либо Ctrl+C, чтобы выйти из программы.";
+inline constexpr std::string_view kLeftTooSmallTerminal =
+    "программа закрыта в терминале меньше 80 × 25 знаков, сейчас ";
+
 } // namespace tolv::tv::texts

@@ -229,6 +229,9 @@ TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
 TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
     PtyChild child(
         [] {
+            // Not inside tmux, whatever the tests run in.
+            ::unsetenv("TMUX");
+            ::setenv("TERM", "xterm-256color", 1);
             auto opened = TerminalDisplay::open(TerminalDisplay::Kind::kitty);
             if (!opened) return 20;
             auto display = *std::move(opened);
@@ -249,6 +252,33 @@ TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
     const int status = child.wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Inside tmux or screen the kitty query is not sent (tmux would make its string the
+// pane's title): kitty graphics are refused with the reason, the other queries go.
+TEST(TerminalDisplay, InsideAMultiplexerTheKittyQueryIsNotSent) {
+    const std::pair<const char*, const char*> inside[] = {
+        {"/tmp/tmux-0/default,1,0", "xterm-256color"}, {"", "tmux-256color"}, {"", "screen"}};
+    for (const auto& [tmux, term] : inside) {
+        SCOPED_TRACE(std::string(tmux) + " " + term);
+        PtyChild child(
+            [tmux, term] {
+                ::setenv("TMUX", tmux, 1);
+                ::setenv("TERM", term, 1);
+                if (TerminalDisplay::open(TerminalDisplay::Kind::kitty)) return 20;
+                auto opened = TerminalDisplay::open(TerminalDisplay::Kind::sixel);
+                return opened ? 0 : 21;
+            },
+            winsize{40, 140, 1400, 800});
+        ASSERT_TRUE(child.started());
+        const std::string asked = child.readUntil("\x1b[c");
+        EXPECT_EQ(asked.find("\x1b_G"), std::string::npos) << testing::PrintToString(asked);
+        EXPECT_NE(asked.find("\x1b[?2;1;0S"), std::string::npos) << testing::PrintToString(asked);
+        child.send("\x1b[?62;4;22c");
+        const int status = child.wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 // Half blocks leave the bottom row to the keys of the screen, as text.

@@ -7,6 +7,9 @@
 // background; TERM=dumb gets a clear message and exit code 1. Skipped where tmux is
 // not installed.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,11 +95,11 @@ public:
     // settings are kept before and after it, and its exit code is printed as "rc=N".
     // The script's shell is not interactive, so a program killed by SIGINT does not
     // stop it.
-    void startProgram(const std::string& environment = "") {
+    void startProgram(const std::string& environment = "", const std::string& prelude = "") {
         const std::string s = scratch_.string();
         std::ofstream(scratch_ / "run.sh")
             << "ulimit -c 0\n"
-            << "echo before-marker\n"
+            << prelude << "echo before-marker\n"
             << "stty -g > " << s << "/stty.before\n"
             << "(echo $BASHPID > " << s
             << "/pid; exec env TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" << s << "/paper.txt "
@@ -111,10 +115,24 @@ public:
         return pid;
     }
 
+    // The pane's title as tmux keeps it.
+    std::string paneTitle() { return run(tmux() + " display -p -t t '#{pane_title}'"); }
+    // Ends the tmux server: the terminal of everything in it hangs up.
+    void hangUp() { run(tmux() + " kill-server 2>/dev/null"); }
+
 private:
     std::string socket_;
     fs::path scratch_;
 };
+
+// Whether the process has ended (gone, or a zombie nobody reaps).
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+}
 
 // Expects the shell back on the normal screen with the settings it had before the
 // program, taking typed commands.
@@ -186,27 +204,35 @@ TEST_P(SignalTest, GivesTheTerminalBack) {
     expectTerminalGivenBack(t, "rc=" + std::to_string(128 + c.signal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, SignalTest,
-                         ::testing::Values(SignalCase{SIGINT, "SigintInDialog", false},
-                                           SignalCase{SIGTERM, "SigtermInDialog", false},
-                                           SignalCase{SIGHUP, "SighupInDialog", false},
-                                           SignalCase{SIGQUIT, "SigquitInDialog", false},
-                                           SignalCase{SIGABRT, "SigabrtInDialog", false},
-                                           SignalCase{SIGUSR1, "Sigusr1InDialog", false},
-                                           SignalCase{SIGUSR2, "Sigusr2InDialog", false},
-                                           SignalCase{SIGALRM, "SigalrmInDialog", false},
-                                           SignalCase{SIGSEGV, "SigsegvInDialog", false},
-                                           SignalCase{SIGBUS, "SigbusInDialog", false},
-                                           SignalCase{SIGFPE, "SigfpeInDialog", false},
-                                           SignalCase{SIGILL, "SigillInDialog", false},
-                                           SignalCase{SIGINT, "SigintOnGraphScreen", true},
-                                           SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
-                                           SignalCase{SIGHUP, "SighupOnGraphScreen", true},
-                                           SignalCase{SIGQUIT, "SigquitOnGraphScreen", true},
-                                           SignalCase{SIGSEGV, "SigsegvOnGraphScreen", true}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, SignalTest,
+    ::testing::Values(
+        SignalCase{SIGINT, "SigintInDialog", false}, SignalCase{SIGTERM, "SigtermInDialog", false},
+        SignalCase{SIGHUP, "SighupInDialog", false}, SignalCase{SIGQUIT, "SigquitInDialog", false},
+        SignalCase{SIGABRT, "SigabrtInDialog", false},
+        SignalCase{SIGUSR1, "Sigusr1InDialog", false},
+        SignalCase{SIGUSR2, "Sigusr2InDialog", false},
+        SignalCase{SIGALRM, "SigalrmInDialog", false},
+        SignalCase{SIGSEGV, "SigsegvInDialog", false}, SignalCase{SIGBUS, "SigbusInDialog", false},
+        SignalCase{SIGFPE, "SigfpeInDialog", false}, SignalCase{SIGILL, "SigillInDialog", false},
+        SignalCase{SIGXCPU, "SigxcpuInDialog", false},
+        SignalCase{SIGTRAP, "SigtrapInDialog", false}, SignalCase{SIGSYS, "SigsysInDialog", false},
+        SignalCase{SIGVTALRM, "SigvtalrmInDialog", false},
+        SignalCase{SIGPROF, "SigprofInDialog", false}, SignalCase{SIGIO, "SigioInDialog", false},
+        SignalCase{SIGPWR, "SigpwrInDialog", false},
+        SignalCase{SIGSTKFLT, "SigstkfltInDialog", false},
+        SignalCase{SIGPIPE, "SigpipeInDialog", false},
+        SignalCase{SIGRTMIN, "SigrtminInDialog", false},
+        SignalCase{SIGRTMIN + 5, "Sigrtmin5InDialog", false},
+        SignalCase{SIGRTMAX, "SigrtmaxInDialog", false},
+        SignalCase{SIGPIPE, "SigpipeOnGraphScreen", true},
+        SignalCase{SIGRTMAX, "SigrtmaxOnGraphScreen", true},
+        SignalCase{SIGINT, "SigintOnGraphScreen", true},
+        SignalCase{SIGTERM, "SigtermOnGraphScreen", true},
+        SignalCase{SIGHUP, "SighupOnGraphScreen", true},
+        SignalCase{SIGQUIT, "SigquitOnGraphScreen", true},
+        SignalCase{SIGSEGV, "SigsegvOnGraphScreen", true}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -239,6 +265,273 @@ TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
     t.keys("M-x");
     expectTerminalGivenBack(t, "rc=0");
 }
+
+// In a terminal too small for the screen the message says how to go on or leave;
+// Esc and Ctrl+C end the program with exit code 1 and the terminal given back, other
+// keys are not taken, and a resize goes on.
+struct TooSmallCase {
+    const char* name;
+    bool fromStart; // started in the small terminal, else made small in a dialog
+    const char* key;
+};
+
+class TooSmall : public ::testing::TestWithParam<TooSmallCase> {};
+
+TEST_P(TooSmall, CanBeLeft) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const TooSmallCase c = GetParam();
+    Terminal t("tmux-256color", 80, c.fromStart ? 24 : 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    t.startProgram();
+    if (!c.fromStart) {
+        ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+        t.keys("Enter");
+        t.keys("F5");
+        ASSERT_TRUE(t.waitFor("Ввод параметров")) << t.screen();
+        t.resize(80, 24);
+    }
+    ASSERT_TRUE(t.waitFor("сейчас 80 × 24.")) << t.screen();
+    EXPECT_TRUE(t.waitFor("Увеличьте окно терминала")) << t.screen();
+    EXPECT_TRUE(t.waitFor("нажмите Esc либо Ctrl+C, чтобы выйти")) << t.screen();
+    // Keys that do not leave are not taken while nothing can be seen.
+    t.keys("q");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+    t.keys(c.key);
+    expectTerminalGivenBack(t, "rc=1");
+    EXPECT_NE(t.screen().find("программа закрыта в терминале меньше 80 × 25 знаков"),
+              std::string::npos)
+        << t.screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TooSmall,
+                         ::testing::Values(TooSmallCase{"EscAtStart", true, "Escape"},
+                                           TooSmallCase{"CtrlCAtStart", true, "C-c"},
+                                           TooSmallCase{"EscInADialog", false, "Escape"},
+                                           TooSmallCase{"CtrlCInADialog", false, "C-c"}),
+                         [](const ::testing::TestParamInfo<TooSmallCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The terminal hangs up (tmux ends) where no SIGHUP reaches the program: started with
+// SIGHUP ignored, or from a shell of another user through runuser. Its input then
+// reads end-of-file, and the program ends instead of spinning on it.
+struct HangUpCase {
+    const char* name;
+    bool throughRunuser;
+};
+
+class HangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(HangUp, EndsTheProgram) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const HangUpCase c = GetParam();
+    if (c.throughRunuser && ::geteuid() != 0) GTEST_SKIP() << "runuser needs root";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    if (c.throughRunuser) {
+        // The other user writes the process id and reads the script in the folder.
+        fs::permissions(t.scratch(), fs::perms::all);
+        t.keys("'runuser -u nobody -- env PS1=nobody\\$\\  bash --norc --noprofile -i' Enter");
+        ASSERT_TRUE(t.waitFor("nobody$")) << t.screen();
+    }
+    if (c.throughRunuser) {
+        // Straight from the other user's interactive shell, as a user starts it.
+        const std::string pidFile = (t.scratch() / "pid").string();
+        t.keys("\"sh -c 'echo \\$\\$ > " + pidFile +
+               "; exec env TOLV_STARTUP_DELAY_MS=0 " TOLV_BINARY "'\" Enter");
+    } else {
+        t.startProgram("", "trap '' HUP\n");
+    }
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    t.hangUp();
+    EXPECT_TRUE(t.waitUntil([&] { return ended(pid); })) << "the program still runs";
+    if (!ended(pid)) ::kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, HangUp,
+                         ::testing::Values(HangUpCase{"SighupIgnored", false},
+                                           HangUpCase{"ThroughRunuser", true}),
+                         [](const ::testing::TestParamInfo<HangUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Alt+X in both forms terminals send it: Esc then "x" (tmux, kitty), and "x" with
+// the eighth bit set, U+00F8 in UTF-8 (xterm's and mlterm's Meta by default).
+TEST(MetaKeys, AltXQuitsInBothForms) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const char* alt : {"M-x", "-l ø"}) {
+        SCOPED_TRACE(alt);
+        Terminal t("tmux-256color", 80, 25);
+        ASSERT_TRUE(t.waitFor("$")) << t.screen();
+        t.startProgram();
+        ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+        t.keys("Enter");
+        ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+        t.keys(alt);
+        expectTerminalGivenBack(t, "rc=0");
+    }
+}
+
+// The graph screen chosen by itself inside tmux: the kitty graphics query is not sent
+// where tmux would take it for the pane's title.
+TEST(GraphScreenInTmux, LeavesThePaneTitleAlone) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    const std::string before = t.paneTitle();
+    t.startProgram("DISPLAY= WAYLAND_DISPLAY= TOLV_GRAPHICS=");
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    runExternalToFinalSelect(t);
+    t.keys("Enter"); // "Графики"
+    ASSERT_TRUE(t.waitUntil([&] {
+        return t.screen().find("Текущая информация") == std::string::npos;
+    })) << t.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string title = t.paneTitle();
+    EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
+    EXPECT_EQ(title, before);
+}
+
+// A virtual X server of its own (the display number it picked itself), ended with
+// the test; stopped (SIGSTOP) it keeps its socket and answers nothing.
+class XServer {
+public:
+    explicit XServer(const fs::path& folder) {
+        const fs::path number = folder / "display";
+        pid_ = std::atoi(run("Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>" +
+                             number.string() + " >/dev/null 2>&1 & echo $!")
+                             .c_str());
+        for (int i = 0; i < 100 && display_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::ifstream in(number);
+            int n = -1;
+            if (in >> n) display_ = ":" + std::to_string(n);
+        }
+    }
+    ~XServer() { end(); }
+    const std::string& display() const { return display_; }
+    void stop() { ::kill(pid_, SIGSTOP); }
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGCONT);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    // Whether a window of that title shows a picture (not only black).
+    bool showsWindow(const std::string& title) {
+        const std::string tree = run("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null");
+        const auto at = tree.find("\"" + title + "\": (");
+        if (at == std::string::npos) return false;
+        const auto start = tree.rfind("0x", at);
+        const std::string id = tree.substr(start, tree.find(' ', start) - start);
+        const std::string mean = run("DISPLAY=" + display_ + " import -window " + id +
+                                     " png:- 2>/dev/null | convert - -format '%[fx:mean]' info:");
+        return !mean.empty() && std::atof(mean.c_str()) > 0.02;
+    }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// A unix socket that takes connections (the kernel completes them) and never answers.
+class SilentSocket {
+public:
+    explicit SilentSocket(const fs::path& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 8) == 0;
+    }
+    ~SilentSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// Display servers that do not answer, and one that goes away: the graph screen's
+// window is waited for a bounded time and the terminal's picture shown with the
+// reason; a server killed under the open window closes the graph screen, and the
+// program goes on.
+struct DisplayServerCase {
+    const char* name;
+    enum { stoppedX, silentWayland, killedX } what;
+};
+
+class DisplayServer : public ::testing::TestWithParam<DisplayServerCase> {};
+
+TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    if (run("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && command -v import "
+            ">/dev/null && echo yes") != "yes\n")
+        GTEST_SKIP() << "Xvfb, xwininfo or import is not installed (scripts/deps.sh)";
+    const DisplayServerCase c = GetParam();
+    Terminal t("tmux-256color", 80, 25);
+    ASSERT_TRUE(t.waitFor("$")) << t.screen();
+    XServer x(t.scratch());
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const fs::path wayland = t.scratch() / "wayland-silent";
+    SilentSocket silent(wayland);
+    ASSERT_TRUE(silent.ok());
+    std::string environment = "TOLV_GRAPHICS= ASAN_OPTIONS=detect_leaks=0 ";
+    if (c.what == DisplayServerCase::silentWayland)
+        environment += "DISPLAY= SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=" + wayland.string();
+    else
+        environment += "WAYLAND_DISPLAY= DISPLAY=" + x.display();
+    t.startProgram(environment);
+    const pid_t pid = t.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(t.waitFor("Дальше")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    runExternalToFinalSelect(t);
+    if (c.what == DisplayServerCase::stoppedX) x.stop();
+    t.keys("Enter"); // "Графики"
+    if (c.what == DisplayServerCase::killedX) {
+        ASSERT_TRUE(t.waitUntil([&] { return x.showsWindow("Tolv"); })) << "no window";
+        x.end();
+        // Back from the graph screen to the desktop, the program running.
+        ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+        EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+        EXPECT_FALSE(ended(pid));
+        t.keys("M-x");
+        expectTerminalGivenBack(t, "rc=0");
+        return;
+    }
+    // The half-block picture, its top row saying why the window did not open.
+    ASSERT_TRUE(t.waitUntil([&] {
+        const std::string s = t.screen();
+        return s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
+    })) << t.screen();
+    EXPECT_NE(t.screen().find("sdl: the window system did not answer within"), std::string::npos)
+        << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();
+    EXPECT_FALSE(ended(pid));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, DisplayServer,
+    ::testing::Values(DisplayServerCase{"StoppedXServer", DisplayServerCase::stoppedX},
+                      DisplayServerCase{"SilentWaylandSocket", DisplayServerCase::silentWayland},
+                      DisplayServerCase{"KilledXServer", DisplayServerCase::killedX}),
+    [](const ::testing::TestParamInfo<DisplayServerCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // One cell of a captured screen: its text and the colours it is drawn in.
 struct ColouredCell {
@@ -386,15 +679,27 @@ TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
     expectTerminalGivenBack(t, "rc=0");
 }
 
-// A print command that hangs: printing is shown under way, and SIGTERM ends the
-// program at once, the command with it, and gives the terminal back.
-TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
+// A print command that hangs, and one that ignores SIGTERM as well: printing is
+// shown under way; Esc from the real terminal ends the command and the program goes
+// on with the failure shown; a signal (or the terminal hanging up) ends the program
+// at once, the command with it (SIGKILL after SIGTERM), and gives the terminal back.
+struct PrintWaitCase {
+    const char* name;
+    bool ignoresTerm; // the command ignores SIGTERM
+    int signal;       // sent to the program; 0: Esc is pressed
+};
+
+class PrintWait : public ::testing::TestWithParam<PrintWaitCase> {};
+
+TEST_P(PrintWait, EndsTheCommand) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const PrintWaitCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const fs::path hang = t.scratch() / "hang";
-    std::ofstream(hang) << "#!/bin/sh\necho $$ > " << (t.scratch() / "printer.pid").string()
-                        << "\nexec sleep 100\n";
+    std::ofstream(hang) << "#!/bin/sh\n"
+                        << (c.ignoresTerm ? "trap '' TERM\n" : "") << "echo $$ > "
+                        << (t.scratch() / "printer.pid").string() << "\nexec sleep 4242\n";
     fs::permissions(hang, fs::perms::owner_all);
     t.startProgram("TOLV_PRINTER='|" + hang.string() + "'");
     const pid_t pid = t.programPid();
@@ -412,11 +717,30 @@ TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
     pid_t printer = 0;
     std::ifstream(t.scratch() / "printer.pid") >> printer;
     ASSERT_GT(printer, 0);
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    expectTerminalGivenBack(t, "rc=" + std::to_string(128 + SIGTERM));
+    if (c.signal == 0) {
+        t.keys("Escape");
+        ASSERT_TRUE(t.waitFor("прервана пользователем")) << t.screen();
+        EXPECT_EQ(t.screen().find("rc="), std::string::npos) << t.screen();
+    } else {
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        expectTerminalGivenBack(t, "rc=" + std::to_string(128 + c.signal));
+    }
     EXPECT_TRUE(t.waitUntil([&] { return ::kill(printer, 0) != 0; }))
         << "the print command still runs";
+    if (::kill(printer, 0) == 0) ::kill(printer, SIGKILL);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, PrintWait,
+    ::testing::Values(PrintWaitCase{"EscEndsTheCommand", false, 0},
+                      PrintWaitCase{"EscEndsACommandIgnoringTerm", true, 0},
+                      PrintWaitCase{"SigtermEndsTheCommand", false, SIGTERM},
+                      PrintWaitCase{"SigtermEndsACommandIgnoringTerm", true, SIGTERM},
+                      PrintWaitCase{"SighupEndsACommandIgnoringTerm", true, SIGHUP},
+                      PrintWaitCase{"SigxcpuEndsACommandIgnoringTerm", true, SIGXCPU}),
+    [](const ::testing::TestParamInfo<PrintWaitCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A file-size limit met by F2: the program reports the failure and goes on, instead
 // of ending on SIGXFSZ with the terminal left raw; nothing is left in the folder.

@@ -202,10 +202,10 @@ private:
                                       const std::function<void(const ChildSide&)>& body) {
         // The signals take their default course (not one the test runner or a
         // sanitizer set up), and a crash leaves no core file behind.
-        for (int signal : tolv::os::kFatalSignals) ::signal(signal, SIG_DFL);
+        for (int signal : tolv::os::fatalSignals()) ::signal(signal, SIG_DFL);
         sigset_t fatal;
         sigemptyset(&fatal);
-        for (int signal : tolv::os::kFatalSignals) sigaddset(&fatal, signal);
+        for (int signal : tolv::os::fatalSignals()) sigaddset(&fatal, signal);
         ::sigprocmask(SIG_UNBLOCK, &fatal, nullptr);
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
@@ -259,8 +259,11 @@ TEST_F(TerminalGuardTest, FatalSignalRestoresTheTerminalOnceAndEndsWithThatSigna
         bool fromOutside; // sent by the test rather than raised by the child
     };
     const Case cases[] = {
-        {SIGTERM, true},  {SIGINT, true},   {SIGHUP, true},   {SIGQUIT, true},
-        {SIGTERM, false}, {SIGSEGV, false}, {SIGABRT, false}, {SIGFPE, false},
+        {SIGTERM, true},   {SIGINT, true},   {SIGHUP, true},    {SIGQUIT, true},
+        {SIGTERM, false},  {SIGSEGV, false}, {SIGABRT, false},  {SIGFPE, false},
+        {SIGPIPE, true},   {SIGXCPU, true},  {SIGTRAP, true},   {SIGSYS, true},
+        {SIGPWR, true},    {SIGIO, true},    {SIGPROF, false},  {SIGVTALRM, false},
+        {SIGSTKFLT, true}, {SIGRTMIN, true}, {SIGRTMAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(::strsignal(c.signal)) + (c.fromOutside ? " sent" : " raised"));
