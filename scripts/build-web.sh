@@ -14,7 +14,7 @@ out=$(realpath -m "${1:-$root/build/web}")
 data=$(realpath -m "${2:-$root/build}")
 work=$out.objects
 
-"$root/scripts/deps.sh"
+command -v em++ >/dev/null || "$root/scripts/deps.sh"
 for f in alem.chr egavga.bgi; do
     [[ -f $data/$f ]] || { echo "build-web: $data/$f is missing: build the program first" >&2; exit 1; }
 done

@@ -33,6 +33,7 @@ const TEXTS = {
         noGraph: 'У этого расчёта нет графика.',
         dataRead: 'Файл данных прочитан: {name}.',
         curve: 'Кривая',
+        link: 'Ссылка на этот расчёт',
     },
     en: {
         subtitle: 'Characteristics of a three-phase thyristor converter feeding a DC motor. Everything is computed in the browser by the same code as the tolv program.',
@@ -63,6 +64,7 @@ const TEXTS = {
         noGraph: 'This run has no graph.',
         dataRead: 'Data file read: {name}.',
         curve: 'Curve',
+        link: 'Link to this run',
     },
 };
 
@@ -241,6 +243,7 @@ function compute() {
     clearRefusals();
     const request = requestFromForm();
     history.replaceState(null, '', '#' + encodeURIComponent(JSON.stringify(request)));
+    $('#permalink').href = location.href;
     const words = requestWords(request);
     if (words.error) {
         say(explainRefusal(words.error), 'error');
@@ -469,13 +472,19 @@ async function start() {
         if (request) { formFromRequest(request); compute(); }
     });
 
+    // ?view=grid or ?view=graph opens that view first.
+    const view = new URLSearchParams(location.search).get('view');
+    const tab = view && document.querySelector(`[data-view="${CSS.escape(view)}"]`);
+    if (tab) tab.click();
+
     const request = requestOfFragment();
     if (request) formFromRequest(request);
     showFieldsOfRun();
     $('#compute').disabled = false;
     say('');
     if (request) compute();
-    document.body.dataset.ready = 'yes';
+    // When the page became usable, in milliseconds from its start.
+    document.body.dataset.ready = String(Math.round(performance.now()));
 }
 
 start();

@@ -4,9 +4,11 @@
 // command's words give what the command prints, its messages and its exit code.
 // Files (a data file dropped on the page, a written SVG or data file) live in the
 // module's own memory file system, which the page reads and writes.
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,24 +55,45 @@ tolv::cli::RequestRunner& runner() {
     return r;
 }
 
-// Standard output and error gathered while it lives.
+// Standard output and error, C and C++ streams alike, gathered in files of the
+// module while it lives.
 class CapturedOutput {
 public:
-    CapturedOutput()
-        : out_(std::cout.rdbuf(outText_.rdbuf())), err_(std::cerr.rdbuf(errText_.rdbuf())) {}
-    ~CapturedOutput() {
-        std::cout.rdbuf(out_);
-        std::cerr.rdbuf(err_);
+    CapturedOutput() {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        ok_ = std::freopen(kOut, "w", stdout) != nullptr &&
+              std::freopen(kErr, "w", stderr) != nullptr;
     }
+    ~CapturedOutput() { finish(); }
     CapturedOutput(const CapturedOutput&) = delete;
     CapturedOutput& operator=(const CapturedOutput&) = delete;
-    std::string out() const { return outText_.str(); }
-    std::string err() const { return errText_.str(); }
+    // Ends the capture; the texts stay readable.
+    void finish() {
+        if (done_) return;
+        done_ = true;
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        out_ = contentOf(kOut);
+        err_ = contentOf(kErr);
+        std::freopen("/dev/stdout", "w", stdout);
+        std::freopen("/dev/stderr", "w", stderr);
+    }
+    bool ok() const { return ok_; }
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
 
 private:
-    std::ostringstream outText_, errText_;
-    std::streambuf* out_;
-    std::streambuf* err_;
+    static constexpr const char* kOut = "/tmp/.tolv-stdout";
+    static constexpr const char* kErr = "/tmp/.tolv-stderr";
+    static std::string contentOf(const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool ok_ = false, done_ = false;
+    std::string out_, err_;
 };
 
 } // namespace
@@ -106,7 +129,10 @@ __attribute__((used)) const char* tolv_command(const char* words) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     CapturedOutput captured;
+    if (!captured.ok())
+        return given(dumped({{"exit", 1}, {"out", ""}, {"err", "the output cannot be gathered"}}));
     const int code = tolv::cli::runCommandLine(static_cast<int>(args.size()), argv.data());
+    captured.finish();
     return given(dumped({{"exit", code}, {"out", captured.out()}, {"err", captured.err()}}));
 }
 
