@@ -35,7 +35,7 @@ layers=(text os engine bgi plot cli web)
 
 {
     cat <<NINJA
-cxxflags = -std=c++20 -O2 -DNDEBUG -fwasm-exceptions -Wall -Wextra -Werror -include $root/src/web/standard_library_gaps.h -DTOLV_VERSION_STRING=\"$version\" -I$root/src -I$work/include
+cxxflags = -std=c++20 -O3 -DNDEBUG -fwasm-exceptions -Wall -Wextra -Werror -include $root/src/web/standard_library_gaps.h -DTOLV_VERSION_STRING=\"$version\" -I$root/src -I$work/include
 rule cxx
   command = em++ \$cxxflags -MD -MF \$out.d -c \$in -o \$out
   depfile = \$out.d

@@ -485,6 +485,7 @@ async function start() {
     if (request) compute();
     // When the page became usable, in milliseconds from its start.
     document.body.dataset.ready = String(Math.round(performance.now()));
+    console.info(`tolv page ready ${document.body.dataset.ready} ms`);
 }
 
 start();
