@@ -63,6 +63,22 @@ async function main() {
             checks.expect(share < 5e-4, `request ${line} ${style}: ${(share * 100).toFixed(3)} % of the picture differs`);
         }
     });
+    // Data files: the module writes the native program's bytes, and reads its files.
+    const sets = [[], ['--circuit=zero', '--shape=saw', '--set=Lp=0.0046', '--set=Ucm=-5.5'], ['--set=U1=-380']];
+    sets.forEach((set, n) => {
+        const nativeFile = path.join(scratch, `data-${n}.dat`);
+        const theirs = runNative(tolv, ['save', nativeFile].concat(set));
+        const mine = m.command(['save', '/tmp/data.dat'].concat(set));
+        checks.expect(theirs.exit === 0 && mine.exit === 0, `data file ${n}: not written: ${mine.err} ${theirs.err}`);
+        if (theirs.exit !== 0 || mine.exit !== 0) return;
+        const written = Buffer.from(m.module.FS.readFile('/tmp/data.dat'));
+        checks.expect(written.equals(fs.readFileSync(nativeFile)), `data file ${n}: other bytes than the native one`);
+        m.module.FS.writeFile('/tmp/native.dat', fs.readFileSync(nativeFile));
+        const read = m.command(['factors', '--data=/tmp/native.dat', '--format=json']);
+        const nativeRead = runNative(tolv, ['factors', '--data=' + nativeFile, '--format=json']);
+        const d = read.exit === 0 ? jsonDifference(JSON.parse(read.out), JSON.parse(nativeRead.out), stats) : 'refused';
+        checks.expect(d === '', `data file ${n}: read otherwise than natively: ${d} ${read.err}`);
+    });
     checks.expect(drawnCompared === 8, `8 graphs compared, got ${drawnCompared}`);
     console.log(`${identicalLines} of ${requests.length} batch lines identical byte for byte; ` +
                 `${stats.differing} numbers not identical, the largest relative distance ${stats.largest.toExponential(2)}`);
