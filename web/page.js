@@ -311,6 +311,13 @@ function showGraph() {
     holder.append(document.importNode(parsed, true));
 }
 
+// A number to read: seven significant digits (the exact one is its cell's title and
+// in the CSV and JSON files).
+function shortNumber(value) {
+    if (typeof value !== 'number') return String(value ?? '');
+    return String(Number(value.toPrecision(7)));
+}
+
 // The grid: one HTML table a curve, one row a point, the run's own column names.
 function showGrid(batch) {
     const holder = $('#view-grid');
@@ -325,7 +332,11 @@ function showGrid(batch) {
         const body = t.createTBody();
         for (const row of rows) {
             const r = body.insertRow();
-            for (const cell of row) r.insertCell().textContent = cell;
+            for (const cell of row) {
+                const td = r.insertCell();
+                td.textContent = shortNumber(cell);
+                if (typeof cell === 'number' && td.textContent !== String(cell)) td.title = String(cell);
+            }
         }
         const wrap = document.createElement('div');
         wrap.className = 'table-wrap';
@@ -333,14 +344,14 @@ function showGrid(batch) {
         holder.append(wrap);
     };
     if (batch.factors && !batch.curves)
-        table(text('runFactors'), ['', ''], Object.entries(batch.factors).map(([k, v]) => [k, String(v)]));
+        table(text('runFactors'), ['', ''], Object.entries(batch.factors));
     for (const curve of batch.curves ?? []) {
         const names = Object.keys(curve.points ?? {});
         const rows = [];
         for (let j = 0; j < curve.tmax; ++j)
-            rows.push([j + 1].concat(names.map((n) => String(curve.points[n][j]))));
+            rows.push([String(j + 1)].concat(names.map((n) => curve.points[n][j])));
         const values = ['alpha', 'Egr', 'Igr', 'Imint', 'Id', 'U']
-            .filter((n) => n in curve).map((n) => `${n} = ${curve[n]}`).join(', ');
+            .filter((n) => n in curve).map((n) => `${n} = ${shortNumber(curve[n])}`).join(', ');
         table(`${text('curve')} ${curve.k}${curve.caption ? ': ' + curve.caption.trim() : ''}` +
               (values ? ` (${values})` : ''), ['№'].concat(names), rows);
     }
@@ -488,4 +499,7 @@ async function start() {
     console.info(`tolv page ready ${document.body.dataset.ready} ms`);
 }
 
-start();
+start().catch((e) => {
+    // A browser without WebAssembly (or its exceptions) cannot run the module.
+    say(String(e && e.message ? e.message : e), 'error');
+});
