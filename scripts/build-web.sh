@@ -63,7 +63,7 @@ NINJA
         echo "build $work/lib$layer.a: ar ${objects[*]}"
         archives+=("$work/lib$layer.a")
     done
-    exports=_tolv_batch_line,_tolv_request_words,_tolv_command,_tolv_parameters,_tolv_setenv
+    exports=_tolv_batch_line,_tolv_request_words,_tolv_command,_tolv_parameters,_tolv_data_file,_tolv_setenv
     cat <<NINJA
 build $out/tolv.js: link ${archives[*]} | $data/alem.chr $data/egavga.bgi
   ldflags = -O2 -fwasm-exceptions -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createTolv -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=$exports -sEXPORTED_RUNTIME_METHODS=ccall,FS --embed-file $data/alem.chr@/tolv/alem.chr --embed-file $data/egavga.bgi@/tolv/egavga.bgi -Wl,--whole-archive $work/libweb.a -Wl,--no-whole-archive

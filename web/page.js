@@ -393,19 +393,18 @@ function download(kind) {
     }
 }
 
-// A data file dropped or chosen: read by the module, its values put into the form.
+// A data file dropped or chosen: read by the module, its value texts put into the form.
 async function readDataFile(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const path = '/work/upload.dat';
     page.module.FS.writeFile(path, bytes);
-    const run = command(['factors', '--data=' + path, '--format=json']);
-    if (run.exit !== 0) return say(run.err.trim(), 'error');
-    const data = JSON.parse(run.out);
+    const data = JSON.parse(call('tolv_data_file', ['string'], [path]));
+    if (data.error) return say(data.error, 'error');
     const f = $('#request').elements;
-    f.circuit.value = data.TypeCirCuit === 1 ? 'zero' : 'bridge';
-    f.shape.value = data.TypeBasicVoltage === 2 ? 'saw' : 'cos';
-    for (const [symbol, value] of Object.entries(data.params))
-        if (f['set.' + symbol]) f['set.' + symbol].value = String(value);
+    f.circuit.value = data.circuit;
+    f.shape.value = data.shape;
+    for (const [symbol, value] of Object.entries(data.set))
+        if (f['set.' + symbol]) f['set.' + symbol].value = value;
     say(text('dataRead', {name: file.name}));
 }
 

@@ -19,6 +19,7 @@
 #include "cli/batch_request.h"
 #include "cli/cli.h"
 #include "cli/request_runner.h"
+#include "engine/data_file.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
@@ -162,6 +163,36 @@ __attribute__((used)) const char* tolv_parameters() {
         rows.push_back(std::move(row));
     }
     return given(dumped(rows));
+}
+
+// A data file of the module's files as the form of a request takes it:
+// {"circuit":..,"shape":..,"set":{SYMBOL: VALUE TEXT without its padding, ...}}, or
+// {"error":TEXT,"exit":CODE} with the command line's refusal of the file.
+__attribute__((used)) const char* tolv_data_file(const char* path) {
+    using namespace tolv;
+    const json check = json::parse(
+        tolv_command(dumped({"factors", std::string("--data=") + path, "--format=json"}).c_str()));
+    if (check["exit"] != 0) {
+        std::string why = check["err"].get<std::string>();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        return given(dumped({{"error", why}, {"exit", check["exit"]}}));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto content = engine::parseDataFile(bytes);
+    const auto* data = std::get_if<engine::DataFileContent>(&content);
+    if (!data)
+        return given(dumped({{"error", "the data file changed while it was read"}, {"exit", 1}}));
+    json set = json::object();
+    for (const int row : engine::kParameterRows) {
+        std::string value = text::cp866ToUtf8(data->values[static_cast<std::size_t>(row)]);
+        const auto first = value.find_first_not_of(' '), last = value.find_last_not_of(' ');
+        value = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+        set[std::string(engine::symbolOfRow(row))] = value;
+    }
+    return given(dumped({{"circuit", data->TypeCirCuit == engine::tcNul ? "zero" : "bridge"},
+                         {"shape", data->TypeBasicVoltage == engine::tvPila ? "saw" : "cos"},
+                         {"set", set}}));
 }
 
 // Sets an environment variable of the module (the language of its texts).
