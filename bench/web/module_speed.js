@@ -2,7 +2,7 @@
 //     node bench/web/module_speed.js build/web build/tolv build/tools/random_requests
 // A run: the 200 seeded random requests, each computed in one process (`tolv batch
 // --jobs 1` natively, its start-up taken off; the module's batch function under
-// node, once warmed up), five times over. The page: how long after its start
+// node, once warmed up), five times over; the best of three of each. The page: how long after its start
 // headless chromium has it ready with a run from its fragment computed.
 'use strict';
 const fs = require('fs');
@@ -43,9 +43,12 @@ async function main() {
     console.log(`module start under node: ${(seconds(start) * 1000).toFixed(0)} ms`);
     const run = (line, r) => m.ccall('tolv_batch_line', 'string', ['number', 'string'], [line, r]);
     requests.forEach((r, i) => run(i + 1, r)); // warm-up
-    start = process.hrtime();
-    all.forEach((r, i) => run(i + 1, r));
-    const wasm = seconds(start);
+    let wasm = Infinity;
+    for (let i = 0; i < 3; ++i) {
+        start = process.hrtime();
+        all.forEach((r, k) => run(k + 1, r));
+        wasm = Math.min(wasm, seconds(start));
+    }
     const per = (t) => `${(t / all.length * 1000).toFixed(3)} ms`;
     console.log(`a request: native ${per(native)} (start-up ${(startUp * 1000).toFixed(1)} ms taken off), ` +
                 `module ${per(wasm)}: ${(wasm / native).toFixed(2)} x`);
