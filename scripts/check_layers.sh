@@ -18,6 +18,8 @@ declare -A allowed=(
     [spice]="text os engine"
     [cli]="text os engine bgi plot"
     [app]="text os engine tv bgi plot"
+    # The browser build's module: what computes and draws, and the subcommands.
+    [web]="text os engine bgi plot cli"
     # The tolv-spice program takes the subcommands' parameter options.
     [spice/main.cpp]="text os engine spice cli"
     [main.cpp]="text os cli app"

@@ -13,6 +13,7 @@ packages=(
     tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
     xdotool x11-utils fonts-dejavu-core
     jq gnuplot-nox
+    emscripten nodejs chromium
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 
