@@ -83,8 +83,8 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     w.Amin = 0;
     w.Imine = f.Iyg * 0.5;
     const ConductionAtAngle relation(f, ph);
-    if (finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm)
-        searchExternalMinimumCurrent(state, alpha, relation, passes);
+    const bool searched = finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm;
+    if (searched) searchExternalMinimumCurrent(state, alpha, relation, passes);
 
     // 8.-9. Caption; a smallest current at or above the overload current means
     // the converter does not work at this angle.
@@ -105,6 +105,17 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     // 11. Discontinuous range.
     if (w.Igr <= f.Iyg) {
         w.Igr = 0;
+    } else if (w.vIpr > 0 && searched && w.Igr1 - w.Imint < kPointTolerance) {
+        // A range narrower than the tolerance of the point bisections: they would
+        // all end at one current, which may lie below the range. Its one point
+        // is the one the minimum-current search ended at.
+        const double I = w.Imint, E1 = w.E1min;
+        const double Udv = E1 - f.U2 + p.R4 * I;
+        const double Upr = E1 - f.U2 + f.r3 * I;
+        if (!finite(I) || !finite(E1) || !finite(Udv) || !finite(Upr)) return invalid(state);
+        r.It_[k][j] = I, r.E1[k][j] = E1, r.Udv[k][j] = Udv, r.Upr[k][j] = Upr;
+        if (!commonPointValues(state, k, j)) return invalid(state);
+        ++j;
     } else if (w.vIpr > 0) {
         w.It = w.Imint;
         for (int n = 0; w.It <= w.Igr1 + w.vIpr / 2 && n < rangePoints; ++n) {

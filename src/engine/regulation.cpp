@@ -32,14 +32,15 @@ struct Trial {
 };
 
 // Halves the conduction angle between work.lmin and work.lmax until the mean
-// current comes within `tolerance` of `target`. The current starts at 0 and is
-// tested before each step, so a target within the tolerance of 0 makes no step
-// and keeps `E1` as it was. After kMaxHalvings steps the bracket is spent and
-// the last trial stands.
+// current comes within `tolerance` of `target`. The first trial is always made:
+// a target within the tolerance of 0 (the least current, 0.01 A, at the
+// smallest-angle tolerance) would otherwise end at no trial and keep the back-EMF
+// of whatever ran before. After kMaxHalvings steps the bracket is spent and the
+// last trial stands.
 Trial bisect(WorkingValues& w, const Factors& f, const PhaseAngles& ph, double target,
              double tolerance, double E1) {
     Trial t{E1, 0};
-    for (int h = 0; std::fabs(target - t.I) > tolerance && h < kMaxHalvings; ++h) {
+    for (int h = 0; (h == 0 || std::fabs(target - t.I) > tolerance) && h < kMaxHalvings; ++h) {
         w.l = (w.lmax + w.lmin) / 2;
         t.E1 = backEmf(f, ph.B1, w.l);
         t.I = meanCurrent(f, ph.B, w.l, t.E1);

@@ -233,3 +233,35 @@ TEST(CliOut, NumbersReadBackExactly) {
         }
     }
 }
+
+// The discontinuous points lie between the curve's smallest current and its
+// boundary current; a range narrower than the tolerance of their bisections
+// (0.005 A) has one point, the smallest current itself.
+TEST(CliOut, DiscontinuousPointsLieInsideTheirRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool narrow;
+    };
+    const std::vector<Case> cases = {
+        {{"--given", "angle", "--values", "10", "--points", "5"}, true},
+        {{"--given", "angle", "--values", "10", "--points", "25"}, true},
+        {{"--circuit", "zero", "--given", "angle", "--values", "30", "--points", "5"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 3]);
+        const auto curve = outJson(c.args)["curves"][0];
+        const double Imint = curve["Imint"].get<double>(), Igr = curve["Igr"].get<double>();
+        const auto& It = curve["points"]["It_"];
+        ASSERT_EQ(Igr - Imint < 0.005, c.narrow) << Imint << " " << Igr;
+        int discontinuous = 0;
+        while (It[discontinuous].get<double>() < Igr) ++discontinuous;
+        if (c.narrow) {
+            ASSERT_EQ(discontinuous, 1);
+            EXPECT_EQ(It[0].get<double>(), Imint);
+        } else {
+            EXPECT_EQ(discontinuous, std::stoi(c.args.back()));
+        }
+        for (int j = 1; j < discontinuous; ++j)
+            EXPECT_GT(It[j].get<double>(), It[j - 1].get<double>()) << j;
+    }
+}

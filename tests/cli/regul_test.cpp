@@ -171,3 +171,28 @@ TEST(CliRegul, PlotOfTheTwoSetConverterIsWritten) {
     ASSERT_GT(data.size(), 8u);
     EXPECT_EQ(data.substr(1, 3), "PNG");
 }
+
+// The least current gives the curve that the currents just above it give: the
+// smallest angle and voltages that fall as the angle grows.
+TEST(CliRegul, LeastCurrentCurveIsTheLimitOfTheCurvesAboveIt) {
+    const std::vector<std::string> set = {"--circuit",    "zero",  "--shape", "saw",   "--set",
+                                          "U1=380",       "--set", "Xa=0.02", "--set", "Lp=0.004",
+                                          "--set=Ucm=-5", "--set", "Uon=12"};
+    auto curveAt = [&](const std::string& current) {
+        auto args = set;
+        args.insert(args.end(), {"--current", current});
+        return regulJson(args)["curves"][0];
+    };
+    const auto least = curveAt("0.01"), above = curveAt("0.0101");
+    EXPECT_NEAR(above["Alfat"].get<double>(), 54.04, 0.005);
+    EXPECT_NEAR(least["Alfat"].get<double>(), above["Alfat"].get<double>(), 0.05);
+    const auto& udv = least["points"]["Udv"];
+    ASSERT_EQ(udv.size(), above["points"]["Udv"].size());
+    for (size_t j = 0; j < udv.size(); ++j) {
+        // Near no current the voltage is steep in the current: within 2 V.
+        EXPECT_NEAR(udv[j].get<double>(), above["points"]["Udv"][j].get<double>(), 2.0) << j;
+        if (j > 0) {
+            EXPECT_LE(udv[j].get<double>(), udv[j - 1].get<double>() + 1e-9) << j;
+        }
+    }
+}
