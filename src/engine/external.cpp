@@ -84,7 +84,8 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     w.Imine = f.Iyg * 0.5;
     const ConductionAtAngle relation(f, ph);
     const bool searched = finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm;
-    if (searched) searchExternalMinimumCurrent(state, alpha, relation, passes);
+    if (searched && !searchExternalMinimumCurrent(state, alpha, relation, passes).finished)
+        return invalid(state);
 
     // 8.-9. Caption; a smallest current at or above the overload current means
     // the converter does not work at this angle.

@@ -265,3 +265,35 @@ TEST(CliOut, DiscontinuousPointsLieInsideTheirRange) {
             EXPECT_GT(It[j].get<double>(), It[j - 1].get<double>()) << j;
     }
 }
+
+// Boundary currents of one to three kiloamperes: the minimum-current search
+// counts down to the least current in every run, so the external and the energy
+// run of one set find the same smallest current, and the external curve starts
+// there.
+TEST(CliOut, SearchRunsToTheLeastCurrentAtLargeBoundaryCurrents) {
+    struct Case {
+        std::vector<std::string> set;
+        double Imint;
+    };
+    const std::vector<Case> cases = {
+        {{"--set", "U1=660", "--set", "Lp=0", "--set", "L4=0.0003"}, 2.2692},
+        {{"--set", "U1=999", "--set", "Ktr=1.2", "--set", "K2=4", "--set", "Lp=0", "--set",
+          "L4=0.0003"},
+         5.3083},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set[1]);
+        std::vector<std::string> args = {"--circuit", "zero"};
+        args.insert(args.end(), c.set.begin(), c.set.end());
+        args.insert(args.end(), {"--given", "angle", "--values", "50", "--points", "4"});
+        const auto out = outJson(args)["curves"][0];
+        args.insert(args.begin(), {"energy", "--mode", "0"});
+        args.push_back("--format=json");
+        const auto energy = runTolvJson(args)["curves"][0];
+        EXPECT_GT(out["Igr"].get<double>(), 1000);
+        EXPECT_NEAR(out["Imint"].get<double>(), c.Imint, 5e-5);
+        EXPECT_EQ(energy["outcome"], "ok");
+        EXPECT_EQ(energy["Imint"].get<double>(), out["Imint"].get<double>());
+        EXPECT_NEAR(out["points"]["It_"][0].get<double>(), c.Imint, 0.005);
+    }
+}
