@@ -49,7 +49,12 @@ CurveOutput curveOutput(const State& state, EnergyMode mode, int a, Outcome outc
     CurveOutput c;
     c.k = a;
     c.outcome = outcome;
-    c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
+    c.values = {{"alpha", r.a_[a]},
+                {"Egr", w.Egr},
+                {"Igr", w.Igr},
+                {"Imint", w.Imint},
+                {"Imin", state.factors.Imin},
+                {"Iyg", state.factors.Iyg}};
     if (outcome == Outcome::skipped) return c;
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) return c;

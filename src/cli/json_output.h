@@ -13,7 +13,7 @@ namespace tolv::cli {
 // the order the factors are computed) of the open object.
 void writeParameterSet(JsonWriter& w, const engine::State& state);
 
-// The factor names and values in computing order.
+// The derived factors of the parameter set, names and values in computing order.
 std::vector<std::pair<const char*, double>> factorList(const engine::State& state);
 
 } // namespace tolv::cli

@@ -47,12 +47,13 @@ void appendRunJson(std::string& text, const RunOutput& run, const engine::State&
         w.memberInteger("tmax", c.tmax);
         w.key("points");
         w.beginObject();
-        for (const auto& [name, values] : c.points) {
-            w.key(name);
-            w.beginArray();
-            for (double v : values) w.number(v);
-            w.endArray();
-        }
+        for (const auto* arrays : {&c.points, &c.jsonPoints})
+            for (const auto& [name, values] : *arrays) {
+                w.key(name);
+                w.beginArray();
+                for (double v : values) w.number(v);
+                w.endArray();
+            }
         w.endObject();
         if (!c.tableLines.empty()) {
             w.key("caption");

@@ -26,6 +26,8 @@ struct CurveOutput {
     int tmax = 0;
     // Point arrays by their names ("It_", "Upr", ...), each tmax long.
     std::vector<std::pair<std::string, std::vector<double>>> points;
+    // More point arrays for the JSON "points" only: values the tables do not show.
+    std::vector<std::pair<std::string, std::vector<double>>> jsonPoints;
     // The curve's table lines in code page 866: caption, rulers, heading, rows.
     std::vector<std::string> tableLines;
 };

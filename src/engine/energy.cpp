@@ -1,4 +1,5 @@
 #include "engine/energy.h"
+#include "engine/largest_angle.h"
 
 #include <bit>
 #include <cmath>
@@ -212,8 +213,7 @@ Outcome computeFixedCurrentSweep(State& state) {
     w.Amt = arccosDeg(w.CosAmt);
     w.CosAnt = (-w.Un + f.U2 + f.c1 * I) / f.Ud;
     w.Ant = arccosDeg(w.CosAnt);
-    const double c = 2 * p.Xa * I / f.E - std::cos(degToRad(p.D2));
-    w.Amax = arccosDeg(c);
+    w.Amax = largestAngleAt(p, I);
     if (!std::isfinite(w.Amt) || !std::isfinite(w.Ant) || !std::isfinite(w.Amax))
         return refuse(state);
 

@@ -1,4 +1,5 @@
 #include "engine/external.h"
+#include "engine/largest_angle.h"
 
 #include <array>
 #include <cmath>
@@ -34,7 +35,7 @@ bool commonPointValues(State& state, int k, int j) {
     auto& r = state.results;
     const double I = r.It_[k][j];
     const double Uogr = f.U3 - f.U2 - f.c3 * I;
-    f.Cam = 2 * p.Xa * p.Ktr * I / (kSqrt6 * p.U1) - std::cos(degToRad(p.D2));
+    f.Cam = largestAngleCosine(p, I);
     const double am = arccosDeg(f.Cam);
     if (!finite(Uogr) || !finite(am)) return false;
     r.Uogr[j] = Uogr;
@@ -74,6 +75,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     w.lmax = fullConduction(p);
     w.Egr = backEmf(f, ph.B1, w.lmax);
     w.Igr = meanCurrent(f, ph.B, w.lmax, w.Egr);
+    w.IgrOfAngle = w.Igr;
     r.Ca_[k] = std::cos(degToRad(alpha));
 
     // 6.-7. The smallest current of the curve.

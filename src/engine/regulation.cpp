@@ -1,4 +1,5 @@
 #include "engine/regulation.h"
+#include "engine/largest_angle.h"
 
 #include <cmath>
 
@@ -148,8 +149,7 @@ Outcome computeRegulationCurve(State& state, int a) {
     const double I = r.Id[a];
 
     // 1. Largest angle at this current.
-    const double c = 2 * p.Xa * I / f.E - std::cos(degToRad(p.D2));
-    const double Amax = arccosDeg(c);
+    const double Amax = largestAngleAt(p, I);
     if (!finite(I) || !finite(Amax)) return invalid(state, a);
     r.Amax_[a] = Amax;
 

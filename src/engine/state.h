@@ -85,6 +85,7 @@ struct ResultArrays {
 struct WorkingValues {
     double Uz = 0, Un = 0, B = 0, B1 = 0, l = 0, lmin = 0, lmax = 0;
     double Egr = 0, Igr = 0, Igr1 = 0, Imint = 0, Imine = 0, It = 0;
+    double IgrOfAngle = 0; // Igr as found at the curve's angle, before a run sets it to 0
     double E1min = 0, Aminm = 0, Amin = 0, vIpr = 0, vInep = 0;
     // Energy and regulation sweeps.
     double Um = 0, CosAmt = 0, Amt = 0, CosAnt = 0, Ant = 0, Amax = 0, vA = 0;

@@ -297,3 +297,33 @@ TEST(CliOut, SearchRunsToTheLeastCurrentAtLargeBoundaryCurrents) {
         EXPECT_NEAR(out["points"]["It_"][0].get<double>(), c.Imint, 0.005);
     }
 }
+
+// Every run's "factors" are the derived factors of its parameter set, as
+// `tolv factors` gives them, whatever the run changed as it went; the boundary
+// current of a curve is the one at its angle in the external and energy runs
+// alike, also where the external run takes it as 0.
+TEST(CliOut, FactorsAndBoundaryCurrentAreTheSameInEveryRun) {
+    for (const std::string circuit : {"zero", "bridge"}) {
+        SCOPED_TRACE(circuit);
+        const auto factors = runTolvJson({"factors", "--circuit", circuit, "--format=json"});
+        const std::vector<std::vector<std::string>> runs = {
+            {"out", "--given", "angle", "--values", "0,30"},
+            {"energy", "--mode", "0", "--given", "angle", "--values", "0,30"},
+            {"energy", "--mode", "2", "--current", "600"},
+            {"regul", "--current", "5"},
+        };
+        std::vector<nlohmann::json> curves;
+        for (auto args : runs) {
+            SCOPED_TRACE(args[0]);
+            args.insert(args.end(), {"--circuit", circuit, "--format=json"});
+            const auto j = runTolvJson(args);
+            EXPECT_EQ(j["factors"], factors["factors"]);
+            if (args[0] != "regul" && j["curves"][0].contains("Igr")) curves.push_back(j["curves"]);
+        }
+        ASSERT_EQ(curves.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(curves[0][k]["Igr"], curves[1][k]["Igr"]) << k;
+            EXPECT_GT(curves[0][k]["Igr"].get<double>(), 0) << k;
+        }
+    }
+}

@@ -91,10 +91,13 @@ TEST_P(RegulationCurves, SmallestAndLargestAngleAndPointCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Defaults, RegulationCurves,
-                         ::testing::Values(CurveCase{"ZeroFiveAmps", tcNul, 5, 30.10, 164.84, 18},
-                                           CurveCase{"ZeroAtIgr", tcNul, -1, 0, 163.71, 18},
-                                           CurveCase{"ZeroSteady", tcNul, 592, 0, 151.73, 17},
-                                           CurveCase{"ZeroOverload", tcNul, 1480, 0, 138.85, 15},
+                         // The largest angle depends on the current alone, as in the
+                         // bridge: two valves commutate under the line voltage in both
+                         // circuits.
+                         ::testing::Values(CurveCase{"ZeroFiveAmps", tcNul, 5, 30.10, 164.91, 18},
+                                           CurveCase{"ZeroAtIgr", tcNul, -1, 0, 164.24, 18},
+                                           CurveCase{"ZeroSteady", tcNul, 592, 0, 156.45, 17},
+                                           CurveCase{"ZeroOverload", tcNul, 1480, 0, 147.46, 16},
                                            CurveCase{"BridgeOverload", tcMost, 1480, 0, 147.46, 16},
                                            CurveCase{"BridgeOneAmp", tcMost, 1, 15.39, 164.98, 18}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -133,7 +136,7 @@ TEST_F(RegulationRun, BridgeOverloadFirstPointIsContinuous) {
 TEST_F(RegulationRun, AllFourCurvesOfTheRun) {
     useCircuit(tcNul);
     start(5);
-    const int points[] = {18, 18, 17, 15};
+    const int points[] = {18, 18, 17, 16};
     for (int a = 1; a <= 4; ++a) {
         ASSERT_EQ(computeRegulationCurve(s, a), Outcome::ok) << a;
         EXPECT_EQ(s.results.tmax[a], points[a - 1]) << a;
