@@ -11,6 +11,7 @@
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
@@ -69,6 +70,7 @@ CurveOutput curveOutput(const State& state, EnergyMode mode, int a, Outcome outc
         c.points.push_back({"Xi", pointsOf(r.Xi[a], c.tmax)});
         c.points.push_back({"Gam", pointsOf(r.Gam[a], c.tmax)});
     }
+    c.warnings = modelRangeNotes(faultsOf(state, a), state.params.m);
     return c;
 }
 
@@ -86,6 +88,7 @@ CurveOutput sweepOutput(const State& state, Outcome outcome) {
                 {"KPD", pointsOf(r.KPD[1], c.tmax)},     {"CosFi", pointsOf(r.CosFi[1], c.tmax)},
                 {"Vu", pointsOf(r.Vu[1], c.tmax)},       {"Xi", pointsOf(r.Xi[1], c.tmax)},
                 {"Gam", pointsOf(r.Gam[1], c.tmax)}};
+    c.warnings = modelRangeNotes(faultsOf(state, 1), state.params.m);
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/largest_angle.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 
 namespace tolv::cli {
@@ -67,6 +68,7 @@ CurveOutput curveOutput(const State& state, int k, Outcome outcome) {
     std::vector<double> Cam;
     for (int j = 1; j <= c.tmax; ++j) Cam.push_back(largestAngleCosine(state.params, r.It_[k][j]));
     c.jsonPoints.push_back({"Cam", std::move(Cam)});
+    c.warnings = modelRangeNotes(faultsOf(state, k), state.params.m);
     return c;
 }
 

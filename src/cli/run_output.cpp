@@ -1,6 +1,7 @@
 #include "cli/run_output.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
@@ -55,6 +56,10 @@ void appendRunJson(std::string& text, const RunOutput& run, const engine::State&
                 w.endArray();
             }
         w.endObject();
+        w.key("warnings");
+        w.beginArray();
+        for (const std::string& note : c.warnings) w.cp866String(note);
+        w.endArray();
         if (!c.tableLines.empty()) {
             w.key("caption");
             w.cp866String(c.tableLines.front());
@@ -77,8 +82,10 @@ namespace {
 
 void printTable(const RunOutput& run, std::ostream& out) {
     for (const std::string& line : run.before) out << text::cp866ToUtf8(line) << "\n";
-    for (const CurveOutput& c : run.curves)
+    for (const CurveOutput& c : run.curves) {
         for (const std::string& line : c.tableLines) out << text::cp866ToUtf8(line) << "\n";
+        for (const std::string& note : c.warnings) out << text::cp866ToUtf8(note) << "\n";
+    }
     for (const std::string& line : run.after) out << text::cp866ToUtf8(line) << "\n";
 }
 
@@ -128,6 +135,13 @@ void printRun(const RunOutput& run, const engine::State& state, const std::strin
         printJson(run, state, out);
     else
         printTable(run, out);
+    if (format != "json") reportModelRange(run, std::cerr);
+}
+
+void reportModelRange(const RunOutput& run, std::ostream& err) {
+    for (const CurveOutput& c : run.curves)
+        for (const std::string& note : c.warnings)
+            err << "tolv: curve " << c.k << ": " << text::cp866ToUtf8(note) << "\n";
 }
 
 } // namespace tolv::cli

@@ -30,6 +30,10 @@ struct CurveOutput {
     std::vector<std::pair<std::string, std::vector<double>>> jsonPoints;
     // The curve's table lines in code page 866: caption, rulers, heading, rows.
     std::vector<std::string> tableLines;
+    // Where its points leave the model's range, one line a reason (code page
+    // 866): the footnote under its table, and on standard error beside a table
+    // or CSV.
+    std::vector<std::string> warnings;
 };
 
 struct RunOutput {
@@ -58,6 +62,10 @@ void printRun(const RunOutput& run, const engine::State& state, const std::strin
 // with `line`, that number comes first as "line" (a request of a batch).
 void appendRunJson(std::string& text, const RunOutput& run, const engine::State& state,
                    JsonWriter::Layout layout, std::optional<long> line = std::nullopt);
+
+// The notes of the points outside the model's range, one line each, named by
+// their curve (what a table or CSV output puts on standard error).
+void reportModelRange(const RunOutput& run, std::ostream& err);
 
 // The exit code of a finished run: 3 when the outcome is invalid, else 0.
 int exitCodeOf(const RunOutput& run);

@@ -11,6 +11,7 @@
 #include "engine/energy_search.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -176,6 +177,7 @@ Outcome computeEnergyCurve(State& state, EnergyMode mode, int a, SearchPasses pa
     const int next = continuousPoints(state, mode, a, alpha);
     if (next == 0) return refuse(state);
     r.tmax[a] = static_cast<std::int16_t>(next - 1);
+    markEnergyCurve(state, a, mode == EnergyMode::allFromCurrent, false);
     return Outcome::ok;
 }
 
@@ -254,6 +256,7 @@ Outcome computeFixedCurrentSweep(State& state) {
         w.Alfa += w.vA;
     }
     r.tmax[1] = static_cast<std::int16_t>(j - 1);
+    markEnergyCurve(state, 1, true, true);
     storeLine(state.table, 0, allFromVoltageCaption(state.run.Idz));
     return Outcome::ok;
 }

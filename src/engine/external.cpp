@@ -8,6 +8,7 @@
 #include "engine/conduction_at_angle.h"
 #include "engine/external_search.h"
 #include "engine/external_table.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -144,6 +145,8 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
         }
     }
 
+    const int discontinuous = j - 1;
+
     // 12. Continuous range; its first point repeats the boundary current.
     if (w.Igr < f.Im) {
         w.It = w.Igr;
@@ -160,6 +163,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
 
     // 14.
     r.tmax[k] = static_cast<std::int16_t>(j - 1);
+    markExternalCurve(state, k, discontinuous);
     return Outcome::ok;
 }
 

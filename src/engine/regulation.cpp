@@ -7,6 +7,7 @@
 #include "engine/control_system.h"
 #include "engine/external_table.h"
 #include "engine/factors.h"
+#include "engine/model_range.h"
 #include "engine/number_parse.h"
 #include "engine/regulation_table.h"
 #include "engine/table_store.h"
@@ -202,6 +203,7 @@ Outcome computeRegulationCurve(State& state, int a) {
     // 6.
     r.tmax[a] = static_cast<std::int16_t>(j - 1);
     store.CountCharacterStrings = j - 1;
+    markRegulationCurve(state, a);
     return Outcome::ok;
 }
 

@@ -78,6 +78,9 @@ struct ResultArrays {
     PArray<std::int16_t, 1, 12> tmax;
     PArray<PArray<double, 1, 50>, 1, 12> KPD;
     PArray<PArray<double, 1, 50>, 1, 5> Gam, Fi, CosFi, Vu, Xi;
+    // Why point j of curve a lies outside the model's range (ModelRangeFault
+    // bits, model_range.h); 0 where it does not.
+    PArray<PArray<std::uint16_t, 1, 50>, 1, 12> Faults;
 };
 
 // Working values of the calculations. Some carry over from one run to the next
