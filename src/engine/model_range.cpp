@@ -73,6 +73,12 @@ void markRegulationCurve(State& state, int a) {
     }
 }
 
+bool curveLeavesModel(const State& state, int a) {
+    for (int j = 1; j <= state.results.tmax[a]; ++j)
+        if (state.results.Faults[a][j] != 0) return true;
+    return false;
+}
+
 PointFaults faultsOf(const State& state, int a) {
     PointFaults faults;
     for (int j = 1; j <= state.results.tmax[a]; ++j) faults.push_back(state.results.Faults[a][j]);

@@ -49,6 +49,8 @@ void markRegulationCurve(State& state, int a);
 
 // The marks of curve a, points 1 ... tmax[a].
 PointFaults faultsOf(const State& state, int a);
+// Whether a point of curve a is marked.
+bool curveLeavesModel(const State& state, int a);
 
 // One line (code page 866) for each kind of fault a curve has: the points, as
 // "3, 5-9", and the reason. Empty when every point is valid. `m` is the pulse

@@ -33,6 +33,14 @@ std::string reasonOf(ModelRangeFault fault, int m) {
 
 } // namespace
 
+std::string_view modelRangeLegendMark() {
+    return "*"_866;
+}
+
+std::string_view modelRangeLegendNote() {
+    return "*вне модели"_866;
+}
+
 std::string modelRangeNote(ModelRangeFault fault, std::string_view points, int m) {
     std::string note("* Вне области модели, точки "_866);
     note += points;
