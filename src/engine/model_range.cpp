@@ -73,6 +73,11 @@ void markRegulationCurve(State& state, int a) {
     }
 }
 
+std::vector<std::string> curveNotes(const State& state, int a, Outcome outcome) {
+    if (outcome != Outcome::ok) return {};
+    return modelRangeNotes(faultsOf(state, a), state.params.m);
+}
+
 bool curveLeavesModel(const State& state, int a) {
     for (int j = 1; j <= state.results.tmax[a]; ++j)
         if (state.results.Faults[a][j] != 0) return true;

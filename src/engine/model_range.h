@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/outcome.h"
 #include "engine/state.h"
 
 namespace tolv::engine {
@@ -56,5 +57,8 @@ bool curveLeavesModel(const State& state, int a);
 // "3, 5-9", and the reason. Empty when every point is valid. `m` is the pulse
 // number of the circuit.
 std::vector<std::string> modelRangeNotes(const PointFaults& faults, int m);
+
+// The notes of curve a as its run just left it: none unless the curve ended ok.
+std::vector<std::string> curveNotes(const State& state, int a, Outcome outcome);
 
 } // namespace tolv::engine

@@ -42,7 +42,7 @@ std::string_view modelRangeLegendNote() {
 }
 
 std::string modelRangeNote(ModelRangeFault fault, std::string_view points, int m) {
-    std::string note("* Вне области модели, точки "_866);
+    std::string note("* Вне модели, точки "_866);
     note += points;
     note += ": "_866;
     note += reasonOf(fault, m);

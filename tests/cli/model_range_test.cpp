@@ -23,19 +23,19 @@ TEST(CliModelRange, TableFootnoteStandardErrorAndJsonNameThePoints) {
         // The distortion factor 1.024 at 0 degrees, and above 1 again near the
         // largest angle, where the commutation angle grows.
         {{"energy", "--mode", "2", "--current", "1400", "--set", "Xa=0.05"},
-         {"* Вне области модели, точки 1-5, 14-15: Nu > 1 и X > cos F: велик угол "
+         {"* Вне модели, точки 1-5, 14-15: Nu > 1 и X > cos F: велик угол "
           "коммутации"}},
         // In the bridge the formulas take one commutation at a time: G < 60.
         {{"energy", "--mode", "2", "--current", "1400", "--set", "Xa=0.08"},
-         {"* Вне области модели, точки 1-14: Nu > 1 и X > cos F: велик угол коммутации",
-          "* Вне области модели, точки 1-3, 13-14: G > 60 гр.: коммутации перекрываются"}},
+         {"* Вне модели, точки 1-14: Nu > 1 и X > cos F: велик угол коммутации",
+          "* Вне модели, точки 1-3, 13-14: G > 60 гр.: коммутации перекрываются"}},
         {{"energy", "--mode", "1", "--given", "angle", "--values", "30", "--points", "4", "--set",
           "Xa=0.08"},
-         {"* Вне области модели, точки 4-5: Nu > 1 и X > cos F: велик угол коммутации"}},
+         {"* Вне модели, точки 4-5: Nu > 1 и X > cos F: велик угол коммутации"}},
         // The commutation of the overload current does not end in time at any
         // angle: the largest angle shown is the clamped 0.
         {{"out", "--given", "angle", "--values", "0", "--points", "4", "--set", "Xa=0.4"},
-         {"* Вне области модели, точки 3-4: коммутация не успевает, макс. угла нет"}},
+         {"* Вне модели, точки 3-4: коммутация не успевает, макс. угла нет"}},
         // Valid everywhere.
         {{"energy", "--mode", "2", "--current", "600"}, {}},
         {{"out", "--given", "angle", "--values", "30", "--points", "4"}, {}},

@@ -66,7 +66,7 @@ TEST(ReportBlocks, PointsOutsideTheModelAreNamedUnderTheirTable) {
     run.run = "energy";
     CurveOutput curve;
     curve.tableLines = cp866({"Кривая 1", "┌──┐", "│ 1│", "└──┘"});
-    curve.warnings = cp866({"* Вне области модели, точки 1: причина"});
+    curve.warnings = cp866({"* Вне модели, точки 1: причина"});
     run.curves.push_back(curve);
     curve.warnings.clear();
     run.curves.push_back(curve);
@@ -77,8 +77,7 @@ TEST(ReportBlocks, PointsOutsideTheModelAreNamedUnderTheirTable) {
         ++first;
     ASSERT_LT(first + 2, blocks.size());
     EXPECT_EQ(blocks[first + 1].kind, Kind::text);
-    EXPECT_EQ(blocks[first + 1].lines,
-              std::vector<std::string>{"* Вне области модели, точки 1: причина"});
+    EXPECT_EQ(blocks[first + 1].lines, std::vector<std::string>{"* Вне модели, точки 1: причина"});
     // The second table, without such points, has no note after it.
     EXPECT_EQ(blocks[first + 2].lines, cp866ToUtf8Lines(curve.tableLines));
     EXPECT_EQ(first + 3, blocks.size());

@@ -85,8 +85,8 @@ TEST(ModelRange, NotesNameThePointsAsRuns) {
     std::vector<std::string> notes;
     for (const std::string& n : modelRangeNotes(faults, 3)) notes.push_back(cp866ToUtf8(n));
     EXPECT_EQ(notes, (std::vector<std::string>{
-                         "* Вне области модели, точки 2-3, 5-7, 9: Nu > 1 и X > cos F: велик угол "
+                         "* Вне модели, точки 2-3, 5-7, 9: Nu > 1 и X > cos F: велик угол "
                          "коммутации",
-                         "* Вне области модели, точки 5: G > 120 гр.: коммутации перекрываются"}));
+                         "* Вне модели, точки 5: G > 120 гр.: коммутации перекрываются"}));
     EXPECT_TRUE(modelRangeNotes(PointFaults(5, 0), 6).empty());
 }
