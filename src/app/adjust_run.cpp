@@ -10,6 +10,7 @@
 #include "app/table_characteristic.h"
 #include "app/table_conform.h"
 #include "app/what_complect.h"
+#include "engine/model_range.h"
 #include "engine/regulation.h"
 #include "engine/regulation_table.h"
 #include "tv/application.h"
@@ -31,7 +32,7 @@ private:
     // Widens the window to the longest line so far (it never narrows) and gives it
     // `rows` text rows.
     void fitHeader(const std::string& line, int rows);
-    tv::Command showTable();
+    tv::Command showTable(const std::vector<std::string>& notes = {});
 
     RunContext& run_;
     engine::State& state_;
@@ -93,8 +94,8 @@ void AdjustRun::ServeHeader(int Number) {
     }
 }
 
-tv::Command AdjustRun::showTable() {
-    TTableCharacteristic viewer(tv::Rect(2, 2, 77, 22), state_.table, run_.printer);
+tv::Command AdjustRun::showTable(const std::vector<std::string>& notes) {
+    TTableCharacteristic viewer(tv::Rect(2, 2, 77, 22), state_.table, run_.printer, notes);
     return run_.app.execView(viewer);
 }
 
@@ -120,7 +121,9 @@ void AdjustRun::execute() {
     for (int a = 1; a <= 4; ++a) {
         engine::Outcome outcome = engine::computeRegulationCurve(state_, a);
         ServeHeader(texts::shHide);
-        if (showTable() == tv::cmCancel || outcome == engine::Outcome::invalid) return;
+        if (showTable(curveNotes(state_, a, outcome)) == tv::cmCancel ||
+            outcome == engine::Outcome::invalid)
+            return;
         ServeHeader(texts::shShow);
     }
 

@@ -16,6 +16,7 @@
 #include "engine/external_table.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "text/literal.h"
 #include "tv/application.h"
 
@@ -93,7 +94,8 @@ void runCalcOut(RunContext& run) {
         header.hide();
         tv::Command how;
         {
-            TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, run.printer);
+            TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, run.printer,
+                                        curveNotes(state, k, outcome));
             how = run.app.execView(viewer);
         }
         if (how == tv::cmCancel || outcome == engine::Outcome::invalid) return;

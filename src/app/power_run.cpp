@@ -16,6 +16,7 @@
 #include "app/win_wait.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "tv/application.h"
 
 namespace tolv::app {
@@ -35,7 +36,7 @@ private:
     void ServeHeader(int number) { header_.apply(engine::energyHeaderCommand(number, state_.run)); }
     bool VoltageOrCorner();
     bool givenValues(const tv::Rect& bounds);
-    tv::Command showTable(const tv::Rect& bounds);
+    tv::Command showTable(const tv::Rect& bounds, const std::vector<std::string>& notes = {});
     bool curves(EnergyMode mode);
     bool fixedCurrent();
 
@@ -65,8 +66,8 @@ bool PowerRun::givenValues(const tv::Rect& bounds) {
     return true;
 }
 
-tv::Command PowerRun::showTable(const tv::Rect& bounds) {
-    TTableCharacteristic viewer(bounds, state_.table, run_.printer);
+tv::Command PowerRun::showTable(const tv::Rect& bounds, const std::vector<std::string>& notes) {
+    TTableCharacteristic viewer(bounds, state_.table, run_.printer, notes);
     return run_.app.execView(viewer);
 }
 
@@ -101,7 +102,7 @@ bool PowerRun::curves(EnergyMode mode) {
         if (outcome == engine::Outcome::skipped) continue; // the wait window stays
         wait_.hide();
         ServeHeader(engine::shHide);
-        showTable(viewer); // whatever closes it leads on
+        showTable(viewer, curveNotes(state_, a, outcome)); // whatever closes it leads on
         if (outcome == engine::Outcome::invalid) return false;
     }
     return true;
@@ -119,7 +120,7 @@ bool PowerRun::fixedCurrent() {
     ServeHeader(engine::shHide);
     engine::takeGivenValues(state_.run);
     engine::Outcome outcome = engine::computeFixedCurrentSweep(state_);
-    showTable(tv::Rect(2, 1, 78, 22));
+    showTable(tv::Rect(2, 1, 78, 22), curveNotes(state_, 1, outcome));
     return outcome != engine::Outcome::invalid;
 }
 

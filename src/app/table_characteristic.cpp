@@ -49,7 +49,8 @@ tv::Rect TTableCharacteristic::fitRows(const tv::Rect& bounds, const engine::Tab
 }
 
 TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store,
-                                           const Printer& printer)
+                                           const Printer& printer,
+                                           const std::vector<std::string>& notes)
     : tv::Dialog(fitRows(bounds, store), ""), store_(store), printer_(printer) {
     const int W = width(), H = height();
     const auto& s = store.StringsCharacter;
@@ -69,6 +70,12 @@ TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::Table
     // rows, under the headings instead, which stay centred.
     const int rulerX = std::max(5, (W - static_cast<int>(s[-1].size())) / 2);
     insert(std::make_unique<tv::StaticText>(tv::Rect(rulerX, H - 5, W - 5, H - 4), s[-1]));
+    if (!notes.empty()) {
+        std::string line;
+        for (const std::string& note : notes) line += (line.empty() ? "" : " ") + note;
+        line.resize(std::min(line.size(), static_cast<size_t>(W - 4)));
+        insert(std::make_unique<tv::StaticText>(tv::Rect(2, H - 4, W - 2, H - 3), line));
+    }
     insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_866),
                                         tv::cmOK, tv::Button::bfDefault));
     insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_866), cmPrintChar,

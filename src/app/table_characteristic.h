@@ -9,6 +9,9 @@
 //
 //     TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), state.table, printer);
 //     tv::Command how = app.execView(viewer);
+#include <string>
+#include <vector>
+
 #include "app/printer.h"
 #include "engine/state.h"
 #include "tv/dialog.h"
@@ -21,7 +24,11 @@ class TCharacteristicList;
 
 class TTableCharacteristic : public tv::Dialog {
 public:
-    TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store, const Printer& printer);
+    // `notes` (code page 866): the points of the curve outside the model's range, shown
+    // in the row between the bottom ruler and the buttons, one after another as far
+    // as the row holds them.
+    TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store, const Printer& printer,
+                         const std::vector<std::string>& notes = {});
 
     void handleEvent(tv::Event& event) override;
 

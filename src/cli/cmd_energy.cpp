@@ -11,6 +11,7 @@
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/value_text.h"
 #include "text/cp866.h"
@@ -51,7 +52,12 @@ CurveOutput energyCurveOutput(const State& state, const EnergyOptions& o, int a,
     c.k = a;
     c.given = givenOfCurve(state, a, o.values);
     c.outcome = outcome;
-    c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
+    c.values = {{"alpha", r.a_[a]},
+                {"Egr", w.Egr},
+                {"Igr", w.Igr},
+                {"Imint", w.Imint},
+                {"Imin", state.factors.Imin},
+                {"Iyg", state.factors.Iyg}};
     if (outcome == Outcome::skipped) return c;
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) return c;
@@ -66,6 +72,7 @@ CurveOutput energyCurveOutput(const State& state, const EnergyOptions& o, int a,
         c.points.push_back({"Xi", pointsOf(r.Xi[a], c.tmax)});
         c.points.push_back({"Gam", pointsOf(r.Gam[a], c.tmax)});
     }
+    c.warnings = modelRangeNotes(faultsOf(state, a), state.params.m);
     return c;
 }
 
@@ -89,6 +96,7 @@ CurveOutput sweepOutput(const State& state, const EnergyOptions& o, Outcome outc
                 {"KPD", pointsOf(r.KPD[1], c.tmax)},     {"CosFi", pointsOf(r.CosFi[1], c.tmax)},
                 {"Vu", pointsOf(r.Vu[1], c.tmax)},       {"Xi", pointsOf(r.Xi[1], c.tmax)},
                 {"Gam", pointsOf(r.Gam[1], c.tmax)}};
+    c.warnings = modelRangeNotes(faultsOf(state, 1), state.params.m);
     return c;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/external_table.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
+#include "engine/largest_angle.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 
 namespace tolv::cli {
@@ -46,7 +48,11 @@ CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, 
     CurveOutput c;
     c.k = k;
     c.given = givenOfCurve(state, k, o.values);
-    c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr}, {"Igr", w.Igr}, {"Imint", w.Imint}};
+    // Igr is the boundary current at the curve's angle, as the energy run gives
+    // it, also where the run takes it as 0; Imin and Iyg as the search left them.
+    c.values = {{"alpha", r.a_[k]},           {"Egr", w.Egr},
+                {"Igr", w.IgrOfAngle},        {"Imint", w.Imint},
+                {"Imin", state.factors.Imin}, {"Iyg", state.factors.Iyg}};
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;
@@ -58,6 +64,12 @@ CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, 
                 {"Udv", pointsOf(r.Udv[k], c.tmax)},
                 {"Uogr", pointsOf(r.Uogr, c.tmax)},
                 {"am_", pointsOf(r.am_[k], c.tmax)}};
+    // The cosine of each point's largest angle, outside -1 ... 1 where that
+    // angle does not exist.
+    std::vector<double> Cam;
+    for (int j = 1; j <= c.tmax; ++j) Cam.push_back(largestAngleCosine(state.params, r.It_[k][j]));
+    c.jsonPoints.push_back({"Cam", std::move(Cam)});
+    c.warnings = modelRangeNotes(faultsOf(state, k), state.params.m);
     return c;
 }
 

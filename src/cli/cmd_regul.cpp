@@ -8,6 +8,7 @@
 #include "cli/range_text.h"
 #include "cli/run_output.h"
 #include "engine/control_system.h"
+#include "engine/model_range.h"
 #include "engine/regulation.h"
 #include "engine/regulation_table.h"
 #include "engine/table_store.h"
@@ -76,6 +77,7 @@ CurveOutput regulationCurveOutput(const State& state, const RegulOptions& o, int
     c.points = {{"Alfa_", pointsOf(r.Alfa_[a], c.tmax)},
                 {"Upr", pointsOf(r.Upr[a], c.tmax)},
                 {"Udv", pointsOf(r.Udv[a], c.tmax)}};
+    c.warnings = modelRangeNotes(faultsOf(state, a), state.params.m);
     return c;
 }
 

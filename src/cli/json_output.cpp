@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/quantities.h"
+#include "engine/factors.h"
 
 namespace tolv::cli {
 
@@ -79,7 +80,9 @@ void writeUnits(JsonWriter& w, JsonFields fields, const std::vector<std::string>
 }
 
 std::vector<std::pair<const char*, double>> factorList(const engine::State& state) {
-    const auto& f = state.factors;
+    // The factors of the parameter set, as the start of every run derives them;
+    // the values a run changes as it goes (Cam, Imin) belong to its curves.
+    const engine::Factors f = engine::derivedFactors(state.params);
     return {{"r1", f.r1},     {"r2", f.r2},  {"rs", f.rs},     {"Iyg", f.Iyg}, {"c1", f.c1},
             {"c2", f.c2},     {"c3", f.c3},  {"U2", f.U2},     {"Ud", f.Ud},   {"U3", f.U3},
             {"Umax", f.Umax}, {"Im", f.Im},  {"Imin", f.Imin}, {"Cam", f.Cam}, {"am", f.am},

@@ -36,7 +36,7 @@ void writeParameterSet(JsonWriter& w, const engine::State& state,
 // ("" for a pure number); with kFieldParams in `fields` the parameters' first.
 void writeUnits(JsonWriter& w, JsonFields fields, const std::vector<std::string>& names);
 
-// The factor names and values in computing order.
+// The derived factors of the parameter set, names and values in computing order.
 std::vector<std::pair<const char*, double>> factorList(const engine::State& state);
 
 } // namespace tolv::cli

@@ -139,7 +139,14 @@ std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state
         for (Block& b : tableBlocks(lines)) blocks.push_back(std::move(b));
     };
     addTables(run.before);
-    for (const CurveOutput& c : run.curves) addTables(c.tableLines);
+    for (const CurveOutput& c : run.curves) {
+        addTables(c.tableLines);
+        // The points outside the model's range, under their table.
+        if (c.warnings.empty()) continue;
+        Block notes{Kind::text, {}, nullptr};
+        for (const std::string& note : c.warnings) notes.lines.push_back(text::cp866ToUtf8(note));
+        blocks.push_back(std::move(notes));
+    }
     addTables(run.after);
 
     if (graph != nullptr) {

@@ -1,6 +1,8 @@
 #include "cli/run_output.h"
 
 #include <charconv>
+#include <cstdio>
+#include <iostream>
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
@@ -42,6 +44,8 @@ std::vector<std::string> curveNames(const RunOutput& run) {
     for (const CurveOutput& c : run.curves)
         for (const auto& [name, value] : c.values) names.push_back(name);
     for (const std::string& name : run.columns) names.push_back(name);
+    for (const CurveOutput& c : run.curves)
+        for (const auto& [name, values] : c.jsonPoints) names.push_back(name);
     return names;
 }
 
@@ -77,14 +81,20 @@ void appendRunJson(std::string& text, const RunOutput& run, const engine::State&
             if (fields & kFieldPoints) {
                 w.key("points");
                 w.beginObject();
-                for (const auto& [name, values] : c.points) {
-                    w.key(name);
-                    w.beginArray();
-                    for (double v : values) w.number(v);
-                    w.endArray();
-                }
+                for (const auto* arrays : {&c.points, &c.jsonPoints})
+                    for (const auto& [name, values] : *arrays) {
+                        w.key(name);
+                        w.beginArray();
+                        for (double v : values) w.number(v);
+                        w.endArray();
+                    }
                 w.endObject();
             }
+            // The points the model cannot vouch for, always (empty when none is).
+            w.key("warnings");
+            w.beginArray();
+            for (const std::string& note : c.warnings) w.cp866String(note);
+            w.endArray();
             if ((fields & kFieldRows) && !c.tableLines.empty()) {
                 w.key("caption");
                 w.cp866String(c.tableLines.front());
@@ -148,8 +158,10 @@ namespace {
 
 void printTable(const RunOutput& run, std::ostream& out) {
     for (const std::string& line : run.before) out << text::cp866ToUtf8(line) << "\n";
-    for (const CurveOutput& c : run.curves)
+    for (const CurveOutput& c : run.curves) {
         for (const std::string& line : c.tableLines) out << text::cp866ToUtf8(line) << "\n";
+        for (const std::string& note : c.warnings) out << text::cp866ToUtf8(note) << "\n";
+    }
     for (const std::string& line : run.after) out << text::cp866ToUtf8(line) << "\n";
 }
 
@@ -233,6 +245,13 @@ void printRun(const RunOutput& run, const engine::State& state, const OutputOpti
         printJson(run, state, options.fields, out);
     else
         printTable(run, out);
+    if (options.format != "json") reportModelRange(run, std::cerr);
+}
+
+void reportModelRange(const RunOutput& run, std::ostream& err) {
+    for (const CurveOutput& c : run.curves)
+        for (const std::string& note : c.warnings)
+            err << "tolv: curve " << c.k << ": " << text::cp866ToUtf8(note) << "\n";
 }
 
 } // namespace tolv::cli

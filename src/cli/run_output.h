@@ -42,8 +42,14 @@ struct CurveOutput {
     int tmax = 0;
     // Point arrays by their names ("It_", "Upr", ...), each tmax long.
     std::vector<std::pair<std::string, std::vector<double>>> points;
+    // More point arrays for the JSON "points" only: values the tables do not show.
+    std::vector<std::pair<std::string, std::vector<double>>> jsonPoints;
     // The curve's table lines in code page 866: caption, rulers, heading, rows.
     std::vector<std::string> tableLines;
+    // Where its points leave the model's range, one line a reason (code page
+    // 866): the footnote under its table, and on standard error beside a table
+    // or CSV.
+    std::vector<std::string> warnings;
 };
 
 struct RunOutput {
@@ -93,6 +99,10 @@ void appendRunJson(std::string& text, const RunOutput& run, const engine::State&
                    JsonWriter::Layout layout, JsonFields fields = kAllJsonFields,
                    std::optional<long> line = std::nullopt,
                    const std::function<void(std::string&)>& drain = nullptr);
+
+// The notes of the points outside the model's range, one line each, named by
+// their curve (what a table or CSV output puts on standard error).
+void reportModelRange(const RunOutput& run, std::ostream& err);
 
 // The exit code of a finished run: 3 when the outcome is invalid, else 0.
 int exitCodeOf(const RunOutput& run);

@@ -7,9 +7,14 @@
 // subtraction at a time only where a step leaves its binade or its rounding is
 // not yet settled.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tolv::engine {
+
+// A `most` that no count-down reaches: it then runs to below `least` (or to
+// where its step stops taking anything off).
+inline constexpr long kWholeCountDown = std::numeric_limits<long>::max();
 
 class CountDown {
 public:

@@ -1,4 +1,5 @@
 #include "engine/energy.h"
+#include "engine/largest_angle.h"
 
 #include <bit>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/energy_search.h"
 #include "engine/factors.h"
 #include "engine/given_values.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -175,6 +177,7 @@ Outcome computeEnergyCurve(State& state, EnergyMode mode, int a, SearchPasses pa
     const int next = continuousPoints(state, mode, a, alpha);
     if (next == 0) return refuse(state);
     r.tmax[a] = static_cast<std::int16_t>(next - 1);
+    markEnergyCurve(state, a, mode == EnergyMode::allFromCurrent, false);
     return Outcome::ok;
 }
 
@@ -212,8 +215,7 @@ Outcome computeFixedCurrentSweep(State& state) {
     w.Amt = arccosDeg(w.CosAmt);
     w.CosAnt = (-w.Un + f.U2 + f.c1 * I) / f.Ud;
     w.Ant = arccosDeg(w.CosAnt);
-    const double c = 2 * p.Xa * I / f.E - std::cos(degToRad(p.D2));
-    w.Amax = arccosDeg(c);
+    w.Amax = largestAngleAt(p, I);
     if (!std::isfinite(w.Amt) || !std::isfinite(w.Ant) || !std::isfinite(w.Amax))
         return refuse(state);
 
@@ -254,6 +256,7 @@ Outcome computeFixedCurrentSweep(State& state) {
         w.Alfa += w.vA;
     }
     r.tmax[1] = static_cast<std::int16_t>(j - 1);
+    markEnergyCurve(state, 1, true, true);
     storeLine(state.table, 0, allFromVoltageCaption(state.run.Idz));
     return Outcome::ok;
 }

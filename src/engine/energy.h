@@ -31,12 +31,6 @@ namespace tolv::engine {
 // search steps down by half of it.
 inline constexpr double kEnergyLeastCurrent = 0.01;
 
-// Most count-down passes of the minimum-current search that make a bisection
-// (0.005 A each, so boundary currents up to 2000 A are searched in full, in
-// well under a second). A search that would need more is not finished: the
-// data are refused.
-inline constexpr long kMaxEnergySearchPasses = 400000;
-
 // CalculateFactors and CountCharacterStrings = 0.
 void prepareEnergyRun(State& state);
 

@@ -47,11 +47,10 @@ public:
         f_.Imin = w_.Igr;
         long pass = 0;
         if (passes == SearchPasses::fromDecidingWindow) {
-            const CountDown targets(w_.Igr, w_.Imine, f_.Iyg, kMaxEnergySearchPasses);
+            const CountDown targets(w_.Igr, w_.Imine, f_.Iyg, kWholeCountDown);
             if (targets.advances()) {
                 targets_ = &targets;
-                const long count =
-                    std::min(targets.firstAtOrBelow(f_.Iyg, false), kMaxEnergySearchPasses);
+                const long count = targets.firstAtOrBelow(f_.Iyg, false);
                 auto spread = [&](long a, long b) { return targets.at(a) - targets.at(b); };
                 const WorkingValues before = w_;
                 auto resume = resumptionOf(*this, count, w_.Imine, spread);
@@ -64,7 +63,7 @@ public:
                 targets_ = nullptr;
             }
         }
-        return {makePasses(pass), pass};
+        return {makePasses(), pass};
     }
 
     // What pass_skipping.h asks of a search.
@@ -115,10 +114,9 @@ private:
         return done;
     }
 
-    bool makePasses(long pass) {
+    bool makePasses() {
         while (f_.Imin >= f_.Iyg) {
             if (aminBelow_ || alpha_ >= w_.Amin) {
-                if (++pass > kMaxEnergySearchPasses) return leave(false);
                 w_.lmax = full_;
                 w_.lmin = start_;
                 if (!bisectForCurrent(state_, f_.Imin, w_.E1min, w_.Imint, &cache_))

@@ -1,4 +1,5 @@
 #include "engine/external.h"
+#include "engine/largest_angle.h"
 
 #include <array>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "engine/conduction_at_angle.h"
 #include "engine/external_search.h"
 #include "engine/external_table.h"
+#include "engine/model_range.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
 
@@ -34,7 +36,7 @@ bool commonPointValues(State& state, int k, int j) {
     auto& r = state.results;
     const double I = r.It_[k][j];
     const double Uogr = f.U3 - f.U2 - f.c3 * I;
-    f.Cam = 2 * p.Xa * p.Ktr * I / (kSqrt6 * p.U1) - std::cos(degToRad(p.D2));
+    f.Cam = largestAngleCosine(p, I);
     const double am = arccosDeg(f.Cam);
     if (!finite(Uogr) || !finite(am)) return false;
     r.Uogr[j] = Uogr;
@@ -74,6 +76,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     w.lmax = fullConduction(p);
     w.Egr = backEmf(f, ph.B1, w.lmax);
     w.Igr = meanCurrent(f, ph.B, w.lmax, w.Egr);
+    w.IgrOfAngle = w.Igr;
     r.Ca_[k] = std::cos(degToRad(alpha));
 
     // 6.-7. The smallest current of the curve.
@@ -83,8 +86,9 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     w.Amin = 0;
     w.Imine = f.Iyg * 0.5;
     const ConductionAtAngle relation(f, ph);
-    if (finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm)
-        searchExternalMinimumCurrent(state, alpha, relation, passes);
+    const bool searched = finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm;
+    if (searched && !searchExternalMinimumCurrent(state, alpha, relation, passes).finished)
+        return invalid(state);
 
     // 8.-9. Caption; a smallest current at or above the overload current means
     // the converter does not work at this angle.
@@ -105,6 +109,17 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     // 11. Discontinuous range.
     if (w.Igr <= f.Iyg) {
         w.Igr = 0;
+    } else if (w.vIpr > 0 && searched && w.Igr1 - w.Imint < kPointTolerance) {
+        // A range narrower than the tolerance of the point bisections: they would
+        // all end at one current, which may lie below the range. Its one point
+        // is the one the minimum-current search ended at.
+        const double I = w.Imint, E1 = w.E1min;
+        const double Udv = E1 - f.U2 + p.R4 * I;
+        const double Upr = E1 - f.U2 + f.r3 * I;
+        if (!finite(I) || !finite(E1) || !finite(Udv) || !finite(Upr)) return invalid(state);
+        r.It_[k][j] = I, r.E1[k][j] = E1, r.Udv[k][j] = Udv, r.Upr[k][j] = Upr;
+        if (!commonPointValues(state, k, j)) return invalid(state);
+        ++j;
     } else if (w.vIpr > 0) {
         w.It = w.Imint;
         for (int n = 0; w.It <= w.Igr1 + w.vIpr / 2 && n < rangePoints; ++n) {
@@ -130,6 +145,8 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
         }
     }
 
+    const int discontinuous = j - 1;
+
     // 12. Continuous range; its first point repeats the boundary current.
     if (w.Igr < f.Im) {
         w.It = w.Igr;
@@ -146,6 +163,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
 
     // 14.
     r.tmax[k] = static_cast<std::int16_t>(j - 1);
+    markExternalCurve(state, k, discontinuous);
     return Outcome::ok;
 }
 

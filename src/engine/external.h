@@ -20,16 +20,13 @@
 
 namespace tolv::engine {
 
-// Most count-down passes of the minimum-current search (0.005 A each, so it
-// covers boundary currents up to 1000 A). A search that has not found the
-// smallest current by then keeps the last one it found.
-inline constexpr long kMaxMinimumCurrentPasses = 200000;
-
 // Curve k (1 ... HowValues) at the angle a_[18 + k] (given voltages) or zna[18 +
 // k] (given angles): writes a_[k], Ca_[k], It_, Upr, Udv, E1, am_ [k][1 ...],
 // Uogr, tmax[k], the working values (Egr, Igr, Imint, Amin, E1min ...), the
 // caption in slot 0 and the rows 1 ... tmax[k] of the table store. Data whose
-// factors or results are not finite numbers give the invalid outcome as well.
+// factors or results are not finite numbers give the invalid outcome as well, and
+// so does a boundary current so large that taking 0.005 A off it leaves it as it
+// was: its count-down to the least current would never end.
 Outcome computeExternalCurve(State& state, int k,
                              SearchPasses passes = SearchPasses::fromDecidingWindow);
 

@@ -34,11 +34,10 @@ public:
         double Imin = w_.Igr;
         long pass = 0;
         if (passes == SearchPasses::fromDecidingWindow) {
-            const CountDown targets(w_.Igr, Imine_, f_.Iyg, kMaxMinimumCurrentPasses);
+            const CountDown targets(w_.Igr, Imine_, f_.Iyg, kWholeCountDown);
             if (targets.advances()) {
                 targets_ = &targets;
-                const long count =
-                    std::min(targets.firstAtOrBelow(f_.Iyg, true), kMaxMinimumCurrentPasses);
+                const long count = targets.firstAtOrBelow(f_.Iyg, true);
                 auto spread = [&](long a, long b) { return targets.at(a) - targets.at(b); };
                 if (auto resume = resumptionOf(*this, count, Imine_, spread)) {
                     pass = resume->pass;
@@ -48,8 +47,7 @@ public:
                 targets_ = nullptr;
             }
         }
-        makePasses(pass, Imin);
-        return {true, pass};
+        return {makePasses(pass, Imin), pass};
     }
 
     // What pass_skipping.h asks of a search.
@@ -124,10 +122,13 @@ private:
         if (aminKnown_) Amin_ = aminOf(b.E1);
     }
 
-    void makePasses(long pass, double Imin) {
+    // False when the count-down stands still (a step below the spacing of the
+    // trial current): the search would never end.
+    bool makePasses(long pass, double Imin) {
         const double Iyg = f_.Iyg;
         double lmax = w_.lmax, lmin = w_.lmin;
-        for (; Imin > Iyg && pass < kMaxMinimumCurrentPasses; ++pass) {
+        bool advances = true;
+        for (; Imin > Iyg; ++pass) {
             // Below Amin the loop would only count down to Iyg, changing nothing.
             if (!aminBelow_ && !(alpha_ >= Amin_)) break;
             const int last = bisectPass(Imin, l_, E1min_, Imint_, lmin, lmax);
@@ -148,12 +149,18 @@ private:
                 else
                     Amin_ = aminOf(E1min_), aminKnown_ = true;
             }
-            Imin = Imin - Imine_;
+            const double next = Imin - Imine_;
+            if (next == Imin) {
+                advances = false;
+                break;
+            }
+            Imin = next;
         }
         if (aminBelow_) Amin_ = aminOf(E1min_);
         w_.lmax = lmax, w_.lmin = lmin, w_.l = l_;
         w_.E1min = E1min_, w_.Imint = Imint_, w_.Amin = Amin_;
         f_.Imin = Imin;
+        return advances;
     }
 
     Factors& f_;

@@ -1,4 +1,5 @@
 #include "engine/factors.h"
+#include "engine/largest_angle.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ Factors derivedFactors(const Parameters& p) {
     f.Umax = f.Ud - f.U2 - f.c1 * p.Ip;
     f.Im = p.K2 * p.Ip;
     f.Imin = 0.5;
-    f.Cam = 2 * p.Xa * p.Ktr * f.Im / (kSqrt6 * p.U1) - std::cos(degToRad(p.D2));
+    f.Cam = largestAngleCosine(p, f.Im);
     f.am = arccosDeg(f.Cam);
     f.E2 = p.U1 / p.Ktr;
     f.f = 50;

@@ -1,4 +1,5 @@
 #include "engine/regulation.h"
+#include "engine/largest_angle.h"
 
 #include <cmath>
 
@@ -6,6 +7,7 @@
 #include "engine/control_system.h"
 #include "engine/external_table.h"
 #include "engine/factors.h"
+#include "engine/model_range.h"
 #include "engine/number_parse.h"
 #include "engine/regulation_table.h"
 #include "engine/table_store.h"
@@ -32,14 +34,15 @@ struct Trial {
 };
 
 // Halves the conduction angle between work.lmin and work.lmax until the mean
-// current comes within `tolerance` of `target`. The current starts at 0 and is
-// tested before each step, so a target within the tolerance of 0 makes no step
-// and keeps `E1` as it was. After kMaxHalvings steps the bracket is spent and
-// the last trial stands.
+// current comes within `tolerance` of `target`. The first trial is always made:
+// a target within the tolerance of 0 (the least current, 0.01 A, at the
+// smallest-angle tolerance) would otherwise end at no trial and keep the back-EMF
+// of whatever ran before. After kMaxHalvings steps the bracket is spent and the
+// last trial stands.
 Trial bisect(WorkingValues& w, const Factors& f, const PhaseAngles& ph, double target,
              double tolerance, double E1) {
     Trial t{E1, 0};
-    for (int h = 0; std::fabs(target - t.I) > tolerance && h < kMaxHalvings; ++h) {
+    for (int h = 0; (h == 0 || std::fabs(target - t.I) > tolerance) && h < kMaxHalvings; ++h) {
         w.l = (w.lmax + w.lmin) / 2;
         t.E1 = backEmf(f, ph.B1, w.l);
         t.I = meanCurrent(f, ph.B, w.l, t.E1);
@@ -147,8 +150,7 @@ Outcome computeRegulationCurve(State& state, int a) {
     const double I = r.Id[a];
 
     // 1. Largest angle at this current.
-    const double c = 2 * p.Xa * I / f.E - std::cos(degToRad(p.D2));
-    const double Amax = arccosDeg(c);
+    const double Amax = largestAngleAt(p, I);
     if (!finite(I) || !finite(Amax)) return invalid(state, a);
     r.Amax_[a] = Amax;
 
@@ -201,6 +203,7 @@ Outcome computeRegulationCurve(State& state, int a) {
     // 6.
     r.tmax[a] = static_cast<std::int16_t>(j - 1);
     store.CountCharacterStrings = j - 1;
+    markRegulationCurve(state, a);
     return Outcome::ok;
 }
 

@@ -78,6 +78,9 @@ struct ResultArrays {
     PArray<std::int16_t, 1, 12> tmax;
     PArray<PArray<double, 1, 50>, 1, 12> KPD;
     PArray<PArray<double, 1, 50>, 1, 5> Gam, Fi, CosFi, Vu, Xi;
+    // Why point j of curve a lies outside the model's range (ModelRangeFault
+    // bits, model_range.h); 0 where it does not.
+    PArray<PArray<std::uint16_t, 1, 50>, 1, 12> Faults;
 };
 
 // Working values of the calculations. Some carry over from one run to the next
@@ -85,6 +88,7 @@ struct ResultArrays {
 struct WorkingValues {
     double Uz = 0, Un = 0, B = 0, B1 = 0, l = 0, lmin = 0, lmax = 0;
     double Egr = 0, Igr = 0, Igr1 = 0, Imint = 0, Imine = 0, It = 0;
+    double IgrOfAngle = 0; // Igr as found at the curve's angle, before a run sets it to 0
     double E1min = 0, Aminm = 0, Amin = 0, vIpr = 0, vInep = 0;
     // Energy and regulation sweeps.
     double Um = 0, CosAmt = 0, Amt = 0, CosAnt = 0, Ant = 0, Amax = 0, vA = 0;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/model_range.h"
+#include "engine/model_range_text.h"
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
@@ -127,6 +129,7 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     const int curves = variant_ == engine::gsEnergKPD ? std::min<int>(run.HowValues, 5) : 4;
     static constexpr std::string_view kNames[] = {" КПД "_866, "cos F", "  Nu ", "  X  "};
     std::vector<bgi::Point> curve;
+    bool leavesModel = false;
     for (int k = 1; k <= curves; ++k) {
         const int points = pointCount(state_, variant_ == engine::gsEnergKPD ? k : 1);
         curve.clear();
@@ -143,11 +146,18 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
         if (points == 0) continue;
         screen.curveColour(k);
         screen.drawCurve(curve);
-        const std::string text = variant_ == engine::gsEnergKPD
-                                     ? str2(r.a_[k], 5, 4, false) + std::string("гр"_866)
-                                     : std::string(kNames[k - 1]);
+        std::string text = variant_ == engine::gsEnergKPD
+                               ? str2(r.a_[k], 5, 4, false) + std::string("гр"_866)
+                               : std::string(kNames[k - 1]);
+        if (variant_ == engine::gsEnergKPD && engine::curveLeavesModel(state_, k)) {
+            text += engine::modelRangeLegendMark();
+            leavesModel = true;
+        }
         screen.legend(100 + 24 * k, text, !fromU);
     }
+    // The factors of the other variants are those of one run curve.
+    if (variant_ != engine::gsEnergKPD && engine::curveLeavesModel(state_, 1)) leavesModel = true;
+    if (leavesModel) screen.modelRangeNote(100 + 24 * (curves + 1));
     screen.drawBottom(state_, unit_.SourceData, 10, false);
 }
 

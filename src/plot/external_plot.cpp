@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/model_range.h"
+#include "engine/model_range_text.h"
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
@@ -85,6 +87,7 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     const int n = curveCount();
     bgi::Point& previous = unit_.outPrevious;
     std::vector<bgi::Point> curve;
+    bool leavesModel = false;
     for (int k = 1; n >= 1 && k <= n + 1; ++k) {
         const int currentRow = k <= n ? k : n;
         const int points = pointCount(state_, k);
@@ -104,11 +107,17 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
         if (k <= n) {
             const int y =
                 state_.run.WhatGiven == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
-            screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_866), true);
+            std::string text = str2(r.a_[k], 5, 4, false) + std::string("гр"_866);
+            if (engine::curveLeavesModel(state_, k)) {
+                text += engine::modelRangeLegendMark();
+                leavesModel = true;
+            }
+            screen.legend(y, text, true);
         } else {
             screen.legend(250, " О.Х."_866, true);
         }
     }
+    if (leavesModel) screen.modelRangeNote(266);
     screen.drawBottom(state_, unit_.SourceData, 100, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/model_range_text.h"
 #include "plot/axis_mapping.h"
 #include "text/literal.h"
 
@@ -133,6 +134,13 @@ void GraphPainter::legend(int y, std::string_view text, bool leader) {
         g_.line(kLegendX, y + kSampleBelow, kLegendX + kSampleLength - 1, y + kSampleBelow);
         g_.setLineStyle(bgi::LineStyle::solid);
     }
+}
+
+void GraphPainter::modelRangeNote(int y) {
+    SetCol(12);
+    // Right-aligned where the legend column is too narrow for it.
+    const std::string_view note = engine::modelRangeLegendNote();
+    g_.outTextXY(std::min(kLegendX, 637 - g_.textWidth(note)), y, note);
 }
 
 void GraphPainter::axisLabel(int y, std::string_view text) {

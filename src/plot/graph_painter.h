@@ -75,6 +75,10 @@ public:
     // a short line in the curve's pattern under the text shows which curve it names.
     void legend(int y, std::string_view text, bool leader);
 
+    // In the legend area at (560, y), in light red: the note that the legends marked
+    // with it name curves with points outside the model's range.
+    void modelRangeNote(int y);
+
     // A label of the vertical axis with its top at y, ending left of the axis bar.
     // A label too wide for the room there is written in the smaller label style.
     void axisLabel(int y, std::string_view text);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/model_range.h"
+#include "engine/model_range_text.h"
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
@@ -107,6 +109,7 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
     screen.drawFrame({.zeroY = zeroY, .zeroX = zeroX});
 
     const int n = curveCount();
+    bool leavesModel = false;
     std::vector<bgi::Point> curve;
     for (int k = 1; k <= n; ++k) {
         const int points = pointCount(state_, k);
@@ -121,9 +124,16 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
         // Curves k and k + 4 (the mirrored set) share colour and pattern.
         screen.curveStyle(regulationColour(k), (k - 1) % 4 + 1);
         screen.drawCurve(curve);
-        if (k <= 4 && points > 0)
-            screen.legend(172 - 24 * k, str2(r.Id[k], 5, 3, true) + std::string(" А"_866), false);
+        if (k <= 4 && points > 0) {
+            std::string text = str2(r.Id[k], 5, 3, true) + std::string(" А"_866);
+            if (engine::curveLeavesModel(state_, k)) {
+                text += engine::modelRangeLegendMark();
+                leavesModel = true;
+            }
+            screen.legend(172 - 24 * k, text, false);
+        }
     }
+    if (leavesModel) screen.modelRangeNote(172);
     screen.drawBottom(state_, unit_.SourceData, 10, false);
 }
 

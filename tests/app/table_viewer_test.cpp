@@ -114,6 +114,25 @@ TEST_F(TableViewerTest, ShortTableIsPaddedWithEmptyRowsAndKeepsPrintedCount) {
     EXPECT_EQ(app_.execView(viewer), tv::cmOK);
 }
 
+// The notes of points outside the model's range stand in the row between the
+// bottom ruler and the buttons, one after another, cut at the frame.
+TEST_F(TableViewerTest, NotesOfPointsOutsideTheModelStandUnderTheRuler) {
+    fillStore(store_, 3);
+    const std::vector<std::string> notes = {
+        std::string("* Вне модели, точки 2-3: первая причина"_866),
+        std::string("* Вне модели, точки 1: вторая причина"_866)};
+    app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_, notes);
+    backend_.then([&] {
+        EXPECT_NE(screenRow(17).find("║ * Вне модели, точки 2-3: первая причина * Вне модели, "
+                                     "точки 1: вторая прич ║"),
+                  std::string::npos)
+            << screenRow(17);
+        EXPECT_NE(screenRow(16).find("└───┴"), std::string::npos);
+    });
+    backend_.key(tv::kbEnter);
+    EXPECT_EQ(app_.execView(viewer), tv::cmOK);
+}
+
 TEST_F(TableViewerTest, ThreeRowTablePrintsEightLinesByteForByte) {
     fillStore(store_, 3);
     app::TTableCharacteristic viewer(tv::Rect(1, 1, 78, 22), store_, printer_);

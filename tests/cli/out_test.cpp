@@ -238,3 +238,97 @@ TEST(CliOut, NumbersReadBackExactly) {
         }
     }
 }
+
+// The discontinuous points lie between the curve's smallest current and its
+// boundary current; a range narrower than the tolerance of their bisections
+// (0.005 A) has one point, the smallest current itself.
+TEST(CliOut, DiscontinuousPointsLieInsideTheirRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool narrow;
+    };
+    const std::vector<Case> cases = {
+        {{"--given", "angle", "--values", "10", "--points", "5"}, true},
+        {{"--given", "angle", "--values", "10", "--points", "25"}, true},
+        {{"--circuit", "zero", "--given", "angle", "--values", "30", "--points", "5"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 3]);
+        const auto curve = outJson(c.args)["curves"][0];
+        const double Imint = curve["Imint"].get<double>(), Igr = curve["Igr"].get<double>();
+        const auto& It = curve["points"]["It_"];
+        ASSERT_EQ(Igr - Imint < 0.005, c.narrow) << Imint << " " << Igr;
+        int discontinuous = 0;
+        while (It[discontinuous].get<double>() < Igr) ++discontinuous;
+        if (c.narrow) {
+            ASSERT_EQ(discontinuous, 1);
+            EXPECT_EQ(It[0].get<double>(), Imint);
+        } else {
+            EXPECT_EQ(discontinuous, std::stoi(c.args.back()));
+        }
+        for (int j = 1; j < discontinuous; ++j)
+            EXPECT_GT(It[j].get<double>(), It[j - 1].get<double>()) << j;
+    }
+}
+
+// Boundary currents of one to three kiloamperes: the minimum-current search
+// counts down to the least current in every run, so the external and the energy
+// run of one set find the same smallest current, and the external curve starts
+// there.
+TEST(CliOut, SearchRunsToTheLeastCurrentAtLargeBoundaryCurrents) {
+    struct Case {
+        std::vector<std::string> set;
+        double Imint;
+    };
+    const std::vector<Case> cases = {
+        {{"--set", "U1=660", "--set", "Lp=0", "--set", "L4=0.0003"}, 2.2692},
+        {{"--set", "U1=999", "--set", "Ktr=1.2", "--set", "K2=4", "--set", "Lp=0", "--set",
+          "L4=0.0003"},
+         5.3083},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set[1]);
+        std::vector<std::string> args = {"--circuit", "zero"};
+        args.insert(args.end(), c.set.begin(), c.set.end());
+        args.insert(args.end(), {"--given", "angle", "--values", "50", "--points", "4"});
+        const auto out = outJson(args)["curves"][0];
+        args.insert(args.begin(), {"energy", "--mode", "0"});
+        args.push_back("--format=json");
+        const auto energy = runTolvJson(args)["curves"][0];
+        EXPECT_GT(out["Igr"].get<double>(), 1000);
+        EXPECT_NEAR(out["Imint"].get<double>(), c.Imint, 5e-5);
+        EXPECT_EQ(energy["outcome"], "ok");
+        EXPECT_EQ(energy["Imint"].get<double>(), out["Imint"].get<double>());
+        EXPECT_NEAR(out["points"]["It_"][0].get<double>(), c.Imint, 0.005);
+    }
+}
+
+// Every run's "factors" are the derived factors of its parameter set, as
+// `tolv factors` gives them, whatever the run changed as it went; the boundary
+// current of a curve is the one at its angle in the external and energy runs
+// alike, also where the external run takes it as 0.
+TEST(CliOut, FactorsAndBoundaryCurrentAreTheSameInEveryRun) {
+    for (const std::string circuit : {"zero", "bridge"}) {
+        SCOPED_TRACE(circuit);
+        const auto factors = runTolvJson({"factors", "--circuit", circuit, "--format=json"});
+        const std::vector<std::vector<std::string>> runs = {
+            {"out", "--given", "angle", "--values", "0,30"},
+            {"energy", "--mode", "0", "--given", "angle", "--values", "0,30"},
+            {"energy", "--mode", "2", "--current", "600"},
+            {"regul", "--current", "5"},
+        };
+        std::vector<nlohmann::json> curves;
+        for (auto args : runs) {
+            SCOPED_TRACE(args[0]);
+            args.insert(args.end(), {"--circuit", circuit, "--format=json"});
+            const auto j = runTolvJson(args);
+            EXPECT_EQ(j["factors"], factors["factors"]);
+            if (args[0] != "regul" && j["curves"][0].contains("Igr")) curves.push_back(j["curves"]);
+        }
+        ASSERT_EQ(curves.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(curves[0][k]["Igr"], curves[1][k]["Igr"]) << k;
+            EXPECT_GT(curves[0][k]["Igr"].get<double>(), 0) << k;
+        }
+    }
+}

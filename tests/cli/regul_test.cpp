@@ -27,7 +27,7 @@ TEST(CliRegul, JsonOfTheZeroCircuitAtFiveAmps) {
     const auto& c = j["curves"][0];
     EXPECT_EQ(c["Id"].get<double>(), 5);
     EXPECT_NEAR(c["Alfat"].get<double>(), 30.10, 0.005);
-    EXPECT_NEAR(c["Amax_"].get<double>(), 164.84, 0.005);
+    EXPECT_NEAR(c["Amax_"].get<double>(), 164.91, 0.005);
     ASSERT_EQ(c["tmax"], 18);
     for (const char* name : {"Alfa_", "Upr", "Udv"}) EXPECT_EQ(c["points"][name].size(), 18u);
     EXPECT_FALSE(c["points"].contains("Uynp"));
@@ -35,8 +35,8 @@ TEST(CliRegul, JsonOfTheZeroCircuitAtFiveAmps) {
     EXPECT_EQ(c["caption"], "Регулировочная характеристика при Id =  5 А");
     EXPECT_EQ(c["rows"].size(), 18u + 4u); // rulers, heading and rows
 
-    const int points[] = {18, 18, 17, 15};
-    const double amax[] = {164.84, 163.71, 151.73, 138.85};
+    const int points[] = {18, 18, 17, 16};
+    const double amax[] = {164.91, 164.24, 156.45, 147.46};
     for (int a = 0; a < 4; ++a) {
         EXPECT_EQ(j["curves"][a]["tmax"], points[a]) << a;
         EXPECT_NEAR(j["curves"][a]["Amax_"].get<double>(), amax[a], 0.005) << a;
@@ -171,4 +171,49 @@ TEST(CliRegul, PlotOfTheTwoSetConverterIsWritten) {
     std::remove(png.c_str());
     ASSERT_GT(data.size(), 8u);
     EXPECT_EQ(data.substr(1, 3), "PNG");
+}
+
+// The least current gives the curve that the currents just above it give: the
+// smallest angle and voltages that fall as the angle grows.
+TEST(CliRegul, LeastCurrentCurveIsTheLimitOfTheCurvesAboveIt) {
+    const std::vector<std::string> set = {"--circuit",    "zero",  "--shape", "saw",   "--set",
+                                          "U1=380",       "--set", "Xa=0.02", "--set", "Lp=0.004",
+                                          "--set=Ucm=-5", "--set", "Uon=12"};
+    auto curveAt = [&](const std::string& current) {
+        auto args = set;
+        args.insert(args.end(), {"--current", current});
+        return regulJson(args)["curves"][0];
+    };
+    const auto least = curveAt("0.01"), above = curveAt("0.0101");
+    EXPECT_NEAR(above["Alfat"].get<double>(), 54.04, 0.005);
+    EXPECT_NEAR(least["Alfat"].get<double>(), above["Alfat"].get<double>(), 0.05);
+    const auto& udv = least["points"]["Udv"];
+    ASSERT_EQ(udv.size(), above["points"]["Udv"].size());
+    for (size_t j = 0; j < udv.size(); ++j) {
+        // Near no current the voltage is steep in the current: within 2 V.
+        EXPECT_NEAR(udv[j].get<double>(), above["points"]["Udv"][j].get<double>(), 2.0) << j;
+        if (j > 0) {
+            EXPECT_LE(udv[j].get<double>(), udv[j - 1].get<double>() + 1e-9) << j;
+        }
+    }
+}
+
+// The largest angle at a current is one quantity: the external run's column,
+// the regulation curves, the fixed-current energy sweep and the factor am at the
+// overload current give the same number in both circuits.
+TEST(CliRegul, LargestAngleAtACurrentIsTheSameInEveryRun) {
+    for (const std::string circuit : {"zero", "bridge"}) {
+        SCOPED_TRACE(circuit);
+        const auto out = runTolvJson(
+            {"out", "--circuit", circuit, "--given", "angle", "--values", "30", "--format=json"});
+        const auto regul = regulJson({"--circuit", circuit, "--current", "100"});
+        const auto energy = runTolvJson(
+            {"energy", "--mode", "2", "--circuit", circuit, "--current", "1480", "--format=json"});
+        const auto factors = runTolvJson({"factors", "--circuit", circuit, "--format=json"});
+        const double atOverload = regul["curves"][3]["Amax_"].get<double>();
+        EXPECT_NEAR(atOverload, 147.455, 0.0005);
+        EXPECT_EQ(out["curves"][0]["points"]["am_"][49].get<double>(), atOverload);
+        EXPECT_EQ(energy["curves"][0]["Amax"].get<double>(), atOverload);
+        EXPECT_EQ(factors["factors"]["am"].get<double>(), atOverload);
+    }
 }

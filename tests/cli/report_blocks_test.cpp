@@ -18,6 +18,12 @@ std::vector<std::string> cp866(std::initializer_list<const char*> utf8) {
     return lines;
 }
 
+std::vector<std::string> cp866ToUtf8Lines(const std::vector<std::string>& lines) {
+    std::vector<std::string> utf8;
+    for (const std::string& line : lines) utf8.push_back(text::cp866ToUtf8(line));
+    return utf8;
+}
+
 TEST(ReportBlocks, EachTableIsABlockOfItsOwnSoThatPagesBreakBetweenTables) {
     engine::State state = fixtures::defaultState(engine::tcMost);
     engine::CalculateFactors(state);
@@ -51,6 +57,30 @@ TEST(ReportBlocks, EachTableIsABlockOfItsOwnSoThatPagesBreakBetweenTables) {
     EXPECT_EQ(blocks.back().picture, &graph);
     EXPECT_EQ(reportBlocks(run, state, nullptr, info).back().kind, Kind::monospace)
         << "no graph, no picture block";
+}
+
+TEST(ReportBlocks, PointsOutsideTheModelAreNamedUnderTheirTable) {
+    engine::State state = fixtures::defaultState(engine::tcMost);
+    engine::CalculateFactors(state);
+    RunOutput run;
+    run.run = "energy";
+    CurveOutput curve;
+    curve.tableLines = cp866({"Кривая 1", "┌──┐", "│ 1│", "└──┘"});
+    curve.warnings = cp866({"* Вне модели, точки 1: причина"});
+    run.curves.push_back(curve);
+    curve.warnings.clear();
+    run.curves.push_back(curve);
+    const bgi::DocumentInfo info{"t", "tolv energy", "", "tolv 9.9", "2026-01-02T03:04:05"};
+    const auto blocks = reportBlocks(run, state, nullptr, info);
+    size_t first = 0;
+    while (first < blocks.size() && blocks[first].lines != cp866ToUtf8Lines(curve.tableLines))
+        ++first;
+    ASSERT_LT(first + 2, blocks.size());
+    EXPECT_EQ(blocks[first + 1].kind, Kind::text);
+    EXPECT_EQ(blocks[first + 1].lines, std::vector<std::string>{"* Вне модели, точки 1: причина"});
+    // The second table, without such points, has no note after it.
+    EXPECT_EQ(blocks[first + 2].lines, cp866ToUtf8Lines(curve.tableLines));
+    EXPECT_EQ(first + 3, blocks.size());
 }
 
 } // namespace

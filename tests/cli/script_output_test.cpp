@@ -284,8 +284,9 @@ TEST(ScriptOutputJson, DescribedMembersStayAndUnitsAndWordsAreAdded) {
     std::vector<std::string> curveKeys;
     for (auto it = j["curves"][0].begin(); it != j["curves"][0].end(); ++it)
         curveKeys.push_back(it.key());
-    EXPECT_EQ(curveKeys, (std::vector<std::string>{"k", "outcome", "Id", "Amax_", "Alfat", "tmax",
-                                                   "points", "caption", "rows", "given"}));
+    EXPECT_EQ(curveKeys,
+              (std::vector<std::string>{"k", "outcome", "Id", "Amax_", "Alfat", "tmax", "points",
+                                        "warnings", "caption", "rows", "given"}));
     const std::map<std::string, std::string> units = {
         {"U1", "V"},      {"Lp", "H"},      {"Ktr", ""},  {"D2", "deg"}, {"Id", "A"},
         {"Amax_", "deg"}, {"Alfa_", "deg"}, {"Upr", "V"}, {"Udv", "V"},  {"Pxx", "W"}};

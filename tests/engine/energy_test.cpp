@@ -412,9 +412,10 @@ TEST(EnergyInvalid, FactorsThatAreNotNumbers) {
     expectInvalidTable(run.s, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐");
 }
 
-TEST(EnergyInvalid, SearchTooLongToFinish) {
-    // A boundary current of tens of kiloamperes at 30 degrees in the zero
-    // circuit: the minimum-current search would need millions of bisections.
+// A boundary current of tens of kiloamperes at 30 degrees in the zero circuit:
+// millions of count-down passes, of which the search makes the few that decide,
+// and the run gives its curve.
+TEST(EnergyCurve, SearchOfMillionsOfPassesIsFinished) {
     State s = defaults(tcNul);
     s.params.Ktr = 0.5, s.params.U1 = 999, s.params.Xa = 0.01, s.params.Ra = 0.001;
     s.params.Lp = 0, s.params.L4 = 0, s.params.K2 = 99, s.params.Ip = 9999;
@@ -423,9 +424,15 @@ TEST(EnergyInvalid, SearchTooLongToFinish) {
     s.run.WhatGiven = kGivenAngles;
     s.run.HowValues = 1;
     s.run.zna[19] = 30;
-    EXPECT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), Outcome::invalid);
-    EXPECT_GT(s.work.Igr, 0.005 * kMaxEnergySearchPasses);
-    EXPECT_EQ(s.table.CountCharacterStrings, kEnergyInvalidRows);
+    State every = s;
+    ASSERT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), Outcome::ok);
+    EXPECT_GT(s.work.Igr, 0.005 * 2e6);
+    EXPECT_GT(s.work.Imint, s.factors.Iyg);
+    EXPECT_LT(s.work.Imint, s.factors.Im);
+    EXPECT_EQ(s.results.tmax[1], 26);
+    ASSERT_EQ(computeEnergyCurve(every, EnergyMode::kpdFromCurrent, 1, SearchPasses::everyOne),
+              Outcome::ok);
+    EXPECT_EQ(every.work.Imint, s.work.Imint);
 }
 
 // --- Run settings, header, mode list ---

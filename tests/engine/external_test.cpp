@@ -182,6 +182,22 @@ TEST_F(ExternalRun, FactorsThatAreNotNumbersAreInvalidData) {
     EXPECT_EQ(s.table.CountCharacterStrings, 12);
 }
 
+TEST_F(ExternalRun, CountDownThatStandsStillIsInvalidData) {
+    // A resistance of 1e-15 ohm gives a boundary current of some 1e15 A, from
+    // which 0.005 A takes nothing off: the count-down to the least current
+    // would never end, made pass by pass or taken up at its deciding window.
+    useCircuit(tcNul);
+    s.params.Ra = s.params.Rt = s.params.Rp = 0, s.params.R4 = 1e-15;
+    CalculateFactors(s);
+    for (const SearchPasses passes : {SearchPasses::fromDecidingWindow, SearchPasses::everyOne}) {
+        s.run.WhatGiven = kGivenAngles, s.run.HowValues = 1, s.run.zna[19] = 10;
+        writeExternalTableFrame(s.table);
+        EXPECT_EQ(computeExternalCurve(s, 1, passes), Outcome::invalid);
+        EXPECT_EQ(s.work.Igr - 0.005, s.work.Igr);
+        EXPECT_EQ(s.table.CountCharacterStrings, 12);
+    }
+}
+
 TEST_F(ExternalRun, PointCountsPerRange) {
     for (int points : {4, 13, 25}) {
         ASSERT_EQ(runAngles({30}, points), Outcome::ok);

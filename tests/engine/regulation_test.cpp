@@ -91,10 +91,13 @@ TEST_P(RegulationCurves, SmallestAndLargestAngleAndPointCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Defaults, RegulationCurves,
-                         ::testing::Values(CurveCase{"ZeroFiveAmps", tcNul, 5, 30.10, 164.84, 18},
-                                           CurveCase{"ZeroAtIgr", tcNul, -1, 0, 163.71, 18},
-                                           CurveCase{"ZeroSteady", tcNul, 592, 0, 151.73, 17},
-                                           CurveCase{"ZeroOverload", tcNul, 1480, 0, 138.85, 15},
+                         // The largest angle depends on the current alone, as in the
+                         // bridge: two valves commutate under the line voltage in both
+                         // circuits.
+                         ::testing::Values(CurveCase{"ZeroFiveAmps", tcNul, 5, 30.10, 164.91, 18},
+                                           CurveCase{"ZeroAtIgr", tcNul, -1, 0, 164.24, 18},
+                                           CurveCase{"ZeroSteady", tcNul, 592, 0, 156.45, 17},
+                                           CurveCase{"ZeroOverload", tcNul, 1480, 0, 147.46, 16},
                                            CurveCase{"BridgeOverload", tcMost, 1480, 0, 147.46, 16},
                                            CurveCase{"BridgeOneAmp", tcMost, 1, 15.39, 164.98, 18}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -133,7 +136,7 @@ TEST_F(RegulationRun, BridgeOverloadFirstPointIsContinuous) {
 TEST_F(RegulationRun, AllFourCurvesOfTheRun) {
     useCircuit(tcNul);
     start(5);
-    const int points[] = {18, 18, 17, 15};
+    const int points[] = {18, 18, 17, 16};
     for (int a = 1; a <= 4; ++a) {
         ASSERT_EQ(computeRegulationCurve(s, a), Outcome::ok) << a;
         EXPECT_EQ(s.results.tmax[a], points[a - 1]) << a;
@@ -146,46 +149,34 @@ TEST_F(RegulationRun, AllFourCurvesOfTheRun) {
     EXPECT_EQ(s.work.Alfat, 0);
 }
 
-// At 0.01 A the smallest-angle bisection starts within its tolerance and makes
-// no step: Alfat follows from the back-EMF that an earlier run left.
-TEST_F(RegulationRun, LeastCurrentTakesTheBackEmfOfAnEarlierRun) {
-    useCircuit(tcNul);
-    start(0.01);
-    const double E = s.factors.E;
-    const auto alfatOf = [E](double E1) { return std::asin(E1 / E) * 180 / kPi - 30; };
-
-    s.work.E1min = 0;
-    ASSERT_EQ(curveAt(0.01), Outcome::ok);
-    EXPECT_NEAR(s.work.Alfat, -30, 1e-9);
-    EXPECT_EQ(s.results.Alfa_[1][1], 0);
-
-    s.work.E1min = 100;
-    ASSERT_EQ(curveAt(0.01), Outcome::ok);
-    EXPECT_EQ(s.work.E1min, 100);
-    EXPECT_NEAR(s.work.Alfat, alfatOf(100), 1e-9);
-    EXPECT_DOUBLE_EQ(s.results.Alfa_[1][1], s.work.Alfat);
-
-    // A back-EMF above E is taken as E: the angle 180/m.
-    s.work.E1min = 300;
-    ASSERT_EQ(curveAt(0.01), Outcome::ok);
-    EXPECT_NEAR(s.work.Alfat, 60, 1e-9);
-
-    // A run at 0.02 A bisects; the next run at 0.01 A keeps its back-EMF.
-    ASSERT_EQ(curveAt(0.02), Outcome::ok);
-    const double after002 = s.work.Alfat;
-    EXPECT_GT(after002, 50);
-    ASSERT_EQ(curveAt(0.01), Outcome::ok);
-    EXPECT_DOUBLE_EQ(s.work.Alfat, after002);
-}
-
-// In the bridge the boundary current at 0 degrees is below 0.01 A with the
-// defaults, so the scan ends there with Alfat = 0, whatever came before.
-TEST_F(RegulationRun, BridgeLeastCurrentEndsTheScanAtZeroDegrees) {
-    useCircuit(tcMost);
-    start(0.01);
-    s.work.E1min = 100;
-    ASSERT_EQ(curveAt(0.01), Outcome::ok);
-    EXPECT_EQ(s.work.Alfat, 0);
+// At 0.01 A, the least current, the smallest-angle bisection starts within its
+// tolerance of the target; it still makes its trials, so the curve is the limit
+// of the curves just above it whatever back-EMF an earlier run left behind, and
+// its voltages fall as the angle grows. In both circuits the smallest angle lies
+// between that of 1 A and 180/m.
+TEST_F(RegulationRun, LeastCurrentIsTheLimitOfTheCurvesAboveIt) {
+    for (const std::uint8_t circuit : {tcNul, tcMost}) {
+        SCOPED_TRACE(circuit);
+        useCircuit(circuit);
+        start(0.01);
+        ASSERT_EQ(curveAt(1), Outcome::ok);
+        const double atOneAmp = s.work.Alfat;
+        ASSERT_EQ(curveAt(0.0101), Outcome::ok);
+        const double above = s.work.Alfat;
+        const double firstUdvAbove = s.results.Udv[1][1];
+        EXPECT_GT(above, atOneAmp);
+        EXPECT_LT(above, 180.0 / s.params.m);
+        for (double leftOver : {0.0, 100.0, 300.0}) {
+            SCOPED_TRACE(leftOver);
+            s.work.E1min = leftOver;
+            ASSERT_EQ(curveAt(0.01), Outcome::ok);
+            EXPECT_NEAR(s.work.Alfat, above, 0.05);
+            EXPECT_DOUBLE_EQ(s.results.Alfa_[1][1], s.work.Alfat);
+            EXPECT_NEAR(s.results.Udv[1][1], firstUdvAbove, 0.05);
+            for (int j = 2; j <= s.results.tmax[1]; ++j)
+                EXPECT_LE(s.results.Udv[1][j], s.results.Udv[1][j - 1] + 1e-9) << "point " << j;
+        }
+    }
 }
 
 TEST_F(RegulationRun, UnreachableTargetEndsAfterTheHalvingLimit) {

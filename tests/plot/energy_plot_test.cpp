@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/model_range.h"
 #include "plot/axis_mapping.h"
 #include "plot/energy_plot.h"
 #include "plot_fixture.h"
@@ -64,6 +65,25 @@ TEST_F(EnergyPlotTest, EfficiencyCurvesForThreeAnglesWithLegendsAndLeaders) {
             << "legend " << k << " (" << savePicture() << ")";
     }
     EXPECT_EQ(state_.run.HowValues, 3);
+}
+
+// A curve with points outside the model's range: its legend gets the mark and
+// the legend area the note under the last legend, in light red; none without.
+TEST_F(EnergyPlotTest, CurveOutsideTheModelIsNotedInTheLegendArea) {
+    for (const bool outside : {false, true}) {
+        SCOPED_TRACE(outside);
+        levelEfficiencyCurves(3);
+        for (int k = 1; k <= 3; ++k) state_.results.Faults[k][2] = 0;
+        if (outside) state_.results.Faults[2][2] = engine::kEfficiencyOutside;
+        EnergyPlot plot(state_, unit_, engine::gsEnergKPD);
+        plot.prepare();
+        plot.draw(graphics_);
+        const int note = countColour(540, 100 + 24 * 4, 639, 110 + 24 * 4, 12);
+        if (outside)
+            EXPECT_GT(note, 5) << savePicture();
+        else
+            EXPECT_EQ(note, 0) << savePicture();
+    }
 }
 
 TEST_F(EnergyPlotTest, LeaderIsDashedThreeOnFiveOff) {
