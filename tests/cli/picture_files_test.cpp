@@ -229,6 +229,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
+    TOLV_REQUIRE_TOOLS("xmllint", "pdffonts", "pdfinfo");
     const std::string program = version();
     ASSERT_EQ(program.rfind("tolv ", 0), 0u) << program;
     for (const auto& run : kRuns)
@@ -293,6 +294,7 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
 // The picture of each kind of file, rasterised by its own reader, shows the panel,
 // the axis and the curves where the screen's 640 x 350 picture has them, scaled.
 TEST_F(PictureFiles, EachRasterShowsTheScreenPictureScaled) {
+    TOLV_REQUIRE_TOOLS("pdftoppm", "rsvg-convert");
     const std::vector<std::string> run = kRuns.back();
     const std::string screenFile = file("screen.png");
     ASSERT_EQ(runTolv(with(run, {"--plot", screenFile})).exitCode, 0);
@@ -365,6 +367,7 @@ TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
 }
 
 TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
+    TOLV_REQUIRE_TOOLS("pdfinfo", "pdffonts", "pdftotext", "pdftoppm");
     for (const auto& run : kRuns) {
         const std::string what = run[0] + " " + run[1] + " " + run[2];
         const std::string report = file("r.pdf");
@@ -439,6 +442,7 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
 }
 
 TEST_F(PictureFiles, ARunWithInvalidDataGetsItsReportWithoutAGraph) {
+    TOLV_REQUIRE_TOOLS("pdftotext");
     const auto r = runTolv({"out", "--given", "angle", "--values", "30", "--set", "Ip=0", "--plot",
                             file("p.svg"), "--report", file("r.pdf")});
     EXPECT_EQ(r.exitCode, 3) << r.err;
@@ -499,6 +503,7 @@ TEST_F(PictureFiles, WithoutCairoOnlyTheScreensPictureCanBeWritten) {
 }
 
 TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
+    TOLV_REQUIRE_TOOLS("xmllint");
     const std::vector<std::string> run = {"out",   "--circuit", "zero",    "--set", "U1=231",
                                           "--set", "Ktr=1.9",   "--given", "angle", "--values",
                                           "20,40", "--format",  "json"};

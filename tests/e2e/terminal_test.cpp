@@ -155,7 +155,7 @@ struct SignalCase {
 class SignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalTest, GivesTheTerminalBack) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const SignalCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, SignalTest,
                          });
 
 TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     t.startProgram();
@@ -337,7 +337,7 @@ size_t letterColourPairs(const std::string& captured) {
 }
 
 TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("xterm", 80, 25);
     ASSERT_EQ(run("TERM=xterm tput colors"), "8\n");
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -389,7 +389,7 @@ TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
 // A print command that hangs: printing is shown under way, and SIGTERM ends the
 // program at once, the command with it, and gives the terminal back.
 TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const fs::path hang = t.scratch() / "hang";
@@ -421,7 +421,7 @@ TEST(HangingPrinter, ASignalEndsTheProgramAndTheCommandAtOnce) {
 // A file-size limit met by F2: the program reports the failure and goes on, instead
 // of ending on SIGXFSZ with the terminal left raw; nothing is left in the folder.
 TEST(FileSizeLimit, F2IsReportedAndTheProgramGoesOn) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const std::string s = t.scratch().string();
@@ -450,7 +450,7 @@ TEST(FileSizeLimit, F2IsReportedAndTheProgramGoesOn) {
 // Terminals without an alternate screen: the screen is cleared on the way out, by
 // the menu or by a signal, so that the last desktop does not stay on it.
 TEST(NoAlternateScreen, IsClearedOnExit) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     for (const char* term : {"linux", "vt100"})
         for (bool bySignal : {false, true}) {
             SCOPED_TRACE(std::string(term) + (bySignal ? " SIGUSR1" : " Alt+X"));
@@ -478,7 +478,7 @@ TEST(NoAlternateScreen, IsClearedOnExit) {
 }
 
 TEST(DumbTerminal, GivesAClearMessageAndExitCode1) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("dumb", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     t.startProgram();
