@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "text/utf8_text.h"
+
 namespace tolv::bgi {
 
 namespace {
@@ -161,7 +163,9 @@ os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
         // International text: keyword, no compression, no language, no translation.
         std::vector<std::uint8_t> chunk(key.begin(), key.end());
         chunk.insert(chunk.end(), {0, 0, 0, 0, 0});
-        chunk.insert(chunk.end(), text.begin(), text.end());
+        // International text is UTF-8 by definition: other bytes are replaced.
+        const std::string printable = text::printableUtf8(text);
+        chunk.insert(chunk.end(), printable.begin(), printable.end());
         putChunk(png, "iTXt", chunk.data(), chunk.size());
     }
     std::vector<std::uint8_t> data = {0x78, 0x01}; // deflate, 32 KiB window, fastest
