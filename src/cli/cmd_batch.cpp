@@ -180,7 +180,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kHeldBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kHeldBytes = std::size_t{4} << 20;
     struct Slot {
         long line = 0;
         std::string text, result;
@@ -266,7 +266,7 @@ int runBatch(const BatchOptions& o) {
     std::vector<RequestRunner> runners(jobs);
     // Room for each worker to run ahead of the slowest request by a few hundred;
     // more workers than 8 do not make the window wider.
-    RequestQueue queue(256 * static_cast<std::size_t>(std::min(jobs, 8u)));
+    RequestQueue queue(64 * static_cast<std::size_t>(std::min(jobs, 8u)));
     std::vector<std::thread> workers, writer;
     for (RequestRunner& runner : runners)
         if (!startThread(workers, [&queue, &runner] { queue.work(runner); })) break;
