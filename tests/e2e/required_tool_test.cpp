@@ -33,13 +33,13 @@ private:
 };
 
 void needsAMissingTool() {
-    TOLV_REQUIRE_TOOLS("sh", "tolv-no-such-tool");
+    TOLV_REQUIRE_TOOLS("/bin/sh", "tolv-no-such-tool");
 }
 
 TEST(RequiredTool, NamesTheMissingOnes) {
-    EXPECT_EQ(tolv::fixtures::missingTools({"sh", "tolv-no-such-tool", "tolv-nor-this"}),
+    EXPECT_EQ(tolv::fixtures::missingTools({"/bin/sh", "tolv-no-such-tool", "tolv-nor-this"}),
               "tolv-no-such-tool tolv-nor-this");
-    EXPECT_EQ(tolv::fixtures::missingTools({"sh"}), "");
+    EXPECT_EQ(tolv::fixtures::missingTools({"/bin/sh"}), "");
 }
 
 TEST(RequiredTool, AMissingToolFailsUnderCi) {
