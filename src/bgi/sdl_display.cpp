@@ -45,7 +45,8 @@ namespace {
     X(SDL_LockTexture)                                                                             \
     X(SDL_UnlockTexture)                                                                           \
     X(SDL_StartTextInput)                                                                          \
-    X(SDL_WaitEventTimeout)                                                                        \
+    X(SDL_PollEvent)                                                                               \
+    X(SDL_Delay)                                                                                   \
     X(SDL_PumpEvents)                                                                              \
     X(SDL_FlushEvents)                                                                             \
     X(SDL_PushEvent)
@@ -311,8 +312,15 @@ int SdlDisplay::readKey() {
     Impl& d = *impl_;
     while (d.keys.empty()) {
         if (d.closed) return key::enter;
+        // Polled, not waited for: SDL's event wait has each event that arrives send a
+        // wake-up to the window on a second X connection, which can reach the server
+        // after the window is gone once a key has closed it; the BadWindow error that
+        // answers it ended the program ("X Error of failed request", exit code 1).
         SDL_Event e;
-        if (d.sdl.SDL_WaitEventTimeout(&e, 500) == 0) continue;
+        if (d.sdl.SDL_PollEvent(&e) == 0) {
+            d.sdl.SDL_Delay(10);
+            continue;
+        }
         if (!d.handle(e)) {
             d.closed = true;
             return key::enter;

@@ -40,6 +40,9 @@ Limited runAsUserWithProcesses(uid_t uid, int processes, const fs::path& folder,
         if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 ||
             ::setrlimit(RLIMIT_NPROC, &limit) != 0 || ::setuid(uid) != 0)
             ::_exit(126);
+        // In the sanitizer build: the leak check at the end needs a thread of its own,
+        // which the limit does not allow.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         std::vector<char*> argv;
         std::string binary = TOLV_BINARY;
         argv.push_back(binary.data());

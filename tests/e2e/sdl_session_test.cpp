@@ -44,8 +44,11 @@ protected:
 
 TEST_F(SdlSession, LeavingAfterAGraphWindowLosesNoMemory) {
     const std::string dir = folder_->dir().string();
+    // In the sanitizer build: the X and SDL libraries keep blocks to the end, which
+    // are not the program's (the line this test reads counts only the program's).
     const std::string command =
-        "cd " + quoted(dir) + " && DISPLAY=:" + std::to_string(display_) +
+        "cd " + quoted(dir) +
+        " && ASAN_OPTIONS=detect_leaks=0 DISPLAY=:" + std::to_string(display_) +
         " TOLV_GRAPHICS=sdl TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" + quoted(dir + "/paper.txt") +
         " ./tolv; echo exit-code=$?; sleep 60";
     TmuxSession tmux("sdl", command);
@@ -64,16 +67,19 @@ TEST_F(SdlSession, LeavingAfterAGraphWindowLosesNoMemory) {
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = x("xdotool search --class '^tolv$' | tail -1");
+        window = x("xdotool search --onlyvisible --class '^tolv$' | tail -1");
         while (!window.empty() && std::isspace(static_cast<unsigned char>(window.back())))
             window.pop_back();
     }
     ASSERT_FALSE(window.empty()) << "no graph window";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     x("xdotool windowfocus --sync " + window);
-    x("xdotool key --window " + window + " F5"); // black and white, and back to colour
-    x("xdotool key --window " + window + " F6");
-    x("xdotool key --window " + window + " Return");
+    // Black and white, back to colour, then back to the desktop; a moment apart, as
+    // a user presses them.
+    for (const char* key : {"F5", "F6", "Return"}) {
+        x("xdotool key --window " + window + " " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     ASSERT_TRUE(tmux.waitGone("Текущая информация")) << tmux.screen();
     ASSERT_TRUE(step("M-x", "exit-code=")) << tmux.screen();
     const std::string screen = tmux.screen();
