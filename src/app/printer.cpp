@@ -6,9 +6,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,13 +178,50 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     return out;
 }
 
+// What a print destination is, where it is not a regular file.
+std::string notAFile(mode_t mode) {
+    if (S_ISFIFO(mode)) return "не файл, а канал (FIFO)";
+    if (S_ISDIR(mode)) return "не файл, а папка";
+    if (S_ISSOCK(mode)) return "не файл, а сокет";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "не файл, а устройство";
+    return "не обычный файл";
+}
+
 // Adds the text at the end of the file, or says why it could not (naming the file).
-os::Result<> appendToFile(const std::filesystem::path& path, const std::string& data) {
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file) return os::failure(path.string() + ": " + std::strerror(errno));
-    file.write(data.data(), static_cast<std::streamsize>(data.size()));
-    file.flush();
-    if (!file) return os::failure(path.string() + ": запись не удалась");
+// The file is opened without blocking, since opening a FIFO with no reader would wait
+// for good; only a regular file is taken, or a character device (a printer port, a
+// terminal, /dev/null) where the user named it.
+os::Result<> appendToFile(const std::filesystem::path& path, const std::string& data,
+                          bool deviceNamedByUser) {
+    const std::string name = path.string();
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return os::failure(name + ": " + notAFile(st.st_mode));
+        return os::failure(name + ": " + std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 ||
+        !(S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && deviceNamedByUser))) {
+        ::close(fd);
+        return os::failure(name + ": " + notAFile(st.st_mode));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string_view left = data;
+    while (!left.empty()) {
+        const ssize_t put = ::write(fd, left.data(), left.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            const int error = put < 0 ? errno : EIO;
+            ::close(fd);
+            return os::failure(name + ": " + std::strerror(error));
+        }
+        left.remove_prefix(static_cast<size_t>(put));
+    }
+    if (::close(fd) != 0) return os::failure(name + ": " + std::strerror(errno));
     return os::done();
 }
 
@@ -224,7 +262,7 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
             return result;
         }
         result.where = dest;
-        const auto written = appendToFile(dest, data);
+        const auto written = appendToFile(dest, data, true);
         result.outcome =
             written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
         if (!written) result.error = written.why();
@@ -243,7 +281,7 @@ PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
     result.spoolerFallback = true;
     auto file = programDir_ / kFallbackFile;
     result.where = file.string();
-    const auto written = appendToFile(file, data);
+    const auto written = appendToFile(file, data, false);
     result.outcome = written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
     if (!written) result.error = spool.error + "; " + written.why();
     return result;

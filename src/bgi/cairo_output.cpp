@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bgi/dynamic_library.h"
+#include "text/utf8_text.h"
 
 namespace tolv::bgi {
 
@@ -354,9 +355,11 @@ double heightFor(double width) {
 
 // --- SVG metadata: cairo writes none, so it goes in after the opening <svg> tag ---
 
+// Bytes that are no UTF-8 (a file name in another encoding) and control characters,
+// which XML takes in no form, are replaced first.
 std::string xmlEscaped(const std::string& text) {
     std::string out;
-    for (char ch : text) {
+    for (char ch : text::printableUtf8(text)) {
         switch (ch) {
         case '&':
             out += "&amp;";
@@ -404,8 +407,10 @@ void setPdfInfo(const CairoApi& c, cairo_surface_t* surface, const DocumentInfo&
         {CAIRO_PDF_METADATA_KEYWORDS, &info.keywords}, {CAIRO_PDF_METADATA_CREATOR, &info.creator},
         {CAIRO_PDF_METADATA_CREATE_DATE, &info.date},
     };
+    // cairo refuses a text that is not UTF-8 and fails the whole document.
     for (const auto& [field, value] : fields)
-        if (!value->empty()) c.cairo_pdf_surface_set_metadata(surface, field, value->c_str());
+        if (!value->empty())
+            c.cairo_pdf_surface_set_metadata(surface, field, text::printableUtf8(*value).c_str());
 }
 
 // A4 in points, and the margin of the picture pages.
@@ -599,11 +604,14 @@ public:
 
     // The block's lines as they are set: monospaced lines as they stand, others
     // broken at blanks (a word too long for a line at a character) to the text width.
+    // cairo draws only UTF-8: other bytes are replaced.
     std::vector<std::string> linesOf(const ReportBlock& block) {
-        if (block.kind == ReportBlock::Kind::monospace) return block.lines;
+        std::vector<std::string> printable;
+        for (const std::string& line : block.lines) printable.push_back(text::printableUtf8(line));
+        if (block.kind == ReportBlock::Kind::monospace) return printable;
         selectStyle(block.kind);
         std::vector<std::string> out;
-        for (const std::string& line : block.lines) {
+        for (const std::string& line : printable) {
             std::string current;
             std::size_t at = 0;
             while (at <= line.size()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "os/output_file.h"
+#include "text/utf8_text.h"
 
 namespace tolv::bgi {
 
@@ -61,13 +62,16 @@ os::Result<std::vector<std::uint8_t>> PngWriter::encode(const Canvas& canvas,
     // Pixels per unit are the inverse of the pixel's size: swapped, the ratio is kept.
     if (metadata.pixelWidth > 0 && metadata.pixelHeight > 0)
         png_set_pHYs(png, info, metadata.pixelHeight, metadata.pixelWidth, PNG_RESOLUTION_UNKNOWN);
+    // International text is UTF-8 by definition: other bytes are replaced.
+    std::vector<std::string> printable;
+    for (const auto& entry : metadata.texts) printable.push_back(text::printableUtf8(entry.second));
     std::vector<png_text> texts;
-    for (const auto& [keyword, text] : metadata.texts) {
+    for (std::size_t i = 0; i < printable.size(); ++i) {
         png_text t{};
         t.compression = PNG_ITXT_COMPRESSION_NONE;
-        t.key = const_cast<char*>(keyword.c_str());
-        t.text = const_cast<char*>(text.c_str());
-        t.itxt_length = text.size();
+        t.key = const_cast<char*>(metadata.texts[i].first.c_str());
+        t.text = printable[i].data();
+        t.itxt_length = printable[i].size();
         texts.push_back(t);
     }
     if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <thread>
+
+#include "text/utf8_text.h"
 
 namespace tolv::bgi {
 
@@ -131,11 +134,21 @@ os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
         bands.push_back({top, std::min(bandRows, size.height - top), false, {}, 0, 0, {}});
     bands.back().last = true;
     {
+        // Threads are started as far as the process may have them (a limit on
+        // processes makes the later ones fail); the bands of those missing are made
+        // here, after the first.
         std::vector<std::jthread> workers;
-        for (std::size_t i = 1; i < bands.size(); ++i)
-            workers.emplace_back(
-                [&, i] { makeBand(drawing, palette, scale, size.width, bands[i]); });
+        std::size_t started = 1;
+        try {
+            for (; started < bands.size(); ++started)
+                workers.emplace_back([&, started] {
+                    makeBand(drawing, palette, scale, size.width, bands[started]);
+                });
+        } catch (const std::system_error&) {
+        }
         makeBand(drawing, palette, scale, size.width, bands[0]);
+        for (std::size_t i = started; i < bands.size(); ++i)
+            makeBand(drawing, palette, scale, size.width, bands[i]);
     }
     for (const Band& band : bands)
         if (!band.error.empty()) return os::failure(band.error);
@@ -150,7 +163,9 @@ os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
         // International text: keyword, no compression, no language, no translation.
         std::vector<std::uint8_t> chunk(key.begin(), key.end());
         chunk.insert(chunk.end(), {0, 0, 0, 0, 0});
-        chunk.insert(chunk.end(), text.begin(), text.end());
+        // International text is UTF-8 by definition: other bytes are replaced.
+        const std::string printable = text::printableUtf8(text);
+        chunk.insert(chunk.end(), printable.begin(), printable.end());
         putChunk(png, "iTXt", chunk.data(), chunk.size());
     }
     std::vector<std::uint8_t> data = {0x78, 0x01}; // deflate, 32 KiB window, fastest

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -43,7 +45,8 @@ namespace {
     X(SDL_LockTexture)                                                                             \
     X(SDL_UnlockTexture)                                                                           \
     X(SDL_StartTextInput)                                                                          \
-    X(SDL_WaitEventTimeout)                                                                        \
+    X(SDL_PollEvent)                                                                               \
+    X(SDL_Delay)                                                                                   \
     X(SDL_PumpEvents)                                                                              \
     X(SDL_FlushEvents)                                                                             \
     X(SDL_PushEvent)
@@ -54,38 +57,60 @@ struct SdlApi {
     TOLV_SDL_FUNCTIONS(TOLV_SDL_POINTER)
 #undef TOLV_SDL_POINTER
     DynamicLibrary library;
-    std::string error; // why the library is not usable; empty when it is
+    std::array<char, 512> error{}; // why the library is not usable; empty when it is
+
+    bool usable() const {
+        return error[0] == '\0';
+    }
+    void refuse(const std::string& why) {
+        std::snprintf(error.data(), error.size(), "%s", why.c_str());
+    }
 };
 
 // Loads the library once per library name for the life of the process (SDL keeps
 // threads and handlers that must not outlive its code, so it is never unloaded).
+// The table is static storage, not memory from new: it is kept to the end on
+// purpose, and what new hands out the interactive program must have given back by
+// its end (its lost-memory line counts it, and this table was all it found).
 const SdlApi& sdlApi(const std::string& libraryName) {
+    struct Loaded {
+        std::array<char, 256> name{};
+        bool used = false;
+        SdlApi api;
+    };
     static std::mutex guard;
-    static std::vector<std::unique_ptr<SdlApi>> loaded;
-    static std::vector<std::string> names;
+    static std::array<Loaded, 8> loaded;
+    static SdlApi tooMany;
     std::lock_guard<std::mutex> lock(guard);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == libraryName) return *loaded[i];
-    auto api = std::make_unique<SdlApi>();
+    Loaded* empty = nullptr;
+    for (Loaded& l : loaded) {
+        if (l.used && libraryName == l.name.data()) return l.api;
+        if (!l.used && !empty) empty = &l;
+    }
+    if (!empty || libraryName.size() >= empty->name.size()) {
+        tooMany.refuse("SDL2 cannot be loaded as " + libraryName);
+        return tooMany;
+    }
+    empty->used = true;
+    std::snprintf(empty->name.data(), empty->name.size(), "%s", libraryName.c_str());
+    SdlApi& api = empty->api;
     auto library = DynamicLibrary::open(libraryName);
     if (!library) {
-        api->error = "SDL2 is not installed: " + library.why();
+        api.refuse("SDL2 is not installed: " + library.why());
     } else {
-        api->library = *std::move(library);
+        api.library = *std::move(library);
 #define TOLV_SDL_LOOKUP(name)                                                                      \
-    if (api->error.empty()) {                                                                      \
-        auto found = api->library.symbol<decltype(&::name)>(#name);                                \
+    if (api.usable()) {                                                                            \
+        auto found = api.library.symbol<decltype(&::name)>(#name);                                 \
         if (found)                                                                                 \
-            api->name = *found;                                                                    \
+            api.name = *found;                                                                     \
         else                                                                                       \
-            api->error = "the SDL2 library is too old: " + found.why();                            \
+            api.refuse("the SDL2 library is too old: " + found.why());                             \
     }
         TOLV_SDL_FUNCTIONS(TOLV_SDL_LOOKUP)
 #undef TOLV_SDL_LOOKUP
     }
-    names.push_back(libraryName);
-    loaded.push_back(std::move(api));
-    return *loaded.back();
+    return api;
 }
 
 // Video drivers that draw nowhere a user can see: a window there would wait for
@@ -206,7 +231,7 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open() {
 os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libraryName,
                                                          const std::function<void()>& connected) {
     const SdlApi& sdl = sdlApi(libraryName);
-    if (!sdl.error.empty()) return os::failure(sdl.error);
+    if (!sdl.usable()) return os::failure(sdl.error.data());
     auto impl = std::make_unique<Impl>(sdl);
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return os::failure(std::string("SDL cannot start: ") + sdl.SDL_GetError());
@@ -294,11 +319,23 @@ std::optional<int> SdlDisplay::readKeyWithin(int timeoutMs) {
     Impl& d = *impl_;
     if (!d.keys.empty()) return d.keys.pop();
     if (d.closed) return key::enter;
-    SDL_Event e;
-    if (d.sdl.SDL_WaitEventTimeout(&e, std::max(1, timeoutMs)) == 0) return std::nullopt;
-    if (!d.handle(e)) {
-        d.closed = true;
-        return key::enter;
+    // Polled, not waited for: SDL's event wait has each event that arrives send a
+    // wake-up to the window on a second X connection, which can reach the server
+    // after the window is gone once a key has closed it; the BadWindow error that
+    // answers it ends the window's process ("X Error of failed request").
+    for (int waited = 0;;) {
+        SDL_Event e;
+        if (d.sdl.SDL_PollEvent(&e) != 0) {
+            if (!d.handle(e)) {
+                d.closed = true;
+                return key::enter;
+            }
+            if (!d.keys.empty()) break;
+            continue;
+        }
+        if (waited >= std::max(1, timeoutMs)) break;
+        d.sdl.SDL_Delay(10);
+        waited += 10;
     }
     if (!d.keys.empty()) return d.keys.pop();
     return std::nullopt;

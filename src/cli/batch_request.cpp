@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
+#include "cli/option_checks.h"
 
 namespace tolv::cli {
 
@@ -15,6 +17,30 @@ namespace {
 CommandError usage(std::string message) {
     return CommandError{kExitUsage, std::move(message)};
 }
+
+// Where each name stands in a list of named things, so that a line with many names
+// is read in time proportional to its length: a short list is searched, a long one
+// is looked up in a table built once it grows long.
+class NamePlaces {
+public:
+    // The place of `name`, where `nameAt(i)` gives the name at place i of `count`;
+    // `count` (a new place) when it is not there yet, which is then remembered.
+    template <class NameAt>
+    std::size_t placeOf(const std::string& name, std::size_t count, NameAt nameAt) {
+        if (count < kSearched) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (nameAt(i) == name) return i;
+            return count;
+        }
+        if (table_.empty())
+            for (std::size_t i = 0; i < count; ++i) table_.emplace(nameAt(i), i);
+        return table_.try_emplace(name, count).first->second;
+    }
+
+private:
+    static constexpr std::size_t kSearched = 16;
+    std::unordered_map<std::string, std::size_t> table_;
+};
 
 // A value below the top object: a text, a number (as its JSON text), or another
 // kind, which no field takes in place of a text.
@@ -31,6 +57,7 @@ struct Field {
     Scalar item;
     std::vector<std::pair<std::string, Scalar>> members; // object, in order
     std::vector<Scalar> items;                           // array
+    NamePlaces memberPlaces;
 };
 
 // The request read as it is parsed, without a tree of it: the fields of the top
@@ -65,14 +92,12 @@ public:
     bool key(string_t& name) override {
         if (!isObject) return true;
         if (depth_ == 1) {
-            const auto same = std::find_if(fields.begin(), fields.end(),
-                                           [&](const Field& f) { return f.name == name; });
-            if (same != fields.end()) {
-                *same = Field{};
-                same->name = std::move(name);
-                current_ = static_cast<std::size_t>(same - fields.begin());
+            current_ = fieldPlaces_.placeOf(
+                name, fields.size(), [&](std::size_t i) -> auto& { return fields[i].name; });
+            if (current_ < fields.size()) {
+                fields[current_] = Field{};
+                fields[current_].name = std::move(name);
             } else {
-                current_ = fields.size();
                 fields.emplace_back().name = std::move(name);
             }
         } else if (depth_ == 2) {
@@ -96,11 +121,11 @@ private:
             if (f.shape == Field::array) {
                 f.items.push_back(std::move(value));
             } else {
-                const auto same =
-                    std::find_if(f.members.begin(), f.members.end(),
-                                 [&](const auto& m) { return m.first == memberName_; });
-                if (same != f.members.end())
-                    same->second = std::move(value);
+                const std::size_t place = f.memberPlaces.placeOf(
+                    memberName_,
+                    f.members.size(), [&](std::size_t i) -> auto& { return f.members[i].first; });
+                if (place < f.members.size())
+                    f.members[place].second = std::move(value);
                 else
                     f.members.emplace_back(memberName_, std::move(value));
             }
@@ -124,6 +149,7 @@ private:
 
     int depth_ = 0;
     std::size_t current_ = 0;
+    NamePlaces fieldPlaces_;
     std::string memberName_;
 };
 
@@ -160,7 +186,8 @@ std::variant<std::vector<std::string>, CommandError> requestWords(std::string_vi
         return usage("\"run\": expected one of out, energy, regul, factors");
     const std::string& command = run->item.value;
     if (command != "out" && command != "energy" && command != "regul" && command != "factors")
-        return usage("\"run\": " + command + " is not one of out, energy, regul, factors");
+        return usage("\"run\": " + readableCut(command, 40) +
+                     " is not one of out, energy, regul, factors");
 
     std::vector<std::string> words{command};
     words.reserve(request.fields.size() + 8);
@@ -172,7 +199,9 @@ std::variant<std::vector<std::string>, CommandError> requestWords(std::string_vi
                 return usage("\"set\": expected an object of name -> value");
             for (const auto& [symbol, assigned] : field.members) {
                 const std::string* text = textOf(assigned);
-                if (!text) return usage("\"set\": the value of " + symbol + " is not a text");
+                if (!text)
+                    return usage("\"set\": the value of " + readableCut(symbol, 40) +
+                                 " is not a text");
                 words.push_back(optionWord("set", symbol, *text));
             }
         } else if (name == "values") {
@@ -211,7 +240,7 @@ std::variant<std::vector<std::string>, CommandError> requestWords(std::string_vi
             if (!text) return usage("\"" + name + "\": expected a text or number");
             words.push_back(optionWord(name, {}, *text));
         } else {
-            return usage("\"" + name + "\": not a field of a request");
+            return usage("\"" + readableCut(name, 40) + "\": not a field of a request");
         }
     }
     words.push_back("--format=json");

@@ -1,8 +1,10 @@
 #include "cli/picture_metadata.h"
 
 #include <numeric>
+#include <string_view>
 
 #include "engine/parameter_set.h"
+#include "text/utf8_text.h"
 
 namespace tolv::cli {
 
@@ -13,9 +15,37 @@ std::string& commandLine() {
     return text;
 }
 
+// An argument with bytes that are no UTF-8 (a file name in another encoding) or
+// control characters, as $'...' with those bytes as \xHH: a text every picture and
+// report format takes, which the shell still reads back to the very bytes.
+std::string escapedQuoted(const std::string& arg) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "$'";
+    std::string_view rest = arg;
+    while (!rest.empty()) {
+        const std::size_t n = text::utf8CharacterLength(rest);
+        const std::string_view character = rest.substr(0, n == 0 ? 1 : n);
+        rest.remove_prefix(character.size());
+        if (character == "'" || character == "\\") {
+            out += '\\';
+            out += character;
+        } else if (n == 0 || !text::isPrintableUtf8(character)) {
+            for (unsigned char b : character) {
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+        } else {
+            out += character;
+        }
+    }
+    return out + "'";
+}
+
 // An argument as a shell reads it back: quoted when it holds anything but plain
 // characters.
 std::string quoted(const std::string& arg) {
+    if (!text::isPrintableUtf8(arg)) return escapedQuoted(arg);
     const bool plain =
         !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
                                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ"

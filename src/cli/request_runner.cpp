@@ -20,8 +20,25 @@ std::string errorLine(long line, const CommandError& error) {
 
 } // namespace
 
-RequestRunner::RequestRunner() : commands_(addRunCommands(app_)) {
-    app_.require_subcommand(1);
+// Parsed options a parser may remember before it is built anew: a few hundred
+// requests' worth, a few kilobytes.
+constexpr std::size_t kLongestParseOrder = 4096;
+
+RequestRunner::RequestRunner() {
+    buildParser();
+}
+
+void RequestRunner::buildParser() {
+    commands_.clear();
+    app_ = std::make_unique<CLI::App>();
+    commands_ = addRunCommands(*app_);
+    app_->require_subcommand(1);
+}
+
+std::size_t RequestRunner::parseOrderLength() const {
+    std::size_t length = app_->parse_order().size();
+    for (const Command& c : commands_) length += c.app->parse_order().size();
+    return length;
 }
 
 std::string RequestRunner::run(long line, std::string_view text) {
@@ -37,14 +54,15 @@ std::string RequestRunner::run(long line, std::string_view text) {
 }
 
 void RequestRunner::runWords(const std::vector<std::string>& words, BatchSink& sink) {
+    if (parseOrderLength() > kLongestParseOrder) buildParser();
     for (Command& c : commands_) c.reset();
-    app_.clear();
+    app_->clear();
     std::vector<const char*> pointers{"tolv"};
     pointers.reserve(words.size() + 1);
     for (const std::string& word : words) pointers.push_back(word.c_str());
     ActiveBatchSink active(sink);
     try {
-        app_.parse(static_cast<int>(pointers.size()), pointers.data());
+        app_->parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& e) {
         fail(kExitUsage, e.what()); // into the sink, as the command reports it
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // A batch worker's own command parser, read again for every request: a request
 // line in, the line the batch writes for it out.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,12 @@ public:
 
 private:
     void runWords(const std::vector<std::string>& words, BatchSink& sink);
+    // A new parser: CLI11 keeps the order of every option it ever parsed (clear()
+    // leaves it), which would grow with each request without end.
+    void buildParser();
+    std::size_t parseOrderLength() const;
 
-    CLI::App app_;
+    std::unique_ptr<CLI::App> app_;
     std::vector<Command> commands_;
 };
 

@@ -191,6 +191,14 @@ bool writeProtected(int folder, const std::string& name, const struct stat& st) 
     return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
+// Removes our temporary link name where it still names the file it was made for.
+void removeLeftoverLink(int folder, const std::string& linkName, const struct stat& linked) {
+    struct stat st {};
+    if (::fstatat(folder, linkName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_dev == linked.st_dev && st.st_ino == linked.st_ino)
+        ::unlinkat(folder, linkName.c_str(), 0);
+}
+
 class Folder {
 public:
     explicit Folder(int fd) : fd_(fd) {}
@@ -362,11 +370,19 @@ std::optional<WriteFault> writeFileAtomically(const std::string& path, std::stri
             }
         }
         if (linked) {
+            // The file linked may be newer than the one examined: another writer
+            // may have replaced it meanwhile.
+            struct stat linkedFile {};
+            ::fstatat(folder.fd(), linkName.c_str(), &linkedFile, AT_SYMLINK_NOFOLLOW);
             if (::renameat(folder.fd(), linkName.c_str(), folder.fd(), bakName.c_str()) != 0) {
                 const int error = errno;
                 ::unlinkat(folder.fd(), linkName.c_str(), 0);
                 return fail("backup", error);
             }
+            // A rename between two links of one file does nothing and succeeds: the
+            // back-up name already was a link of the old file (made by `ln`, or by
+            // another instance saving the same name), so our own link is left over.
+            removeLeftoverLink(folder.fd(), linkName, linkedFile);
             pendingLink.untrack();
         } else {
             if (::renameat(folder.fd(), name.c_str(), folder.fd(), bakName.c_str()) != 0)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/printer.h"
@@ -135,6 +136,47 @@ TEST_F(PrinterTest, MissingOrFailingSpoolerFallsBackToLpt1InProgramFolder) {
     EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
     EXPECT_TRUE(r.spoolerFallback);
     EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8 + kUtf8);
+}
+
+// A print file is opened without waiting (a FIFO with no reader would block its
+// open for good) and only a regular file is taken, or a character device the user
+// named; what is refused says what it is, and nothing is written elsewhere instead.
+TEST_F(PrinterTest, OnlyARegularFileOrANamedDeviceIsPrintedInto) {
+    onlyOurBin(); // no lp: LPT1.TXT is the destination without TOLV_PRINTER
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        const char* what;
+        std::string printer;  // TOLV_PRINTER, empty: unset
+        const char* lpt1Link; // LPT1.TXT made a link to this, or nullptr
+        bool printed;
+        const char* said; // in the reason, when refused
+    };
+    const Case cases[] = {
+        {"FIFO named by the user", (dir_ / "fifo").string(), nullptr, false, "канал (FIFO)"},
+        {"LPT1.TXT a FIFO", "", "fifo", false, "канал (FIFO)"},
+        {"folder named by the user", (dir_ / "folder").string(), nullptr, false, "папка"},
+        {"LPT1.TXT a link to a device", "", "/dev/null", false, "устройство"},
+        {"device named by the user", "/dev/null", nullptr, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "LPT1.TXT");
+        if (c.lpt1Link) fs::create_symlink(c.lpt1Link, dir_ / "LPT1.TXT");
+        if (c.printer.empty())
+            ::unsetenv("TOLV_PRINTER");
+        else
+            ::setenv("TOLV_PRINTER", c.printer.c_str(), 1);
+        const PrintResult r = Printer(dir_).print(kLines);
+        if (c.printed) {
+            EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile) << r.error;
+        } else {
+            EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+            EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
 }
 
 // Whether process `pid` has gone (a zombie left to another parent counts as gone).

@@ -1,6 +1,7 @@
 // The SDL2 window, opened on a virtual X server (xvfb-run): the test runs itself
 // again under xvfb-run, and that inner run opens the window.
 #include "bgi/sdl_display.h"
+#include "common/required_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ constexpr const char* kInside = "TOLV_SDL_TEST_INSIDE_XVFB";
 
 bool insideXvfb() {
     return std::getenv(kInside) != nullptr;
-}
-
-bool haveXvfbRun() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 std::string logPath() {
@@ -93,7 +90,7 @@ TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
         EXPECT_EQ(chosen.display->name(), "sdl");
         return;
     }
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+    TOLV_REQUIRE_TOOLS("xvfb-run");
     const int status = runUnderXvfb();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << logPath();

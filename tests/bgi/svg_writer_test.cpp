@@ -19,6 +19,7 @@
 #include "bgi/graphics.h"
 #include "bgi/palette.h"
 #include "bgi/svg_writer.h"
+#include "common/required_tool.h"
 #include "test_files.h"
 #include "text/literal.h"
 
@@ -152,10 +153,7 @@ const std::vector<std::pair<std::string, std::function<void(Graphics&, int)>>> k
 };
 
 TEST_F(SvgWriter, RasterisesAsTheCairoPictureOfTheSameDrawing) {
-    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) {
-        if (std::getenv("CI")) FAIL() << "rsvg-convert is missing";
-        GTEST_SKIP() << "rsvg-convert is missing";
-    }
+    TOLV_REQUIRE_TOOLS("rsvg-convert");
     const DocumentInfo info{"title", "what was run", "--set U1=220", "tolv", "2027-01-01T00:00:00"};
     for (const auto& [name, draw] : kScenes) {
         SCOPED_TRACE(name);

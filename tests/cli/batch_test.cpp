@@ -2,12 +2,16 @@
 // object (with the request's line first) or the same message and exit code.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +208,130 @@ TEST_P(BatchCoprocess, AnswersEachRequestBeforeTheNextArrives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchCoprocess, ::testing::Values("1", "4"));
+
+// Lines a batch must bound: one longer than 1 MiB is refused by its number without
+// being held, values and names of any length are echoed cut, and a line of many
+// distinct field names is refused for its first; every line after them is answered.
+TEST_F(Batch, LongLinesAndLongTextsAreRefusedAndTheBatchGoesOn) {
+    // 100,000 names ("_" and up to four letters or digits), within the bound.
+    std::string manyNames = "{\"run\":\"factors\"";
+    for (int i = 0; i < 100000; ++i) {
+        std::string name;
+        for (int n = i; name.empty() || n > 0; n /= 36)
+            name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+        manyNames += ",\"_" + name + "\":1";
+    }
+    manyNames += "}";
+    struct Line {
+        std::string text;
+        const char* error; // the start of its error, nullptr: answered by a run
+    };
+    const Line lines[] = {
+        {"{\"run\":\"factors\"}", nullptr},
+        {"{\"run\":\"" + std::string(2 << 20, 'x') + "\"}",
+         "the line is longer than 1048576 bytes"},
+        {"{\"run\":\"" + std::string(500000, 'r') + "\"}", "\"run\": rrr"},
+        {"{\"run\":\"factors\",\"" + std::string(300000, 'n') + "\":1}", "\"nnn"},
+        {"{\"run\":\"factors\",\"set\":{\"U1\":\"" + std::string(300000, '7') + "\"}}", nullptr},
+        {manyNames, "\"_0\": not a field of a request"},
+        {"{\"run\":\"regul\",\"current\":\"100\"}", nullptr},
+    };
+    std::string requests;
+    for (const Line& l : lines) requests += l.text + "\n";
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const auto answers = batch(requests, {"--jobs", jobs});
+        ASSERT_EQ(answers.size(), std::size(lines));
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            const Json got = Json::parse(answers[i]);
+            if (got.contains("error")) {
+                EXPECT_LE(answers[i].size(), 600u) << answers[i].substr(0, 300);
+            }
+            EXPECT_EQ(got["line"], i + 1);
+            if (i == 4) {
+                // A value too long for its dialog is the command's own refusal.
+                EXPECT_EQ(got["exit"], 2) << answers[i];
+            } else if (lines[i].error == nullptr) {
+                EXPECT_FALSE(got.contains("error")) << answers[i];
+            } else {
+                EXPECT_EQ(got.value("error", "").rfind(lines[i].error, 0), 0u)
+                    << answers[i].substr(0, 300);
+                EXPECT_EQ(got["exit"], 2);
+            }
+        }
+    }
+}
+
+// Input that cannot be read at all, a closed standard input among it, is a file
+// error, not an empty batch.
+TEST_F(Batch, InputThatCannotBeReadIsAFileError) {
+    const struct {
+        const char* redirection;
+        const char* said;
+    } cases[] = {{"<&-", "standard input: cannot be read"},
+                 {"</", "standard input: cannot be read: Is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        const std::string command = shellQuote(TOLV_BINARY) + " batch " + c.redirection + " >" +
+                                    shellQuote(path("out")) + " 2>" + shellQuote(path("err"));
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(slurp(path("err")).find(c.said), std::string::npos) << slurp(path("err"));
+        EXPECT_EQ(slurp(path("out")), "");
+    }
+}
+
+// Standard output that fails (here a file-size limit) ends the batch at the first
+// failed write with the reason, even while its input stays open with no more lines.
+class BatchOutputFails : public Batch, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BatchOutputFails, TheBatchStopsAtTheFirstFailedWrite) {
+    int toChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    const std::string out = path("answers"), err = path("err");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(toChild[0], 0);
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execl(TOLV_BINARY, TOLV_BINARY, "batch", "--jobs", GetParam(), "-",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    std::string requests;
+    for (int i = 0; i < 20; ++i) requests += "{\"run\":\"factors\"}\n";
+    ASSERT_EQ(::write(toChild[1], requests.data(), requests.size()),
+              static_cast<ssize_t>(requests.size()));
+    // The input stays open: only the failed write can end the batch.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        if (!ended) ::usleep(50000);
+    }
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(toChild[1]);
+    ASSERT_TRUE(ended) << "the batch still waits for input after its output failed";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(slurp(err).find(std::string("standard output: ") + std::strerror(EFBIG)),
+              std::string::npos)
+        << slurp(err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchOutputFails, ::testing::Values("1", "4"));
 
 TEST_F(Batch, MissingInputIsAFileError) {
     const RunResult r = runTolv({"batch", path("none.jsonl")});

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,28 @@ TEST_F(CliOutputFiles, APictureNeverWritesThroughALinkBesideIt) {
     EXPECT_EQ(slurp(at("victim")), "untouched");
     EXPECT_EQ(slurp(at("pic.png")).substr(1, 3), "PNG");
     EXPECT_FALSE(temporaryLeft());
+}
+
+// `ln f.dat f.BAK` before a save: the back-up name is already a link of the file, so
+// renaming the writer's own link onto it does nothing; that link must not stay. Three
+// programs saving one name at once meet the same case among themselves.
+TEST_F(CliOutputFiles, SavingOverAFileLinkedToItsBackupLeavesNoTemporary) {
+    const std::vector<std::string> save = {"save", "--set", "U1=230", at("f.dat")};
+    ASSERT_EQ(runTolvIn(save, {}).exitCode, 0);
+    fs::create_hard_link(at("f.dat"), at("f.BAK"));
+    auto r = runTolvIn(save, {});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(temporaryLeft());
+
+    std::vector<std::thread> savers;
+    for (int s = 0; s < 3; ++s)
+        savers.emplace_back([&save] {
+            for (int i = 0; i < 25; ++i) runTolvIn(save, {});
+        });
+    for (auto& t : savers) t.join();
+    EXPECT_FALSE(temporaryLeft());
+    EXPECT_TRUE(fs::exists(at("f.dat")));
+    EXPECT_TRUE(fs::exists(at("f.BAK")));
 }
 
 TEST_F(CliOutputFiles, AFileSizeLimitIsReportedAndKeepsTheOldFiles) {

@@ -229,6 +229,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 }
 
 TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
+    TOLV_REQUIRE_TOOLS("xmllint", "pdffonts", "pdfinfo");
     const std::string program = version();
     ASSERT_EQ(program.rfind("tolv ", 0), 0u) << program;
     for (const auto& run : kRuns)
@@ -293,6 +294,7 @@ TEST_F(PictureFiles, EveryKindOpensInItsOwnReaderAndSaysWhatItShows) {
 // The picture of each kind of file, rasterised by its own reader, shows the panel,
 // the axis and the curves where the screen's 640 x 350 picture has them, scaled.
 TEST_F(PictureFiles, EachRasterShowsTheScreenPictureScaled) {
+    TOLV_REQUIRE_TOOLS("pdftoppm", "rsvg-convert");
     const std::vector<std::string> run = kRuns.back();
     const std::string screenFile = file("screen.png");
     ASSERT_EQ(runTolv(with(run, {"--plot", screenFile})).exitCode, 0);
@@ -383,6 +385,7 @@ TEST_F(PictureFiles, ReportTakesItsFacesFromTheirFiles) {
 }
 
 TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
+    TOLV_REQUIRE_TOOLS("pdfinfo", "pdffonts", "pdftotext", "pdftoppm");
     for (const auto& run : kRuns) {
         const std::string what = run[0] + " " + run[1] + " " + run[2];
         const std::string report = file("r.pdf");
@@ -457,6 +460,7 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
 }
 
 TEST_F(PictureFiles, ARunWithInvalidDataGetsItsReportWithoutAGraph) {
+    TOLV_REQUIRE_TOOLS("pdftotext");
     const auto r = runTolv({"out", "--given", "angle", "--values", "30", "--set", "Ip=0", "--plot",
                             file("p.svg"), "--report", file("r.pdf")});
     EXPECT_EQ(r.exitCode, 3) << r.err;
@@ -517,6 +521,7 @@ TEST_F(PictureFiles, WithoutCairoOnlyTheScreensPictureCanBeWritten) {
 }
 
 TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
+    TOLV_REQUIRE_TOOLS("xmllint");
     const std::vector<std::string> run = {"out",   "--circuit", "zero",    "--set", "U1=231",
                                           "--set", "Ktr=1.9",   "--given", "angle", "--values",
                                           "20,40", "--format",  "json"};
@@ -536,6 +541,82 @@ TEST_F(PictureFiles, WhatAFileSaysIsEnoughToComputeItAgain) {
     const auto second = runTolv(again);
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(nlohmann::json::parse(second.out), nlohmann::json::parse(first.out));
+}
+
+// The texts of a PNG file's iTXt chunks, by keyword.
+std::map<std::string, std::string> pngTexts(const std::string& png) {
+    std::map<std::string, std::string> texts;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(png[i]); };
+        const std::size_t length = std::size_t{byte(at)} << 24 | std::size_t{byte(at + 1)} << 16 |
+                                   std::size_t{byte(at + 2)} << 8 | byte(at + 3);
+        const std::string type = png.substr(at + 4, 4);
+        const std::string data = png.substr(at + 8, length);
+        if (type == "iTXt") {
+            // keyword \0, compression flag and method, language \0, translated keyword \0
+            const std::size_t key = data.find('\0');
+            const std::size_t language = data.find('\0', key + 3);
+            const std::size_t translated = data.find('\0', language + 1);
+            texts[data.substr(0, key)] = data.substr(translated + 1);
+        }
+        at += 12 + length;
+    }
+    return texts;
+}
+
+// A file name with a byte that is no UTF-8 (0xFF) reaches the metadata of every file
+// escaped as the shell writes such bytes, $'...\xff...': each file is written and
+// valid in its own reader, and the escaped name reads back to the very bytes.
+TEST_F(PictureFiles, NamesThatAreNoUtf8AreWrittenEscaped) {
+    TOLV_REQUIRE_TOOLS("xmllint", "pdfinfo", "pdftotext", "iconv", "bash");
+    std::filesystem::create_directory(folder / "d\xff");
+    const std::string data = file("d\xff/x.dat");
+    ASSERT_EQ(runTolv({"save", data}).exitCode, 0);
+    const std::string escaped = "$'" + file("d") + "\\xff/x.dat'";
+    int status = -1;
+    EXPECT_EQ(shell("bash -c " + shellQuote("printf %s " + escaped)), data);
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } cases[] = {{"p.svg", {"--plot"}},
+                 {"p.png", {"--plot"}},
+                 {"p4.png", {"--scale", "4", "--plot"}},
+                 {"p.pdf", {"--plot"}},
+                 {"r.pdf", {"--report"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"out", "--given", "angle", "--values",
+                                         "30",  "--data",  data};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(file(c.name));
+        const auto r = runTolv(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string name = c.name;
+        std::string said; // the command as the file keeps it
+        if (name.ends_with(".svg")) {
+            shell("xmllint --noout " + shellQuote(file(c.name)), &status);
+            EXPECT_EQ(status, 0) << "xmllint refuses the SVG";
+            said = svgElement(file(c.name), "description");
+        } else if (name.ends_with(".png")) {
+            const auto texts = pngTexts(tolv::fixtures::readFile(file(c.name)));
+            ASSERT_TRUE(texts.count("Tolv run"));
+            for (const auto& [key, text] : texts) {
+                std::ofstream(file("chunk.txt"), std::ios::binary) << text;
+                shell("iconv -f UTF-8 -t UTF-8 " + shellQuote(file("chunk.txt")), &status);
+                EXPECT_EQ(status, 0) << key << " is not UTF-8";
+            }
+            said = texts.at("Tolv run");
+        } else {
+            said = shell("pdfinfo " + shellQuote(file(c.name)), &status);
+            EXPECT_EQ(status, 0) << "pdfinfo refuses the PDF";
+        }
+        EXPECT_NE(said.find("--data " + escaped), std::string::npos) << said;
+        if (name == "r.pdf") {
+            const std::string text =
+                shell("pdftotext -enc UTF-8 " + shellQuote(file(c.name)) + " -");
+            EXPECT_NE(text.find("d\\xff/x.dat"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(PictureLibrary, TheProgramIsNotLinkedWithCairo) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/run_tolv.h"
+#include "common/required_tool.h"
 #include "common/shell_command.h"
 
 using tolv::testing::linesOf;
@@ -35,10 +36,6 @@ std::vector<std::string> readmeBlock(const std::string& begin, const std::string
     return {};
 }
 
-bool haveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::vector<std::string> split(const std::string& line, char by) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -53,12 +50,7 @@ std::vector<std::string> split(const std::string& line, char by) {
 } // namespace
 
 TEST(ReadmeStudy, RunsAsWritten) {
-    for (const char* tool : {"awk", "jq", "gnuplot"})
-        if (!haveTool(tool)) {
-            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
-                FAIL() << tool << " is not installed (scripts/deps.sh installs it)";
-            GTEST_SKIP() << tool << " is not installed";
-        }
+    TOLV_REQUIRE_TOOLS("awk", "jq", "gnuplot");
     const std::vector<std::string> glue =
         readmeBlock("<!-- worked study: begin -->", "<!-- worked study: end -->");
     // The README counts them.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "common/required_tool.h"
+
 namespace tolv::fixtures {
 
 // What a shell command printed on its standard output.

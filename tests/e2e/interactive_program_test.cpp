@@ -18,7 +18,7 @@ std::string defaultFileWith(const std::string& u1) {
 }
 
 TEST(InteractiveProgram, SessionThroughAboutParametersFilesAndQuit) {
-    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     ProgramFolder folder("session", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
     // The program starts once the console shows the line before it.
     const std::string command = "cd /tmp && echo before-the-program && read -r go && "
@@ -115,7 +115,7 @@ std::set<int> coloursOf(const std::string& screen) {
 // the mode, "+" and "-" the current scale of the external plot, other keys do nothing,
 // Enter leaves.
 TEST(InteractiveProgram, GraphScreenKeysInTheHalfBlockPicture) {
-    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     ProgramFolder folder("blocks", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
     TmuxSession tmux("blocks", "TOLV_GRAPHICS=blocks TOLV_STARTUP_DELAY_MS=0 " +
                                    (folder.dir() / "tolv").string() + "; echo exit-code=$?");

@@ -10,7 +10,7 @@ constexpr const char* kStatusLine = " Alt+X - Выход  F10 - Меню  F5 - �
 class RunsInTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+        TOLV_REQUIRE_TOOLS("tmux");
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder_ = std::make_unique<ProgramFolder>(
             name, std::initializer_list<std::pair<const char*, const char*>>{

@@ -173,7 +173,7 @@ struct SignalCase {
 class SignalTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalTest, GivesTheTerminalBack) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const SignalCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminalSize, SmallTerminalGetsTheSizeMessageAndAResizeBackRedraws) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     t.startProgram();
@@ -278,7 +278,7 @@ struct TooSmallCase {
 class TooSmall : public ::testing::TestWithParam<TooSmallCase> {};
 
 TEST_P(TooSmall, CanBeLeft) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const TooSmallCase c = GetParam();
     Terminal t("tmux-256color", 80, c.fromStart ? 24 : 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -324,7 +324,7 @@ struct HangUpCase {
 class HangUp : public ::testing::TestWithParam<HangUpCase> {};
 
 TEST_P(HangUp, EndsTheProgram) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const HangUpCase c = GetParam();
     if (c.throughRunuser && ::geteuid() != 0) GTEST_SKIP() << "runuser needs root";
     Terminal t("tmux-256color", 80, 25);
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, HangUp,
 // Alt+X in both forms terminals send it: Esc then "x" (tmux, kitty), and "x" with
 // the eighth bit set, U+00F8 in UTF-8 (xterm's and mlterm's Meta by default).
 TEST(MetaKeys, AltXQuitsInBothForms) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     for (const char* alt : {"M-x", "-l ø"}) {
         SCOPED_TRACE(alt);
         Terminal t("tmux-256color", 80, 25);
@@ -380,7 +380,7 @@ TEST(MetaKeys, AltXQuitsInBothForms) {
 // The graph screen chosen by itself inside tmux: the kitty graphics query is not sent
 // where tmux would take it for the pane's title.
 TEST(GraphScreenInTmux, LeavesThePaneTitleAlone) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const std::string before = t.paneTitle();
@@ -475,10 +475,7 @@ struct DisplayServerCase {
 class DisplayServer : public ::testing::TestWithParam<DisplayServerCase> {};
 
 TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
-    if (run("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && command -v import "
-            ">/dev/null && echo yes") != "yes\n")
-        GTEST_SKIP() << "Xvfb, xwininfo or import is not installed (scripts/deps.sh)";
+    TOLV_REQUIRE_TOOLS("tmux", "Xvfb", "xwininfo", "import");
     const DisplayServerCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -630,7 +627,7 @@ size_t letterColourPairs(const std::string& captured) {
 }
 
 TEST(EightColours, EveryTextDiffersFromItsBackgroundAndFocusIsShown) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("xterm", 80, 25);
     ASSERT_EQ(run("TERM=xterm tput colors"), "8\n");
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -692,7 +689,7 @@ struct PrintWaitCase {
 class PrintWait : public ::testing::TestWithParam<PrintWaitCase> {};
 
 TEST_P(PrintWait, EndsTheCommand) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const PrintWaitCase c = GetParam();
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
@@ -745,7 +742,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A file-size limit met by F2: the program reports the failure and goes on, instead
 // of ending on SIGXFSZ with the terminal left raw; nothing is left in the folder.
 TEST(FileSizeLimit, F2IsReportedAndTheProgramGoesOn) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     const std::string s = t.scratch().string();
@@ -774,7 +771,7 @@ TEST(FileSizeLimit, F2IsReportedAndTheProgramGoesOn) {
 // Terminals without an alternate screen: the screen is cleared on the way out, by
 // the menu or by a signal, so that the last desktop does not stay on it.
 TEST(NoAlternateScreen, IsClearedOnExit) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     for (const char* term : {"linux", "vt100"})
         for (bool bySignal : {false, true}) {
             SCOPED_TRACE(std::string(term) + (bySignal ? " SIGUSR1" : " Alt+X"));
@@ -802,7 +799,7 @@ TEST(NoAlternateScreen, IsClearedOnExit) {
 }
 
 TEST(DumbTerminal, GivesAClearMessageAndExitCode1) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     Terminal t("dumb", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     t.startProgram();

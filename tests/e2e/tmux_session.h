@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/file_bytes.h"
+#include "common/required_tool.h"
 
 namespace tolv::e2e {
 

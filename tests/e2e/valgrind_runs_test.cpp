@@ -21,8 +21,8 @@ TEST(ValgrindRuns, AllThreeRunsToTheGraphScreenWithoutLeakOrBadAccess) {
 #if defined(TOLV_ADDRESS_SANITIZER)
     GTEST_SKIP() << "a sanitized program cannot run under valgrind";
 #endif
-    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!haveTool("valgrind")) GTEST_SKIP() << "valgrind is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
+    TOLV_REQUIRE_TOOLS("valgrind");
     ProgramFolder folder("valgrind_runs", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
     const fs::path log = folder.dir() / "valgrind.log";
     const fs::path paper = folder.dir() / "paper.txt";

@@ -4,14 +4,14 @@
 #include <cctype>
 #include <fstream>
 
+#include "common/required_tool.h"
 #include "tmux_session.h"
 
 namespace tolv::e2e {
 namespace {
 
 TEST(XtermMeta, AltXWithTheEighthBitQuits) {
-    for (const char* tool : {"Xvfb", "xterm", "xdotool"})
-        if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/deps.sh)";
+    TOLV_REQUIRE_TOOLS("Xvfb", "xterm", "xdotool");
     auto trimmed = [](std::string s) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
         return s;

@@ -27,8 +27,7 @@ Box parseBox(const std::string& text) {
 class XtermSixel : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xterm", "xdotool", "import", "convert"})
-            if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/deps.sh)";
+        TOLV_REQUIRE_TOOLS("Xvfb", "xterm", "xdotool", "import", "convert");
         folder_ = std::make_unique<ProgramFolder>(
             "xterm", std::initializer_list<std::pair<const char*, const char*>>{
                          {"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});

@@ -70,7 +70,7 @@ std::set<std::string> keysOf(const std::map<std::string, std::set<std::string>>&
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
-    if (!haveTool("man")) GTEST_SKIP() << "man is not installed";
+    TOLV_REQUIRE_TOOLS("man");
     const Shell r = shell("MANWIDTH=80 man --warnings -l " + quoted(kManualPage) + " >/dev/null");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
@@ -146,7 +146,7 @@ TEST(ManualPage, HasOneExampleForEveryCommandAndEachRuns) {
 }
 
 TEST(BashCompletion, OffersTheCommandsAndEachCommandsOptions) {
-    if (!haveTool("bash")) GTEST_SKIP() << "bash is not installed";
+    TOLV_REQUIRE_TOOLS("bash");
     std::set<std::string> top = commands();
     top.insert("--help");
     top.insert("--version");
@@ -156,7 +156,7 @@ TEST(BashCompletion, OffersTheCommandsAndEachCommandsOptions) {
 }
 
 TEST(BashCompletion, OffersTheValuesOfEachOptionWithAFixedSet) {
-    if (!haveTool("bash")) GTEST_SKIP() << "bash is not installed";
+    TOLV_REQUIRE_TOOLS("bash");
     int sets = 0;
     for (const std::string& command : commands())
         for (const auto& [option, values] : options(command)) {

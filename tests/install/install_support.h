@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/file_bytes.h"
+#include "common/required_tool.h"
 
 namespace tolv::install {
 

@@ -64,7 +64,7 @@ TEST_F(InstalledTree, ProgramIsStripped) {
     // The program as built carries its debug information; the installed one not.
     EXPECT_LT(fs::file_size(program()), 8u << 20);
     EXPECT_LT(fs::file_size(program()), fs::file_size(TOLV_INSTALLED_BINARY));
-    if (!haveTool("readelf")) GTEST_SKIP() << "readelf is not installed";
+    TOLV_REQUIRE_TOOLS("readelf");
     const Shell sections = shell("readelf -S -W " + quoted(program()));
     ASSERT_EQ(sections.status, 0) << sections.output;
     EXPECT_NE(sections.output.find(".text"), std::string::npos) << sections.output;
@@ -100,6 +100,7 @@ TEST_F(InstalledTree, MissingDataFilesAreReportedWithTheFoldersTried) {
 
 // The one test that runs the moved tree as a user who may not write into it.
 TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted) {
+    TOLV_REQUIRE_TOOLS("tmux");
     const UnprivilegedUser user = UnprivilegedUser::find();
     if (!user.available) GTEST_SKIP() << user.why;
     if (!user.switchesUser()) shell("chmod -R a-w " + quoted(tree_));
@@ -127,47 +128,41 @@ TEST_F(InstalledTree, RunsForAUserWhoMayNotWriteIntoItAndWritesOnlyWhereStarted)
     EXPECT_EQ(plot.status, 0) << plot.output;
     EXPECT_EQ(fixtures::readFile(work / "out.png").substr(1, 3), "PNG");
 
-    if (haveTool("tmux")) {
-        // No `lp` on the path: the printed lines go to LPT1.TXT in the working folder.
-        // A time limit, so that nothing is left running should the test stop early.
-        const std::string command = "cd " + quoted(work) + " && timeout --foreground 120 " +
-                                    user.prefix + "env -u TOLV_PRINTER PATH=/nonexistent " +
-                                    "TOLV_STARTUP_DELAY_MS=0 " + quoted(program()) +
-                                    "; echo exit-code=$?; sleep 20";
-        PaneSession pane(*scratch_ / "tmux.socket", command);
-        ASSERT_TRUE(pane.started());
-        ASSERT_TRUE(pane.waitFor("О программе")) << pane.screen();
-        // F2 opens the file dialog on the user's folder, not on the program's files.
-        ASSERT_TRUE(pane.step("Enter F2", "Записать файл")) << pane.screen();
-        ASSERT_TRUE(pane.waitFor("MARKER.DAT")) << pane.screen();
-        EXPECT_EQ(pane.screen().find("egavga"), std::string::npos) << pane.screen();
-        pane.type("SAVED.DAT");
-        ASSERT_TRUE(pane.step("Enter", "Файл записан")) << pane.screen();
-        // An energy run to its final selection, then "Печать" there.
-        ASSERT_TRUE(pane.step("Enter F7", "Расчет КПД = f(I)")) << pane.screen();
-        ASSERT_TRUE(pane.step("Down Down Enter", "Введите значение тока")) << pane.screen();
-        pane.type("600");
-        ASSERT_TRUE(pane.step("Enter", "КПД , cos F , Nu , X , G = f (U)")) << pane.screen();
-        ASSERT_TRUE(pane.step("Enter", "Текущая информация")) << pane.screen();
-        ASSERT_TRUE(pane.step("Right Enter", "Вы уверены ?")) << pane.screen();
-        ASSERT_TRUE(pane.step("Enter", "Строки добавлены в файл")) << pane.screen();
-        EXPECT_TRUE(pane.waitFor((work / "LPT1.TXT").string())) << pane.screen();
-        pane.keys("Enter Escape");
-        ASSERT_TRUE(pane.waitGone("Текущая информация")) << pane.screen();
-        ASSERT_TRUE(pane.step("M-x", "exit-code=0")) << pane.screen();
-    }
+    // No `lp` on the path: the printed lines go to LPT1.TXT in the working folder.
+    // A time limit, so that nothing is left running should the test stop early.
+    const std::string command = "cd " + quoted(work) + " && timeout --foreground 120 " +
+                                user.prefix + "env -u TOLV_PRINTER PATH=/nonexistent " +
+                                "TOLV_STARTUP_DELAY_MS=0 " + quoted(program()) +
+                                "; echo exit-code=$?; sleep 20";
+    PaneSession pane(*scratch_ / "tmux.socket", command);
+    ASSERT_TRUE(pane.started());
+    ASSERT_TRUE(pane.waitFor("О программе")) << pane.screen();
+    // F2 opens the file dialog on the user's folder, not on the program's files.
+    ASSERT_TRUE(pane.step("Enter F2", "Записать файл")) << pane.screen();
+    ASSERT_TRUE(pane.waitFor("MARKER.DAT")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("egavga"), std::string::npos) << pane.screen();
+    pane.type("SAVED.DAT");
+    ASSERT_TRUE(pane.step("Enter", "Файл записан")) << pane.screen();
+    // An energy run to its final selection, then "Печать" there.
+    ASSERT_TRUE(pane.step("Enter F7", "Расчет КПД = f(I)")) << pane.screen();
+    ASSERT_TRUE(pane.step("Down Down Enter", "Введите значение тока")) << pane.screen();
+    pane.type("600");
+    ASSERT_TRUE(pane.step("Enter", "КПД , cos F , Nu , X , G = f (U)")) << pane.screen();
+    ASSERT_TRUE(pane.step("Enter", "Текущая информация")) << pane.screen();
+    ASSERT_TRUE(pane.step("Right Enter", "Вы уверены ?")) << pane.screen();
+    ASSERT_TRUE(pane.step("Enter", "Строки добавлены в файл")) << pane.screen();
+    EXPECT_TRUE(pane.waitFor((work / "LPT1.TXT").string())) << pane.screen();
+    pane.keys("Enter Escape");
+    ASSERT_TRUE(pane.waitGone("Текущая информация")) << pane.screen();
+    ASSERT_TRUE(pane.step("M-x", "exit-code=0")) << pane.screen();
 
     // The user's files, in the user's folder and the user's own.
-    std::vector<std::string> written = {"out.png"};
-    if (haveTool("tmux")) {
-        written.push_back("SAVED.DAT");
-        written.push_back("LPT1.TXT");
-        EXPECT_EQ(fixtures::readFile(work / "SAVED.DAT").substr(0, 34),
-                  "Data file from Tolv ( Grambeck )\r\n");
-        EXPECT_NE(fixtures::readFile(work / "LPT1.TXT").find("Схема трёхфазная мостовая"),
-                  std::string::npos)
-            << fixtures::readFile(work / "LPT1.TXT");
-    }
+    std::vector<std::string> written = {"out.png", "SAVED.DAT", "LPT1.TXT"};
+    EXPECT_EQ(fixtures::readFile(work / "SAVED.DAT").substr(0, 34),
+              "Data file from Tolv ( Grambeck )\r\n");
+    EXPECT_NE(fixtures::readFile(work / "LPT1.TXT").find("Схема трёхфазная мостовая"),
+              std::string::npos)
+        << fixtures::readFile(work / "LPT1.TXT");
     for (const std::string& name : written) {
         struct stat st {};
         ASSERT_EQ(::stat((work / name).c_str(), &st), 0) << name;

@@ -14,10 +14,7 @@ namespace {
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!haveTool("cpack") || !haveTool("dpkg-deb") || !haveTool("dpkg-shlibdeps")) {
-            skipWhy_ = "cpack, dpkg-deb or dpkg-shlibdeps is not installed";
-            return;
-        }
+        if (!fixtures::missingTools({"cpack", "dpkg-deb", "dpkg-shlibdeps"}).empty()) return;
         scratch_ = new ScratchFolder("package");
         arch_ = shell("dpkg --print-architecture").output;
         while (!arch_.empty() && arch_.back() == '\n') arch_.pop_back();
@@ -32,7 +29,7 @@ protected:
         scratch_ = nullptr;
     }
     void SetUp() override {
-        if (!skipWhy_.empty()) GTEST_SKIP() << skipWhy_;
+        TOLV_REQUIRE_TOOLS("cpack", "dpkg-deb", "dpkg-shlibdeps");
         // The one file the package may be: tolv_VERSION_ARCH.deb.
         ASSERT_TRUE(fs::is_regular_file(deb_)) << cpackLog_;
     }
@@ -44,12 +41,12 @@ protected:
 
     static ScratchFolder* scratch_;
     static fs::path deb_;
-    static std::string arch_, cpackLog_, skipWhy_;
+    static std::string arch_, cpackLog_;
 };
 
 ScratchFolder* DebianPackage::scratch_ = nullptr;
 fs::path DebianPackage::deb_;
-std::string DebianPackage::arch_, DebianPackage::cpackLog_, DebianPackage::skipWhy_;
+std::string DebianPackage::arch_, DebianPackage::cpackLog_;
 
 TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsrOwnedByRoot) {
     const Shell contents = shell("dpkg-deb -c " + quoted(deb_));
@@ -124,7 +121,7 @@ TEST_F(DebianPackage, DescribesItselfInEnglishAndRussian) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
-    if (!haveTool("lintian")) GTEST_SKIP() << "lintian is not installed";
+    TOLV_REQUIRE_TOOLS("lintian");
     const fs::path tmp = *scratch_ / "lintian-tmp";
     fs::create_directories(tmp);
     const Shell verdict =

@@ -213,6 +213,30 @@ TEST_F(OutputFileTest, BackupKeepsTheOldFileUnderItsBackupName) {
     EXPECT_TRUE(temporaries().empty());
 }
 
+// The back-up name may already be a second link of the file being replaced (made with
+// `ln`, or by another writer of the same name a moment before): renaming one link onto
+// the other does nothing, and the writer's own link must not stay behind.
+TEST_F(OutputFileTest, ABackupThatIsALinkOfTheTargetLeavesNoTemporary) {
+    put(dir / "f.dat", "old");
+    fs::create_hard_link(dir / "f.dat", dir / "f.BAK");
+    ASSERT_FALSE(writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension));
+    EXPECT_EQ(readFile(dir / "f.dat"), "new");
+    EXPECT_EQ(readFile(dir / "f.BAK"), "old");
+    EXPECT_TRUE(temporaries().empty()) << temporaries().front();
+
+    // Writers of one name at once meet that case among themselves.
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 3; ++w)
+        writers.emplace_back([this, w] {
+            for (int i = 0; i < 100; ++i)
+                writeFileAtomically((dir / "f.dat").string(), "writer " + std::to_string(w),
+                                    BackupRule::BakExtension);
+        });
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(readFile(dir / "f.dat").rfind("writer ", 0), 0u);
+    EXPECT_TRUE(temporaries().empty()) << temporaries().size() << " left, " << temporaries()[0];
+}
+
 TEST_F(OutputFileTest, NoNameAndMissingFolderAreReported) {
     auto empty = writeFileAtomically("", "x");
     ASSERT_TRUE(empty);

@@ -27,8 +27,7 @@ namespace {
 class OcrReadingTest : public test_support::PlotFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system("command -v tesseract >/dev/null 2>&1"), 0)
-            << "tesseract (Debian package tesseract-ocr) is needed";
+        TOLV_REQUIRE_TOOLS("tesseract", "convert");
         folder_ =
             std::filesystem::temp_directory_path() / ("tolv_ocr_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);

@@ -12,6 +12,7 @@
 
 #include "bgi/palette.h"
 #include "bgi/sdl_display.h"
+#include "common/required_tool.h"
 #include "plot/schedules.h"
 #include "plot_fixture.h"
 
@@ -95,8 +96,7 @@ TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
         pressInTheWindow();
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    TOLV_REQUIRE_TOOLS("xvfb-run");
     // The X and GL libraries keep allocations to the end: no leak check in that run.
     const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command =

@@ -47,7 +47,7 @@ private:
 };
 
 TEST(TerminalInTmux, DrawsTheSceneTakesKeysAndRestoresTheTerminal) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     TmuxSession s;
     ASSERT_TRUE(s.waitFor("$"));
     s.keys(std::string("'echo before-marker; ") + TV_DEMO + "; echo rc=$?' Enter");
@@ -80,7 +80,7 @@ TEST(TerminalInTmux, DrawsTheSceneTakesKeysAndRestoresTheTerminal) {
 }
 
 TEST(TerminalInTmux, SigtermRestoresTheTerminal) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     TmuxSession s;
     ASSERT_TRUE(s.waitFor("$"));
     auto pidFile =
@@ -106,7 +106,7 @@ TEST(TerminalInTmux, SigtermRestoresTheTerminal) {
 // An exception that nothing catches ends the program through abort, without any
 // destructor: the terminal is given back all the same.
 TEST(TerminalInTmux, UncaughtExceptionRestoresTheTerminal) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     TmuxSession s;
     ASSERT_TRUE(s.waitFor("$"));
     s.keys(std::string("'echo before-marker; TV_DEMO_THROW=1 ") + TV_DEMO +
@@ -122,7 +122,7 @@ TEST(TerminalInTmux, UncaughtExceptionRestoresTheTerminal) {
 }
 
 TEST(TerminalInTmux, DumbTerminalGivesAClearError) {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     TmuxSession s;
     ASSERT_TRUE(s.waitFor("$"));
     s.keys(std::string("'TERM=dumb ") + TV_DEMO + "; echo rc=$?' Enter");

@@ -18,6 +18,8 @@
 #include "../../../fuzz/key_session.h"
 #include "app/memory_accounting.h"
 #include "common/file_bytes.h"
+#include "common/required_tool.h"
+#include "common/skip_status.h"
 
 namespace {
 
@@ -120,8 +122,7 @@ std::string selfPath() {
 
 TEST(KeySessionsUnderValgrind, NoLeakNoInvalidAccess) {
     if (kSanitized) GTEST_SKIP() << "a sanitized program cannot run under valgrind";
-    if (std::system("command -v valgrind >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "valgrind is not installed";
+    TOLV_REQUIRE_TOOLS("valgrind");
     const fs::path log =
         fs::temp_directory_path() / ("tolv_key_sessions_" + std::to_string(::getpid()) + ".log");
     const std::string command =
@@ -149,5 +150,5 @@ int main(int argc, char** argv) {
         return faults == 0 ? 0 : 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tolv::fixtures::skipStatus(RUN_ALL_TESTS());
 }

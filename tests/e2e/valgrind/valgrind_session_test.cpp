@@ -12,8 +12,8 @@ TEST(ValgrindSession, EveryDialogOpensAndClosesWithoutLeakOrBadAccess) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitized program cannot run under valgrind";
 #endif
-    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
-    if (!haveTool("valgrind")) GTEST_SKIP() << "valgrind is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
+    TOLV_REQUIRE_TOOLS("valgrind");
     ProgramFolder folder("valgrind", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
     const fs::path log = folder.dir() / "valgrind.log";
     const std::string command = "TOLV_STARTUP_DELAY_MS=0 valgrind --leak-check=full "
