@@ -4,6 +4,7 @@
 
 #include "app/cluster_value_error_dlg.h"
 #include "engine/given_values.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -26,7 +27,7 @@ TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
         lines_.push_back(line);
     }
     const int H = height();
-    insert(std::make_unique<tv::Button>(tv::Rect(15, H - 3, 25, H - 1), std::string("~В~вод"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(15, H - 3, 25, H - 1), std::string("~В~вод"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
     if (!lines_.empty()) lines_.front()->focus();
 }

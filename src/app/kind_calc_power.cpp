@@ -4,6 +4,7 @@
 
 #include "app/my_list_viewer.h"
 #include "engine/energy_table.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 
@@ -18,7 +19,7 @@ TKindCalcPower::TKindCalcPower(const tv::Rect& bounds)
     insert(std::make_unique<tv::Button>(tv::Rect(2, H - 3, 12, H - 1), "Ok", tv::cmOK,
                                         tv::Button::bfDefault));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 12, H - 3, W - 2, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel));
+                                        std::string("Отмена"_tr), tv::cmCancel));
     list->focus();
 }
 

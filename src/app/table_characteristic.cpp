@@ -8,6 +8,7 @@
 #include "app/my_static_text.h"
 #include "app/print_characteristic.h"
 #include "engine/table_store.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -69,12 +70,12 @@ TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::Table
     // rows, under the headings instead, which stay centred.
     const int rulerX = std::max(5, (W - static_cast<int>(s[-1].size())) / 2);
     insert(std::make_unique<tv::StaticText>(tv::Rect(rulerX, H - 5, W - 5, H - 4), s[-1]));
-    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
-    insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_866), cmPrintChar,
+    insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_tr), cmPrintChar,
                                        tv::Button::bfNormal));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 15, H - 3, W - 3, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel,
+                                        std::string("Отмена"_tr), tv::cmCancel,
                                         tv::Button::bfNormal));
     list_->focus();
 }

@@ -5,6 +5,7 @@
 #include "app/characteristic_list.h"
 #include "app/my_static_text.h"
 #include "engine/control_system.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 #include "tv/scroll_bar.h"
@@ -27,9 +28,9 @@ TTableConform::TTableConform(engine::State& state, int a) : tv::Dialog(tv::Rect(
         std::make_unique<TCharacteristicList>(tv::Rect(4, 6, 59, 16), bar.get(), state.table));
     insert(std::move(bar));
     insert(std::make_unique<TMyStaticText>(16, engine::controlSystemBottomRuler()));
-    insert(std::make_unique<tv::Button>(tv::Rect(10, 18, 20, 20), std::string("~Д~альше"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(10, 18, 20, 20), std::string("~Д~альше"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
-    insert(std::make_unique<tv::Button>(tv::Rect(44, 18, 54, 20), std::string("Отмена"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(44, 18, 54, 20), std::string("Отмена"_tr),
                                         tv::cmCancel));
     list_->focus();
 }

@@ -6,6 +6,7 @@
 #include "app/run_context.h"
 #include "engine/angle_table.h"
 #include "engine/control_system.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -23,10 +24,10 @@ TTableConformAngleToVoltage::TTableConformAngleToVoltage(const tv::Rect& bounds,
         insert(std::make_unique<TMyStaticText>(row++, line));
     const int W = width(), H = height();
     auto* next = insert(std::make_unique<tv::Button>(tv::Rect(10, H - 3, 20, H - 1),
-                                                     std::string("~Д~альше"_866), tv::cmOK,
+                                                     std::string("~Д~альше"_tr), tv::cmOK,
                                                      tv::Button::bfDefault));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 20, H - 3, W - 10, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel));
+                                        std::string("Отмена"_tr), tv::cmCancel));
     next->focus();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -67,12 +68,12 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     screen.clear();
     screen.SetCol(2);
     screen.titleStyle();
-    g.outTextXY(90, 5, "Внешние и ограничительная характеристики"_866);
+    g.outTextXY(90, 5, "Внешние и ограничительная характеристики"_tr);
 
     screen.labelStyle();
     screen.SetCol(15);
     g.outTextXY(585, 285, "I,A");
-    g.outTextXY(20, 5, "U,В"_866);
+    g.outTextXY(20, 5, "U,В"_tr);
     screen.axisLabel(25, str2(Udvmaxscr_, 7, 5, false));
     screen.axisLabel(260, str2(Udvminscr_, 7, 5, false));
     g.outTextXY(30, 280, str2(Itmin_, 7, 5, false));
@@ -104,9 +105,9 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
         if (k <= n) {
             const int y =
                 state_.run.WhatGiven == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
-            screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_866), true);
+            screen.legend(y, str2(r.a_[k], 5, 4, false) + std::string("гр"_tr), true);
         } else {
-            screen.legend(250, " О.Х."_866, true);
+            screen.legend(250, " О.Х."_tr, true);
         }
     }
     screen.drawBottom(state_, unit_.SourceData, 100, true);
@@ -114,7 +115,7 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
 
 std::string ExternalPlot::keyHelp() const {
     return std::string(
-        "F5 - ч/б режим, F6 - цветной режим, +/- - масштаб по оси Ox, ENTER - продолжение"_866);
+        "F5 - ч/б режим, F6 - цветной режим, +/- - масштаб по оси Ox, ENTER - продолжение"_tr);
 }
 
 KeyEffect ExternalPlot::handleKey(int code) {

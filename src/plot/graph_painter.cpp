@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "plot/axis_mapping.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -148,8 +149,8 @@ void GraphPainter::drawBottom(const engine::State& state, engine::SourceData& So
                               int promptX, bool scaleHint) {
     if (ColorsOn) {
         g_.setColor(4);
-        g_.outTextXY(promptX, 330, "F5-ч/б режим , F6 - цветной режим , ENTER - продолжение ."_866);
-        if (scaleHint) g_.outTextXY(100, 310, "\"+\" и \"-\" - изменение масштаба по оси Ox"_866);
+        g_.outTextXY(promptX, 330, "F5-ч/б режим , F6 - цветной режим , ENTER - продолжение ."_tr);
+        if (scaleHint) g_.outTextXY(100, 310, "\"+\" и \"-\" - изменение масштаба по оси Ox"_tr);
         return;
     }
     engine::PrepareSourceData(SourceData, state.params, state.run.GraphSelect, true);

@@ -1,5 +1,6 @@
 #include "plot/plot.h"
 
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -12,7 +13,7 @@ void Plot::draw(bgi::Graphics& graphics) {
 }
 
 std::string Plot::keyHelp() const {
-    return std::string("F5 - ч/б режим, F6 - цветной режим, ENTER - продолжение"_866);
+    return std::string("F5 - ч/б режим, F6 - цветной режим, ENTER - продолжение"_tr);
 }
 
 KeyEffect Plot::handleKey(int code) {

@@ -1,0 +1,89 @@
+#include "text/catalogue.h"
+
+namespace tolv::text {
+
+namespace {
+
+template <Utf8Literal L> constexpr std::string_view cp866() {
+    return {Cp866Constant<L>::value.data.data(), Cp866Constant<L>::value.size};
+}
+
+constexpr std::string_view kRussian[] = {
+#define T(id, s) cp866<s>(),
+#define F(id, s) cp866<s>(),
+#define R(id, room, s) cp866<s>(),
+#include "text/catalogue_ru.inc"
+#undef T
+#undef F
+#undef R
+};
+static_assert(std::size(kRussian) == kTextCount);
+
+// An entry whose name the Russian catalogue lacks stops the build here.
+constexpr std::array<std::string_view, kTextCount> kEnglish = [] {
+    std::array<std::string_view, kTextCount> table{};
+#define T(id, s) table[static_cast<std::size_t>(TextId::id)] = cp866<s>();
+#include "text/catalogue_en.inc"
+#undef T
+    return table;
+}();
+
+constexpr TextId kEnglishOrder[] = {
+#define T(id, s) TextId::id,
+#include "text/catalogue_en.inc"
+#undef T
+};
+
+constexpr TextRoom kRooms[] = {
+#define T(id, s) {Fit::shorter, 0},
+#define F(id, s) {Fit::same, 0},
+#define R(id, columns, s) {Fit::room, columns},
+#include "text/catalogue_ru.inc"
+#undef T
+#undef F
+#undef R
+};
+
+constexpr std::string_view kNames[] = {
+#define T(id, s) #id,
+#define F(id, s) #id,
+#define R(id, room, s) #id,
+#include "text/catalogue_ru.inc"
+#undef T
+#undef F
+#undef R
+};
+
+Language g_language = Language::russian;
+
+} // namespace
+
+constinit const std::string_view* detail::g_texts = kRussian;
+
+std::string_view text(Language language, TextId id) {
+    const auto i = static_cast<std::size_t>(id);
+    return language == Language::english ? kEnglish[i] : kRussian[i];
+}
+
+void setLanguage(Language language) {
+    g_language = language;
+    detail::g_texts = language == Language::english ? kEnglish.data() : kRussian;
+}
+
+Language language() {
+    return g_language;
+}
+
+TextRoom textRoom(TextId id) {
+    return kRooms[static_cast<std::size_t>(id)];
+}
+
+std::string_view textName(TextId id) {
+    return kNames[static_cast<std::size_t>(id)];
+}
+
+std::span<const TextId> englishEntries() {
+    return kEnglishOrder;
+}
+
+} // namespace tolv::text
