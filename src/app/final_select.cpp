@@ -71,7 +71,7 @@ tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
         how = run.app.execView(dialog);
     }
     if (how != cmSchedules) return how;
-    std::string error = "не задан";
+    std::string error = text::cp866ToUtf8("не задан"_tr);
     bool shown = false;
     run.app.suspend();
     if (run.graphs) {

@@ -14,11 +14,14 @@
 
 #include "os/result.h"
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 extern char** environ;
 
 namespace tolv::app {
+
+using namespace text::literals;
 namespace {
 
 std::string utf8Text(const std::vector<std::string>& cp866Lines) {
@@ -60,7 +63,7 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
                         std::chrono::milliseconds timeLimit) {
     RunOutcome out;
     if (words.empty()) {
-        out.error = "пустая команда";
+        out.error = text::cp866ToUtf8("пустая команда"_tr);
         return out;
     }
     int fds[2];
@@ -132,13 +135,13 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
             }
         }
         if (keepWaiting && !keepWaiting()) {
-            endedBecause = "прервана пользователем";
+            endedBecause = text::cp866ToUtf8("прервана пользователем"_tr);
         } else if (std::chrono::steady_clock::now() - start > timeLimit) {
             endedBecause =
-                "не завершилась за " +
+                text::cp866ToUtf8("не завершилась за "_tr) +
                 std::to_string(
                     std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
-                " с";
+                text::cp866ToUtf8(" с"_tr);
         }
         if (!endedBecause.empty()) {
             status = endCommand(pid);
@@ -159,13 +162,15 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
         out.ended = true;
         out.error = name + ": " + endedBecause;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) { // exec found nothing
-        out.error = name + ": не найдена";
+        out.error = name + text::cp866ToUtf8(": не найдена"_tr);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        out.error = name + ": код завершения " + std::to_string(WEXITSTATUS(status));
+        out.error =
+            name + text::cp866ToUtf8(": код завершения "_tr) + std::to_string(WEXITSTATUS(status));
     } else if (WIFSIGNALED(status)) {
-        out.error = name + ": прервана сигналом " + std::to_string(WTERMSIG(status));
+        out.error =
+            name + text::cp866ToUtf8(": прервана сигналом "_tr) + std::to_string(WTERMSIG(status));
     } else if (!written) {
-        out.error = name + ": приняла не все строки";
+        out.error = name + text::cp866ToUtf8(": приняла не все строки"_tr);
     } else {
         out.ok = true;
     }
@@ -178,7 +183,7 @@ os::Result<> appendToFile(const std::filesystem::path& path, const std::string& 
     if (!file) return os::failure(path.string() + ": " + std::strerror(errno));
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
     file.flush();
-    if (!file) return os::failure(path.string() + ": запись не удалась");
+    if (!file) return os::failure(path.string() + text::cp866ToUtf8(": запись не удалась"_tr));
     return os::done();
 }
 

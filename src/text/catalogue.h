@@ -22,10 +22,12 @@ enum class TextId : std::uint16_t {
 #define T(id, s) id,
 #define F(id, s) id,
 #define R(id, room, s) id,
+#define U(id, s) id,
 #include "text/catalogue_ru.inc"
 #undef T
 #undef F
 #undef R
+#undef U
     count
 };
 inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::count);
@@ -33,10 +35,13 @@ inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::count
 // How much room a translation has where the Russian text stands: `shorter` no more
 // columns than the Russian line, `same` exactly as many (a table column or a frame),
 // `room` up to the given columns (the place is wider than the Russian text needs).
+// A text kept in UTF-8 (`utf8`) goes straight to the console, standard error or a
+// report, where a line has 80 columns; all others are code page 866.
 enum class Fit : std::uint8_t { shorter, same, room };
 struct TextRoom {
     Fit fit;
     int columns; // for Fit::room
+    bool utf8 = false;
 };
 
 namespace detail {
@@ -44,10 +49,12 @@ inline constexpr std::string_view kRussianSource[] = {
 #define T(id, s) s,
 #define F(id, s) s,
 #define R(id, room, s) s,
+#define U(id, s) s,
 #include "text/catalogue_ru.inc"
 #undef T
 #undef F
 #undef R
+#undef U
 };
 
 constexpr int findRussian(std::string_view utf8) {
@@ -72,6 +79,8 @@ Language language();
 // For the catalogue's own check.
 TextRoom textRoom(TextId id);
 std::string_view textName(TextId id);
+// Whether the English entry is written in the same encoding as the Russian one.
+bool sameEncoding(TextId id);
 // The names of the English entries in the order they are written (each once when
 // the catalogue is sound).
 std::span<const TextId> englishEntries();

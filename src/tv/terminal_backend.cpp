@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "tv/color_pairs.h"
 #include "tv/key_decoder.h"
 #include "tv/terminal_error.h"
 
 namespace tolv::tv {
+
+using namespace text::literals;
 
 namespace {
 
@@ -113,7 +116,7 @@ struct TerminalBackend::State {
 
     void showSizeMessage() {
         erase();
-        std::string msg = "Нужен терминал не меньше 80 × 25 знаков, сейчас " +
+        std::string msg = std::string("Нужен терминал не меньше 80 × 25 знаков, сейчас "_tr) +
                           std::to_string(COLS) + " × " + std::to_string(LINES) + ".";
         mvaddstr(0, 0, msg.c_str());
         refresh();
@@ -174,13 +177,16 @@ std::terminate_handler g_previousTerminate = nullptr;
 } // namespace
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    if (g_active) throw TerminalError("Терминал уже занят другим экраном программы.");
+    if (g_active)
+        throw TerminalError(text::cp866ToUtf8("Терминал уже занят другим экраном программы."_tr));
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw TerminalError("Программе нужен терминал: стандартный ввод и вывод не терминал.");
+        throw TerminalError(text::cp866ToUtf8(
+            "Программе нужен терминал: стандартный ввод и вывод не терминал."_tr));
     const char* term = std::getenv("TERM");
     if (!term || !*term || std::strcmp(term, "dumb") == 0)
-        throw TerminalError("Терминал TERM=" + std::string(term ? term : "") +
-                            " не умеет полноэкранный режим; нужен, например, xterm.");
+        throw TerminalError(
+            text::cp866ToUtf8("Терминал TERM="_tr) + std::string(term ? term : "") +
+            text::cp866ToUtf8(" не умеет полноэкранный режим; нужен, например, xterm."_tr));
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
     // Numbers are always written and read with a decimal point, whatever the
@@ -194,7 +200,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     set_escdelay(25);
     state_->screen = newterm(nullptr, stdout, stdin);
     if (!state_->screen)
-        throw TerminalError("Терминал TERM=" + std::string(term) + " не поддерживается.");
+        throw TerminalError(text::cp866ToUtf8("Терминал TERM="_tr) + std::string(term) +
+                            text::cp866ToUtf8(" не поддерживается."_tr));
     set_term(state_->screen);
     state_->alternateScreen = !capability("smcup").empty() && !capability("rmcup").empty();
     state_->leave = leaveSequence(state_->alternateScreen, !capability("kmous").empty());

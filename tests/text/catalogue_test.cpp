@@ -15,14 +15,15 @@ namespace {
 
 // The lines of a text as they are shown: the hot-key tildes take no column, and
 // character 13 (the message boxes' line break) or a newline starts a new line.
-std::vector<std::string> shownLines(std::string_view text) {
+// A UTF-8 text's columns are its characters.
+std::vector<std::string> shownLines(std::string_view text, bool utf8) {
     std::vector<std::string> lines(1);
     for (char c : text) {
         if (c == '~') continue;
         if (c == '\r' || c == '\n')
             lines.emplace_back();
-        else
-            lines.back() += c;
+        else if (!utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            lines.back() += c == '\a' ? "" : std::string(1, c);
     }
     return lines;
 }
@@ -47,10 +48,11 @@ TEST(Catalogue, EveryRussianTextHasExactlyOneEnglishText) {
 TEST(Catalogue, EveryEnglishTextFitsWhereItsRussianTextStands) {
     for (std::size_t i = 0; i < kTextCount; ++i) {
         const TextId id = idAt(i);
-        const auto ru = shownLines(text(Language::russian, id));
-        const auto en = shownLines(text(Language::english, id));
-        ASSERT_EQ(en.size(), ru.size()) << textName(id) << ": another number of lines";
         const TextRoom room = textRoom(id);
+        EXPECT_TRUE(sameEncoding(id)) << textName(id) << ": T in one catalogue, U in the other";
+        const auto ru = shownLines(text(Language::russian, id), room.utf8);
+        const auto en = shownLines(text(Language::english, id), room.utf8);
+        ASSERT_EQ(en.size(), ru.size()) << textName(id) << ": another number of lines";
         for (std::size_t k = 0; k < ru.size(); ++k) {
             const std::size_t r = ru[k].size(), e = en[k].size();
             switch (room.fit) {
@@ -75,10 +77,14 @@ TEST(Catalogue, EnglishTextsArePlainAndKeepTheirHotKeysMarked) {
     for (std::size_t i = 0; i < kTextCount; ++i) {
         const TextId id = idAt(i);
         const std::string_view ru = text(Language::russian, id), en = text(Language::english, id);
-        // No Cyrillic letter (code page 866: 80h-AFh, E0h-F1h) is left in English.
-        for (unsigned char c : en)
-            EXPECT_FALSE((c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1))
-                << textName(id) << ": \"" << en << "\"";
+        // No Cyrillic letter is left in English (code page 866: 80h-AFh, E0h-F1h;
+        // UTF-8: lead bytes D0h, D1h).
+        for (unsigned char c : en) {
+            const bool cyrillic = textRoom(id).utf8
+                                      ? (c == 0xD0 || c == 0xD1)
+                                      : (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
+            EXPECT_FALSE(cyrillic) << textName(id) << ": \"" << en << "\"";
+        }
         // A text with a hot key has one in English too, and the same frame of
         // invisible control characters (centring, line breaks).
         EXPECT_EQ(std::count(en.begin(), en.end(), '~'), std::count(ru.begin(), ru.end(), '~'))
