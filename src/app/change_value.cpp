@@ -1,5 +1,7 @@
 #include "app/change_value.h"
 
+#include "app/help_window.h"
+
 #include "app/my_input_line.h"
 #include "app/my_static_text.h"
 #include "app/value_error_dlg.h"
@@ -16,6 +18,7 @@ using namespace text::literals;
 TChangeValue::TChangeValue(const tv::Rect& Bounds, std::string WTitle, std::string DescriptionText,
                            double MinValue, double MaxValue, int LengthInputLine)
     : tv::Dialog(Bounds, std::move(WTitle)), MinVal(MinValue), MaxVal(MaxValue) {
+    setHelpContext(hcParameters);
     const int W = width(), H = height();
     insert(std::make_unique<TMyStaticText>(2, std::move(DescriptionText)));
     auto* input = insert(std::make_unique<TMyInputLine>(

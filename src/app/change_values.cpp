@@ -1,5 +1,7 @@
 #include "app/change_values.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/cluster_value_error_dlg.h"
@@ -17,6 +19,7 @@ using namespace tolv::text::literals;
 
 TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
     : tv::Dialog(bounds, ""), state_(state) {
+    setHelpContext(hcRun);
     engine::offerGivenValues(state);
     const int howValues = state.run.HowValues;
     setTitle(engine::changeValuesTitle(state.run.WhatGiven, howValues));

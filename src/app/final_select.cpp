@@ -1,5 +1,7 @@
 #include "app/final_select.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_button.h"
@@ -26,6 +28,7 @@ constexpr int kSheetWidth = 65;
 TFinalSelect::TFinalSelect(const tv::Rect& bounds, engine::TGraphSelect WhereGraphFS,
                            RunContext& run)
     : tv::Dialog(bounds, ""), where_(WhereGraphFS), run_(run) {
+    setHelpContext(hcFinal);
     engine::PrepareSourceData(sheet_, run.state.params, where_, false);
     insert(std::make_unique<TMyStaticText>(1, std::string("Текущая информация"_tr)));
     // The sheet's lines fit the width; a broken line pushes the lines below it

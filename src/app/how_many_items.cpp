@@ -1,5 +1,7 @@
 #include "app/how_many_items.h"
 
+#include "app/help_window.h"
+
 #include "app/my_input_line.h"
 #include "app/my_static_text.h"
 #include "engine/number_parse.h"
@@ -16,6 +18,7 @@ using namespace text::literals;
 THowManyItems::THowManyItems(const tv::Rect& Bounds, std::string StrComment, std::uint16_t Min,
                              std::uint16_t Max)
     : tv::Dialog(Bounds, std::string()), MinV(Min), MaxV(Max) {
+    setHelpContext(hcRun);
     const int W = width(), H = height();
     insert(std::make_unique<TMyStaticText>(2, std::move(StrComment)));
     auto* input = insert(std::make_unique<TMyInputLine>(tv::Rect(1, 3, 7, 4), 4));

@@ -1,5 +1,7 @@
 #include "app/kind_calc_out.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/run_commands.h"
@@ -13,6 +15,7 @@ using namespace tolv::text::literals;
 
 TKindCalcOut::TKindCalcOut(const tv::Rect& bounds)
     : tv::Dialog(bounds, std::string("Выберите вид расчёта"_tr)) {
+    setHelpContext(hcRun);
     auto* first = insert(std::make_unique<tv::Button>(
         tv::Rect(2, 2, 37, 4), std::string("Задано напряжение на нагрузке"_tr), cmGivenVoltage));
     insert(std::make_unique<tv::Button>(tv::Rect(2, 5, 37, 7),

@@ -1,5 +1,7 @@
 #include "app/kind_calc_power.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_list_viewer.h"
@@ -14,6 +16,7 @@ using namespace tolv::text::literals;
 
 TKindCalcPower::TKindCalcPower(const tv::Rect& bounds)
     : tv::Dialog(bounds, engine::energyModeDialogTitle()) {
+    setHelpContext(hcRun);
     const int W = width(), H = height();
     auto* list = insert(std::make_unique<TMyListViewer>(tv::Rect(1, 2, 65, 5), nullptr));
     insert(std::make_unique<tv::Button>(tv::Rect(2, H - 3, 12, H - 1), "Ok", tv::cmOK,

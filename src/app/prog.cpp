@@ -3,6 +3,7 @@
 #include "plot/graph_unit.h"
 
 #include "app/about_dlg.h"
+#include "app/help_window.h"
 #include "app/program_commands.h"
 #include "engine/parameter_set.h"
 #include "text/catalogue.h"
@@ -45,9 +46,11 @@ void TProg::InitMenuBar() {
         MenuItem::item(std::string("~Э~нергетические"_tr), cmCalcPower, tv::kbF7, "F7"),
         MenuItem::item(std::string("~Р~егулировочные"_tr), cmCalcAdjust, tv::kbF8, "F8"),
     };
-    tv::Menu menu{
-        {MenuItem::sub(std::string("Исходные данные"_tr), std::move(data)),
-         MenuItem::sub(std::string("Выбор характеристик"_tr), std::move(characteristics))}};
+    tv::Menu menu{{MenuItem::sub(std::string("Исходные данные"_tr), std::move(data)),
+                   MenuItem::sub(std::string("Выбор характеристик"_tr), std::move(characteristics)),
+                   MenuItem::sub(std::string("~П~омощь"_tr),
+                                 {MenuItem::item(std::string("~К~лавиши и параметры"_tr),
+                                                 tv::cmHelp, tv::kbF1, "F1")})}};
     setMenuBar(std::make_unique<tv::MenuBar>(tv::Rect(0, 0, tv::kScreenWidth, 1), std::move(menu)));
 }
 
@@ -56,6 +59,7 @@ void TProg::InitStatusLine() {
         {std::string("~Alt+X~ - Выход"_tr), tv::kbAltX, tv::cmQuit},
         {std::string("~F10~ - Меню"_tr), tv::kbF10, tv::cmMenu},
         {std::string("~F5~ - Ввод данных"_tr), tv::kbF5, tv::cmNew},
+        {std::string("~F1~ - Помощь"_tr), tv::kbF1, tv::cmHelp},
     };
     setStatusLine(std::make_unique<tv::StatusLine>(
         tv::Rect(0, tv::kScreenHeight - 1, tv::kScreenWidth, tv::kScreenHeight), std::move(items)));
@@ -67,6 +71,9 @@ void TProg::handleEvent(tv::Event& event) {
         // command ends here; cmQuit goes on to the framework unless it was refused.
         bool handled = true;
         switch (event.command) {
+        case tv::cmHelp:
+            showHelp(helpContextInFront());
+            break;
         case tv::cmQuit:
             if (!AllowQuit()) event.clear();
             handled = false;
@@ -126,6 +133,10 @@ void TProg::SetDefaultValues(bool Request) {
             return;
     }
     engine::SetDefaultValues(state_);
+}
+
+void TProg::showHelp(int context) {
+    ShowHelp(*this, context);
 }
 
 } // namespace tolv::app

@@ -1,5 +1,7 @@
 #include "app/select_params.h"
 
+#include "app/help_window.h"
+
 #include "app/change_value.h"
 #include "app/input_scroller.h"
 #include "app/my_button.h"
@@ -35,6 +37,7 @@ std::string cp(std::string_view s) {
 
 TSelectParams::TSelectParams(const tv::Rect& Bounds, engine::State& state)
     : tv::Dialog(Bounds, cp("Ввод параметров"_tr)), state_(state) {
+    setHelpContext(hcParameters);
     auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(75, 3, 76, 14)));
     list_ = insert(std::make_unique<TInputScroller>(tv::Rect(2, 3, 75, 14), bar, state_.MyColl));
     insert(std::make_unique<tv::Label>(tv::Rect(2, 2, 75, 3),

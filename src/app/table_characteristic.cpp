@@ -1,5 +1,7 @@
 #include "app/table_characteristic.h"
 
+#include "app/help_window.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -52,6 +54,7 @@ tv::Rect TTableCharacteristic::fitRows(const tv::Rect& bounds, const engine::Tab
 TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::TableStore& store,
                                            const Printer& printer)
     : tv::Dialog(fitRows(bounds, store), ""), store_(store), printer_(printer) {
+    setHelpContext(hcTable);
     const int W = width(), H = height();
     const auto& s = store.StringsCharacter;
     insert(std::make_unique<TMyStaticText>(1, s[0]));

@@ -1,5 +1,7 @@
 #include "app/table_conform.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/characteristic_list.h"
@@ -15,6 +17,7 @@ namespace tolv::app {
 using namespace tolv::text::literals;
 
 TTableConform::TTableConform(engine::State& state, int a) : tv::Dialog(tv::Rect(8, 2, 72, 23), "") {
+    setHelpContext(hcTable);
     setOptions(ofCenterX, true);
     insert(std::make_unique<TMyStaticText>(1, engine::controlSystemCaption1()));
     insert(std::make_unique<TMyStaticText>(

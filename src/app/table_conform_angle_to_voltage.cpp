@@ -1,5 +1,7 @@
 #include "app/table_conform_angle_to_voltage.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_static_text.h"
@@ -18,6 +20,7 @@ using namespace tolv::text::literals;
 TTableConformAngleToVoltage::TTableConformAngleToVoltage(const tv::Rect& bounds,
                                                          const engine::State& state)
     : tv::Dialog(bounds, "") {
+    setHelpContext(hcTable);
     setOptions(ofCenterX, true);
     int row = 1;
     for (const std::string& line : engine::angleTableLines(state))

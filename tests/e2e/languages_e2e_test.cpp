@@ -14,7 +14,7 @@ struct Walk {
 };
 
 // A step: keys to send, literal text to type (after the keys), and the text each
-// language then shows.
+// language then shows (with a leading "!", the text that then is gone).
 struct Step {
     const char* keys;
     const char* typed;
@@ -34,13 +34,22 @@ constexpr Step kSteps[] = {
     {"Enter", "", " Alt+X - Выход  F10 - Меню  F5 - Ввод данных",
      " Alt+X - Exit  F10 - Menu  F5 - Enter data"},
     {"", "", "  Исходные данные  Выбор характеристик", "  Source data  Characteristics"},
+    // F1 on the desktop, in the status line and in the menu bar.
+    {"", "", "F1 - Помощь", "F1 - Help"},
+    {"F1", "", "Клавиши рабочего стола", "Keys of the desktop"},
+    {"Escape", "", "!Клавиши рабочего стола", "!Keys of the desktop"},
+    {"", "", "Выбор характеристик  Помощь", "Characteristics  Help"},
     // The menus.
     {"F10 Enter", "", "Изменение данных", "Edit data"},
-    {"Escape Escape", "", " Alt+X - Выход", " Alt+X - Exit"},
+    {"Escape Escape", "", "!Изменение данных", "!Edit data"},
     // The parameter dialog and one value changed.
     {"F5", "", "Ввод параметров", "Parameters"},
     {"", "", "Первичное напряжение ( фазное )", "Primary voltage ( phase )"},
     {"", "", "Обозн   Един Значение", "Symbol  Unit Value"},
+    // Its help names every parameter's symbol, unit, range and default.
+    {"F1", "", "U1, В, от -999.99 до 999.99, по умолчанию 220",
+     "U1, V, from -999.99 to 999.99, default 220"},
+    {"Escape", "", "!по умолчанию 220", "!default 220"},
     {"Enter", "230", "Смена значения", "Change value"},
     {"Enter", "", "│ 230", "│ 230"},
     {"M-o", "", " Alt+X - Выход", " Alt+X - Exit"},
@@ -48,11 +57,17 @@ constexpr Step kSteps[] = {
     {"F6", "", "Выберите вид расчёта", "Choose the run kind"},
     {"Down Enter", "1", "Сколько значений взять ?", "How many values ?"},
     {"Enter", "", "Введите значение угла", "Enter the angle"},
+    {"F1", "", "Клавиши окон расчёта", "Keys of a run's dialogs"},
+    {"Escape", "", "!Клавиши окон расчёта", "!Keys of a run's dialogs"},
     {"Enter", "25", "Сколько точек расчитывать ?", "How many points ?"},
     {"Enter", "", "Внешние и ограничительная характеристики при A= 30.000град",
      "External and limiting characteristics at A= 30.000deg"},
     {"", "", "Макс.угол,град.", "Max angle, deg"},
+    {"F1", "", "Клавиши просмотра таблицы", "Keys of the table viewer"},
+    {"Escape", "", "!Клавиши просмотра таблицы", "!Keys of the table viewer"},
     {"Enter", "", "Текущая информация", "Run information"},
+    {"F1", "", "Клавиши графического экрана", "Keys of the graph screen"},
+    {"Escape", "", "!Клавиши графического экрана", "!Keys of the graph screen"},
     {"Enter", "", "ENTER - продолжение", "ENTER - continue"},
     {"Enter", "", " Alt+X - Выход", " Alt+X - Exit"},
     // F7 at a given load current.
@@ -112,11 +127,14 @@ TEST_P(LanguageWalk, EveryScreenSpeaksTheChosenLanguage) {
             continue;
         }
         const std::string expected = walk.english ? step.english : step.russian;
-        ASSERT_TRUE(tmux.waitFor(expected)) << step.keys << "\n" << tmux.screen();
+        if (expected[0] == '!')
+            ASSERT_TRUE(tmux.waitGone(expected.substr(1))) << step.keys << "\n" << tmux.screen();
+        else
+            ASSERT_TRUE(tmux.waitFor(expected)) << step.keys << "\n" << tmux.screen();
         const std::string screen = tmux.screen();
         if (walk.english) {
             EXPECT_FALSE(hasCyrillic(screen)) << screen;
-        } else if (std::string(step.english) != step.russian) {
+        } else if (std::string(step.english) != step.russian && step.english[0] != '!') {
             EXPECT_EQ(screen.find(step.english), std::string::npos) << screen;
         }
     }
