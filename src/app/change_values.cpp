@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/cluster_value_error_dlg.h"
+#include "app/my_static_text.h"
+#include "app/unit_range_text.h"
 #include "engine/given_values.h"
 #include "text/catalogue.h"
 #include "text/literal.h"
@@ -30,6 +32,14 @@ TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
         lines_.push_back(line);
     }
     const int H = height();
+    // The unit and the range of the values, under the last one.
+    const engine::ValueRange range = engine::givenValueRange(state, state.run.WhatGiven);
+    const std::string_view unit = state.run.WhatGiven == engine::kGivenVoltages ? "В "_tr
+                                  : state.run.WhatGiven == engine::kGivenAngles ? "гр"_tr
+                                                                                : "А"_tr;
+    insert(std::make_unique<TMyStaticText>(
+        H - 4,
+        unitAndRangeText(unit, range.MinVal, range.MaxVal, static_cast<std::size_t>(width() - 2))));
     insert(std::make_unique<tv::Button>(tv::Rect(15, H - 3, 25, H - 1), std::string("~В~вод"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
     if (!lines_.empty()) lines_.front()->focus();

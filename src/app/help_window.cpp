@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/my_button.h"
+#include "app/unit_range_text.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
 #include "engine/value_text.h"
@@ -50,9 +51,7 @@ void appendParameters(std::vector<std::string>& lines) {
         std::string unit = trimmed(r.Dimension);
         if (unit.empty()) unit = "без единицы"_tr;
         std::string detail = "     " + trimmed(r.Abbrev) + ", " + unit;
-        if (range)
-            detail += ", " + std::string("от "_tr) + engine::formatBound(range->MinVal) +
-                      std::string(" до "_tr) + engine::formatBound(range->MaxVal);
+        if (range) detail += ", " + unitAndRangeText("", range->MinVal, range->MaxVal);
         detail += std::string(", по умолчанию "_tr) + trimmed(r.Value);
         lines.push_back(detail);
     }

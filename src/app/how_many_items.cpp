@@ -1,5 +1,8 @@
 #include "app/how_many_items.h"
 
+#include "app/unit_range_text.h"
+#include "tv/static_text.h"
+
 #include "app/help_window.h"
 
 #include "app/my_input_line.h"
@@ -22,6 +25,10 @@ THowManyItems::THowManyItems(const tv::Rect& Bounds, std::string StrComment, std
     const int W = width(), H = height();
     insert(std::make_unique<TMyStaticText>(2, std::move(StrComment)));
     auto* input = insert(std::make_unique<TMyInputLine>(tv::Rect(1, 3, 7, 4), 4));
+    // The range beside the input line: the dialog has no free row of its own.
+    const std::string range = "(" + unitAndRangeText("", MinV, MaxV) + ")";
+    insert(std::make_unique<tv::StaticText>(
+        tv::Rect(W / 2 + 4, 3, W / 2 + 5 + static_cast<int>(range.size()), 4), range));
     insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 13, H - 1), std::string("~В~вод"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 13, H - 3, W - 3, H - 1),

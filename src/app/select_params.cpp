@@ -87,7 +87,7 @@ void TSelectParams::ChangeParamValue() {
     std::string edit = withoutTrailingSpaces(r.Value);
     if (tv::Application* app = application()) {
         TChangeValue dialog(tv::Rect(10, 6, 65, 15), cp("Смена значения"_tr), description, MinVal,
-                            MaxVal, 7);
+                            MaxVal, 7, r.Dimension);
         tv::DataRecord data{edit};
         if (app->execView(dialog, &data) == tv::cmOK) edit = std::get<std::string>(data[0]);
     }
