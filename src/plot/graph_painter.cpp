@@ -62,6 +62,21 @@ void GraphPainter::labelStyle() {
     titleStyleOn_ = false;
 }
 
+void GraphPainter::keysPanel(std::span<const std::string> lines) {
+    constexpr int left = 150, top = 90, right = 490, rowHeight = 22;
+    const int bottom = top + 20 + rowHeight * static_cast<int>(lines.size());
+    g_.setFillStyle(bgi::FillStyle::solid, 0);
+    g_.bar(left, top, right, bottom);
+    SetCol(15);
+    g_.line(left, top, right, top);
+    g_.line(right, top, right, bottom);
+    g_.line(right, bottom, left, bottom);
+    g_.line(left, bottom, left, top);
+    sourceDataStyle();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        g_.outTextXY(left + 14, top + 10 + rowHeight * static_cast<int>(i), lines[i]);
+}
+
 void GraphPainter::sourceDataStyle() {
     g_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
     g_.setUserCharSize(12, 10, 6, 5);

@@ -1,5 +1,7 @@
 #include "plot/plot.h"
 
+#include <vector>
+
 #include "text/catalogue.h"
 #include "text/literal.h"
 
@@ -10,6 +12,18 @@ using namespace text::literals;
 void Plot::draw(bgi::Graphics& graphics) {
     GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
     drawPicture(painter);
+}
+
+void Plot::drawKeys(bgi::Graphics& graphics) {
+    GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
+    std::vector<std::string> lines(1);
+    for (char c : text::text(text::TextId::help_graph)) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    painter.keysPanel(lines);
 }
 
 std::string Plot::keyHelp() const {

@@ -3,6 +3,7 @@
 // keeps its place on the 640 x 350 screen.
 #include <gtest/gtest.h>
 
+#include "plot/external_plot.h"
 #include "plot_fixture.h"
 #include "text/catalogue.h"
 
@@ -59,6 +60,37 @@ TEST_F(PlotTextsFit, EnglishIsNoWiderThanRussianInEveryStyle) {
             EXPECT_GT(graphics_.textWidth(en), 0) << text::textName(id);
         }
     }
+}
+
+// F1 on the graph screen: a framed black panel over the picture holds the keys, each
+// line inside the frame, in either language.
+TEST_F(PlotTextsFit, TheKeysPanelHoldsItsLinesInEitherLanguage) {
+    constexpr int left = 150, top = 90, right = 490;
+    for (Language language : {Language::russian, Language::english}) {
+        text::setLanguage(language);
+        externalRun();
+        ExternalPlot plot(state_, unit_);
+        plot.prepare();
+        plot.draw(graphics_);
+        plot.drawKeys(graphics_);
+        expectPixel(left, top, 15, "top left corner of the frame");
+        expectPixel(right, top, 15, "top right corner of the frame");
+        expectPixel(left + 2, top + 2, 0, "inside the frame");
+        EXPECT_GT(countColour(left + 1, top + 1, right - 1, top + 40, 15), 50)
+            << "the first line's text; picture " << savePicture();
+        graphics_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+        graphics_.setUserCharSize(12, 10, 6, 5);
+        std::string line;
+        for (char c : std::string(text::text(TextId::help_graph)) + "\n") {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            EXPECT_LE(left + 14 + graphics_.textWidth(line), right - 4) << line;
+            line.clear();
+        }
+    }
+    text::setLanguage(Language::russian);
 }
 
 } // namespace
