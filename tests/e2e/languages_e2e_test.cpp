@@ -71,7 +71,10 @@ constexpr Step kSteps[] = {
     {"Enter", "", "Текущая информация", "Run information"},
     {"F1", "", "Клавиши графического экрана", "Keys of the graph screen"},
     {"Escape", "", "!Клавиши графического экрана", "!Keys of the graph screen"},
-    {"Enter", "", "ENTER - продолжение", "ENTER - continue"},
+    // The source data printed (into the test's printer file), then the graphs.
+    {"Tab Enter", "", "Вы уверены ?", "Continue ?"},
+    {"Enter", "", "!Вы уверены ?", "!Continue ?"},
+    {"BTab Enter", "", "ENTER - продолжение", "ENTER - continue"},
     {"Enter", "", " Alt+X - Выход", " Alt+X - Exit"},
     // F7 at a given load current.
     {"F7", "", "Расчет КПД = f(I) для ряда значений A или Uзад",
@@ -143,6 +146,14 @@ TEST_P(LanguageWalk, EveryScreenSpeaksTheChosenLanguage) {
         }
     }
     EXPECT_TRUE(fs::exists(folder.dir() / "LANG.DAT"));
+    // The printout speaks the run's language too.
+    const std::string paper = fileBytes(folder.dir() / "paper.txt");
+    EXPECT_NE(paper.find(walk.english ? "3-phase bridge circuit" : "Схема трёхфазная мостовая"),
+              std::string::npos)
+        << paper;
+    if (walk.english) {
+        EXPECT_FALSE(hasCyrillic(paper)) << paper;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
