@@ -72,8 +72,8 @@ constexpr Step kSteps[] = {
     {"F1", "", "Клавиши графического экрана", "Keys of the graph screen"},
     {"Escape", "", "!Клавиши графического экрана", "!Keys of the graph screen"},
     // The source data printed (into the test's printer file), then the graphs.
-    {"Tab Enter", "", "Вы уверены ?", "Continue ?"},
-    {"Enter", "", "!Вы уверены ?", "!Continue ?"},
+    {"Tab Enter", "", "Вы уверены ?", "Are you sure ?"},
+    {"Enter", "", "!Вы уверены ?", "!Are you sure ?"},
     {"BTab Enter", "", "ENTER - продолжение", "ENTER - continue"},
     {"Enter", "", " Alt+X - Выход", " Alt+X - Exit"},
     // F7 at a given load current.
