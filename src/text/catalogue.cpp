@@ -78,7 +78,8 @@ Language g_language = Language::russian;
 
 } // namespace
 
-constinit const std::string_view* detail::g_texts = kRussian;
+// A constant initializer: the table is chosen before any dynamic initialization runs.
+const std::string_view* detail::g_texts = kRussian;
 
 std::string_view text(Language language, TextId id) {
     const auto i = static_cast<std::size_t>(id);
