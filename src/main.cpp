@@ -4,12 +4,15 @@
 #include "cli/cli.h"
 #include "os/output_file.h"
 #include "os/terminal_guard.h"
+#include "text/language.h"
 
 int main(int argc, char** argv) {
     // A full disk or a file-size limit is a failure the program reports.
     tolv::os::ignoreFileSizeSignal();
     // Every fatal signal gives the terminal back and leaves no temporary file.
     tolv::os::installFatalSignalHandlers();
+    // One language for every text of the run, from its environment.
+    tolv::text::setLanguage(tolv::text::languageOfEnvironment());
     if (argc <= 1) return tolv::app::runProgram();
     return tolv::cli::runCommandLine(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "engine/model_range.h"
 #include "engine/regulation.h"
 #include "engine/regulation_table.h"
+#include "text/catalogue.h"
 #include "tv/application.h"
 
 namespace tolv::app {
@@ -110,7 +111,7 @@ void AdjustRun::execute() {
         const engine::ValueRange range = engine::regulationCurrentRange(state_.factors);
         TChangeValue dialog(tv::Rect(20, 10, 60, 20), texts::currentDialogTitle(),
                             texts::currentDialogDescription(), range.MinVal, range.MaxVal,
-                            texts::kCurrentInputLength);
+                            texts::kCurrentInputLength, text::text(text::TextId::a));
         tv::DataRecord data{texts::currentStartText(state_.run.Idz, range.MinVal, range.MaxVal)};
         if (run_.app.execView(dialog, &data) != tv::cmOK) return;
         engine::takeRegulationCurrent(state_, std::get<std::string>(data.at(0)));

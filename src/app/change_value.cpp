@@ -1,9 +1,13 @@
 #include "app/change_value.h"
 
+#include "app/help_window.h"
+
 #include "app/my_input_line.h"
 #include "app/my_static_text.h"
+#include "app/unit_range_text.h"
 #include "app/value_error_dlg.h"
 #include "engine/number_parse.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -13,16 +17,20 @@ namespace tolv::app {
 using namespace text::literals;
 
 TChangeValue::TChangeValue(const tv::Rect& Bounds, std::string WTitle, std::string DescriptionText,
-                           double MinValue, double MaxValue, int LengthInputLine)
+                           double MinValue, double MaxValue, int LengthInputLine,
+                           std::string_view Unit)
     : tv::Dialog(Bounds, std::move(WTitle)), MinVal(MinValue), MaxVal(MaxValue) {
+    setHelpContext(hcParameters);
     const int W = width(), H = height();
     insert(std::make_unique<TMyStaticText>(2, std::move(DescriptionText)));
     auto* input = insert(std::make_unique<TMyInputLine>(
         tv::Rect(1, H - 5, 1 + LengthInputLine + 2, H - 4), LengthInputLine));
-    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("Ввод"_866),
+    insert(std::make_unique<TMyStaticText>(
+        H - 4, unitAndRangeText(Unit, MinVal, MaxVal, static_cast<std::size_t>(W - 2))));
+    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("Ввод"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 15, H - 3, W - 3, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel,
+                                        std::string("Отмена"_tr), tv::cmCancel,
                                         tv::Button::bfNormal));
     input->focus();
 }

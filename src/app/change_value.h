@@ -10,8 +10,8 @@
 //     if (app.execView(dlg, &data) == tv::cmOK) text = std::get<std::string>(data[0]);
 //
 // Layout: description centred on row 2; input line LengthInputLine + 2 wide on row
-// H - 5, centred, focused; "Ввод" (cmOK, default) at (3, H-3)-(15, H-1); "Отмена"
-// (cmCancel) at (W-15, H-3)-(W-3, H-1).
+// H - 5, centred, focused; the unit and the range centred on row H - 4; "Ввод" (cmOK, default) at
+// (3, H-3)-(15, H-1); "Отмена" (cmCancel) at (W-15, H-3)-(W-3, H-1).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +22,9 @@ namespace tolv::app {
 
 class TChangeValue : public tv::Dialog {
 public:
+    // `Unit` is shown with the range on row H - 4 before anything is typed.
     TChangeValue(const tv::Rect& Bounds, std::string WTitle, std::string DescriptionText,
-                 double MinValue, double MaxValue, int LengthInputLine);
+                 double MinValue, double MaxValue, int LengthInputLine, std::string_view Unit = {});
 
     // True when the text is a number within the range; otherwise retcode is 1 (not a
     // number) or 2 (out of range). `Index` (the row edited) does not matter.

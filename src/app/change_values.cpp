@@ -1,9 +1,14 @@
 #include "app/change_values.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/cluster_value_error_dlg.h"
+#include "app/my_static_text.h"
+#include "app/unit_range_text.h"
 #include "engine/given_values.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -16,6 +21,7 @@ using namespace tolv::text::literals;
 
 TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
     : tv::Dialog(bounds, ""), state_(state) {
+    setHelpContext(hcRun);
     engine::offerGivenValues(state);
     const int howValues = state.run.HowValues;
     setTitle(engine::changeValuesTitle(state.run.WhatGiven, howValues));
@@ -26,7 +32,15 @@ TChangeValues::TChangeValues(const tv::Rect& bounds, engine::State& state)
         lines_.push_back(line);
     }
     const int H = height();
-    insert(std::make_unique<tv::Button>(tv::Rect(15, H - 3, 25, H - 1), std::string("~В~вод"_866),
+    // The unit and the range of the values, under the last one.
+    const engine::ValueRange range = engine::givenValueRange(state, state.run.WhatGiven);
+    const std::string_view unit = state.run.WhatGiven == engine::kGivenVoltages ? "В "_tr
+                                  : state.run.WhatGiven == engine::kGivenAngles ? "гр"_tr
+                                                                                : "А"_tr;
+    insert(std::make_unique<TMyStaticText>(
+        H - 4,
+        unitAndRangeText(unit, range.MinVal, range.MaxVal, static_cast<std::size_t>(width() - 2))));
+    insert(std::make_unique<tv::Button>(tv::Rect(15, H - 3, 25, H - 1), std::string("~В~вод"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
     if (!lines_.empty()) lines_.front()->focus();
 }

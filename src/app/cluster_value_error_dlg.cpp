@@ -4,6 +4,7 @@
 
 #include "app/my_static_text.h"
 #include "engine/given_values.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 
@@ -22,7 +23,7 @@ TClusterValueErrorDlg::TClusterValueErrorDlg(const std::vector<std::string>& lin
     }
     const int H = height();
     auto button = std::make_unique<tv::Button>(tv::Rect(1, H - 3, 12, H - 1),
-                                               std::string("~В~вод"_866), tv::cmOK);
+                                               std::string("~В~вод"_tr), tv::cmOK);
     button->setOptions(ofCenterX, true);
     insert(std::move(button))->focus();
 }

@@ -1,11 +1,14 @@
 #include "app/final_select.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_button.h"
 #include "app/my_static_text.h"
 #include "app/print_source_data.h"
 #include "app/run_commands.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 #include "tv/application.h"
@@ -25,8 +28,9 @@ constexpr int kSheetWidth = 65;
 TFinalSelect::TFinalSelect(const tv::Rect& bounds, engine::TGraphSelect WhereGraphFS,
                            RunContext& run)
     : tv::Dialog(bounds, ""), where_(WhereGraphFS), run_(run) {
+    setHelpContext(hcFinal);
     engine::PrepareSourceData(sheet_, run.state.params, where_, false);
-    insert(std::make_unique<TMyStaticText>(1, std::string("Текущая информация"_866)));
+    insert(std::make_unique<TMyStaticText>(1, std::string("Текущая информация"_tr)));
     // The sheet's lines fit the width; a broken line pushes the lines below it
     // down, up to row 11 above the buttons.
     static_assert(kSheetWidth == engine::kSourceTextWidth);
@@ -35,10 +39,10 @@ TFinalSelect::TFinalSelect(const tv::Rect& bounds, engine::TGraphSelect WhereGra
         insert(std::make_unique<tv::StaticText>(tv::Rect(1, k + 1, 66, k + 2), line));
     }
     auto* graphs = insert(std::make_unique<tv::Button>(tv::Rect(2, 12, 15, 14),
-                                                       std::string("~Г~рафики"_866), cmSchedules));
-    insert(std::make_unique<TMyButton>(12, 9, std::string("Печать"_866), cmPrint,
+                                                       std::string("~Г~рафики"_tr), cmSchedules));
+    insert(std::make_unique<TMyButton>(12, 9, std::string("Печать"_tr), cmPrint,
                                        tv::Button::bfNormal));
-    insert(std::make_unique<tv::Button>(tv::Rect(53, 12, 66, 14), std::string("Отмена"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(53, 12, 66, 14), std::string("Отмена"_tr),
                                         tv::cmCancel));
     graphs->focus();
 }
@@ -70,7 +74,7 @@ tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
         how = run.app.execView(dialog);
     }
     if (how != cmSchedules) return how;
-    std::string error = "не задан";
+    std::string error = text::cp866ToUtf8("не задан"_tr);
     bool shown = false;
     run.app.suspend();
     if (run.graphs) {
@@ -81,7 +85,7 @@ tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
     run.app.resume();
     if (!shown) {
         std::string text = "\x03";
-        text += "Графический экран не открывается:"_866;
+        text += "Графический экран не открывается:"_tr;
         text += "\r\x03";
         text += text::utf8ToCp866(error);
         tv::Rect d = run.app.desktop()->extent();

@@ -1,5 +1,7 @@
 #include "app/kind_adjust_shedule.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_button.h"
@@ -13,6 +15,7 @@ namespace texts = engine::regulation;
 
 TKindAdjustShedule::TKindAdjustShedule(const tv::Rect& bounds, engine::TGraphSelect& GraphSelect)
     : tv::Dialog(bounds, ""), select_(GraphSelect) {
+    setHelpContext(hcRun);
     insert(std::make_unique<TMyStaticText>(2, texts::kindAdjustSheduleQuestion()));
     auto* first = insert(std::make_unique<TMyButton>(
         4, 26, texts::fromAngleButtonText(), cmAdjustSchedulesFromAngle, tv::Button::bfNormal));

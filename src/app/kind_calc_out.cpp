@@ -1,8 +1,11 @@
 #include "app/kind_calc_out.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/run_commands.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 
@@ -11,11 +14,12 @@ namespace tolv::app {
 using namespace tolv::text::literals;
 
 TKindCalcOut::TKindCalcOut(const tv::Rect& bounds)
-    : tv::Dialog(bounds, std::string("Выберите вид расчёта"_866)) {
+    : tv::Dialog(bounds, std::string("Выберите вид расчёта"_tr)) {
+    setHelpContext(hcRun);
     auto* first = insert(std::make_unique<tv::Button>(
-        tv::Rect(2, 2, 37, 4), std::string("Задано напряжение на нагрузке"_866), cmGivenVoltage));
+        tv::Rect(2, 2, 37, 4), std::string("Задано напряжение на нагрузке"_tr), cmGivenVoltage));
     insert(std::make_unique<tv::Button>(tv::Rect(2, 5, 37, 7),
-                                        std::string("Задан угол управления"_866), cmGivenCorner));
+                                        std::string("Задан угол управления"_tr), cmGivenCorner));
     first->focus();
 }
 

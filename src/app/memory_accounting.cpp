@@ -1,9 +1,13 @@
 #include "app/memory_accounting.h"
 
+#include "text/catalogue.h"
+#include "text/cp866.h"
 #include <algorithm>
 #include <atomic>
 
 namespace tolv::app::memory {
+
+using namespace text::literals;
 
 namespace {
 
@@ -58,7 +62,8 @@ std::int64_t bytesInUse() {
 
 std::string lostMemoryLine(std::int64_t lost) {
     if (lost == 0) return {};
-    return "Потряно " + std::to_string(lost) + "\a" + "байт !!!";
+    return text::cp866ToUtf8("Потряно "_tr) + std::to_string(lost) + "\a" +
+           text::cp866ToUtf8("байт !!!"_tr);
 }
 
 } // namespace tolv::app::memory

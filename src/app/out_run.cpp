@@ -17,6 +17,7 @@
 #include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/model_range.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 
@@ -31,8 +32,8 @@ std::string s(std::string_view v) {
 }
 
 std::string valuesCountLine(int howValues) {
-    return s("ДЛЯ "_866) + std::to_string(howValues) +
-           (howValues == 1 ? s(" ЗНАЧЕНИЯ :"_866) : s(" ЗНАЧЕНИЙ :"_866));
+    return s("ДЛЯ "_tr) + std::to_string(howValues) +
+           (howValues == 1 ? s(" ЗНАЧЕНИЯ :"_tr) : s(" ЗНАЧЕНИЙ :"_tr));
 }
 
 } // namespace
@@ -46,7 +47,7 @@ void runCalcOut(RunContext& run) {
     wait.adopt(std::make_unique<TWinWait>(tv::Rect(10, 10, 70, 17)));
     RunHeader header(run.app);
     header.create(tv::Rect(10, 1, 70, 4));
-    header.setLine(1, s("РАСЧЕТ ВНЕШНИХ И ОГРАНИЧИТЕЛЬНЫХ ХАРАКТЕРИСТИК"_866));
+    header.setLine(1, s("РАСЧЕТ ВНЕШНИХ И ОГРАНИЧИТЕЛЬНЫХ ХАРАКТЕРИСТИК"_tr));
     header.show();
 
     tv::Command kind;
@@ -58,10 +59,10 @@ void runCalcOut(RunContext& run) {
     const bool voltages = kind == cmGivenVoltage;
     engine::chooseGivenKind(state, voltages ? engine::kGivenVoltages : engine::kGivenAngles);
     header.grow();
-    header.setLine(2, voltages ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"_866)
-                               : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"_866));
+    header.setLine(2, voltages ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"_tr)
+                               : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"_tr));
 
-    auto howValues = askCount(run, tv::Rect(20, 7, 60, 16), s("Сколько значений взять ?"_866), 1,
+    auto howValues = askCount(run, tv::Rect(20, 7, 60, 16), s("Сколько значений взять ?"_tr), 1,
                               engine::kMaxGivenValues, state.run.HowValues);
     if (!howValues) return;
     state.run.HowValues = static_cast<std::uint8_t>(*howValues);
@@ -78,8 +79,8 @@ void runCalcOut(RunContext& run) {
     header.setLine(4, engine::givenValuesLine(state.run));
     engine::takeGivenValues(state.run);
 
-    auto howPoints = askCount(run, tv::Rect(20, 15, 60, 22), s("Сколько точек расчитывать ?"_866),
-                              4, 25, state.run.HowPoints);
+    auto howPoints = askCount(run, tv::Rect(20, 15, 60, 22), s("Сколько точек расчитывать ?"_tr), 4,
+                              25, state.run.HowPoints);
     if (!howPoints) return;
     state.run.HowPoints = static_cast<std::uint8_t>(*howPoints);
 

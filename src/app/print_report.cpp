@@ -6,6 +6,7 @@
 #include "app/front_window.h"
 #include "app/my_static_text.h"
 
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 #include "tv/application.h"
@@ -32,8 +33,8 @@ constexpr std::chrono::milliseconds kQuietPrintTime{500};
 // "Идёт печать" with the way to end it, in front of everything.
 std::unique_ptr<tv::Window> printingWindow() {
     auto w = FrontWindow::plainWindow(tv::Rect(20, 9, 60, 16));
-    w->insert(std::make_unique<TMyStaticText>(2, std::string("ИДЁТ ПЕЧАТЬ"_866)));
-    w->insert(std::make_unique<TMyStaticText>(4, std::string("Esc - прервать печать"_866)));
+    w->insert(std::make_unique<TMyStaticText>(2, std::string("ИДЁТ ПЕЧАТЬ"_tr)));
+    w->insert(std::make_unique<TMyStaticText>(4, std::string("Esc - прервать печать"_tr)));
     return w;
 }
 
@@ -41,16 +42,16 @@ std::unique_ptr<tv::Window> printingWindow() {
 
 bool confirmPrinting(tv::Application& app) {
     std::string text = "\x03";
-    text += "Вы уверены ?"_866;
+    text += "Вы уверены ?"_tr;
     return tv::messageBox(app, text, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) ==
            tv::cmYes;
 }
 
 std::string fallbackMessage(const PrintResult& result) {
     std::string text = "\x03";
-    text += "Принтер недоступен."_866;
+    text += "Принтер недоступен."_tr;
     text += "\r\x03";
-    text += "Строки добавлены в файл"_866;
+    text += "Строки добавлены в файл"_tr;
     text += "\r\x03";
     text += text::utf8ToCp866(result.where);
     return text;
@@ -58,7 +59,7 @@ std::string fallbackMessage(const PrintResult& result) {
 
 std::string failureMessage(const PrintResult& result) {
     std::string text = "\x03";
-    text += "Печать не выполнена:"_866;
+    text += "Печать не выполнена:"_tr;
     text += "\r\x03";
     text += text::utf8ToCp866(result.error);
     return text;

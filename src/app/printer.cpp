@@ -15,11 +15,14 @@
 
 #include "os/result.h"
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 extern char** environ;
 
 namespace tolv::app {
+
+using namespace text::literals;
 namespace {
 
 std::string utf8Text(const std::vector<std::string>& cp866Lines) {
@@ -52,7 +55,7 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
                         std::chrono::milliseconds timeLimit) {
     RunOutcome out;
     if (words.empty()) {
-        out.error = "пустая команда";
+        out.error = text::cp866ToUtf8("пустая команда"_tr);
         return out;
     }
     int fds[2];
@@ -137,13 +140,13 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
             }
         }
         if (keepWaiting && !keepWaiting()) {
-            endedBecause = "прервана пользователем";
+            endedBecause = text::cp866ToUtf8("прервана пользователем"_tr);
         } else if (std::chrono::steady_clock::now() - start > timeLimit) {
             endedBecause =
-                "не завершилась за " +
+                text::cp866ToUtf8("не завершилась за "_tr) +
                 std::to_string(
                     std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
-                " с";
+                text::cp866ToUtf8(" с"_tr);
         }
         if (!endedBecause.empty()) {
             status = endCommand(pid);
@@ -165,13 +168,15 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
         out.ended = true;
         out.error = name + ": " + endedBecause;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) { // exec found nothing
-        out.error = name + ": не найдена";
+        out.error = name + text::cp866ToUtf8(": не найдена"_tr);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        out.error = name + ": код завершения " + std::to_string(WEXITSTATUS(status));
+        out.error =
+            name + text::cp866ToUtf8(": код завершения "_tr) + std::to_string(WEXITSTATUS(status));
     } else if (WIFSIGNALED(status)) {
-        out.error = name + ": прервана сигналом " + std::to_string(WTERMSIG(status));
+        out.error =
+            name + text::cp866ToUtf8(": прервана сигналом "_tr) + std::to_string(WTERMSIG(status));
     } else if (!written) {
-        out.error = name + ": приняла не все строки";
+        out.error = name + text::cp866ToUtf8(": приняла не все строки"_tr);
     } else {
         out.ok = true;
     }
@@ -180,11 +185,11 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
 
 // What a print destination is, where it is not a regular file.
 std::string notAFile(mode_t mode) {
-    if (S_ISFIFO(mode)) return "не файл, а канал (FIFO)";
-    if (S_ISDIR(mode)) return "не файл, а папка";
-    if (S_ISSOCK(mode)) return "не файл, а сокет";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "не файл, а устройство";
-    return "не обычный файл";
+    if (S_ISFIFO(mode)) return text::cp866ToUtf8("не файл, а канал (FIFO)"_tr);
+    if (S_ISDIR(mode)) return text::cp866ToUtf8("не файл, а папка"_tr);
+    if (S_ISSOCK(mode)) return text::cp866ToUtf8("не файл, а сокет"_tr);
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return text::cp866ToUtf8("не файл, а устройство"_tr);
+    return text::cp866ToUtf8("не обычный файл"_tr);
 }
 
 // Adds the text at the end of the file, or says why it could not (naming the file).

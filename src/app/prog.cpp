@@ -3,8 +3,10 @@
 #include "plot/graph_unit.h"
 
 #include "app/about_dlg.h"
+#include "app/help_window.h"
 #include "app/program_commands.h"
 #include "engine/parameter_set.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/history.h"
 #include "tv/menu_bar.h"
@@ -32,29 +34,32 @@ TProg::~TProg() {
 void TProg::InitMenuBar() {
     using tv::MenuItem;
     std::vector<MenuItem> data{
-        MenuItem::item(std::string("~И~зменение данных"_866), tv::cmNew, tv::kbF5, "F5"),
-        MenuItem::item(std::string("Значения по ~у~молчанию"_866), cmSetDefault),
+        MenuItem::item(std::string("~И~зменение данных"_tr), tv::cmNew, tv::kbF5, "F5"),
+        MenuItem::item(std::string("Значения по ~у~молчанию"_tr), cmSetDefault),
         MenuItem::separatorLine(),
-        MenuItem::item(std::string("~С~читать с диска"_866), tv::cmOpen, tv::kbF3, "F3"),
-        MenuItem::item(std::string("~З~аписать на диск"_866), tv::cmSave, tv::kbF2, "F2"),
-        MenuItem::item(std::string("~В~ыход"_866), tv::cmQuit, tv::kbAltX, "Alt+X"),
+        MenuItem::item(std::string("~С~читать с диска"_tr), tv::cmOpen, tv::kbF3, "F3"),
+        MenuItem::item(std::string("~З~аписать на диск"_tr), tv::cmSave, tv::kbF2, "F2"),
+        MenuItem::item(std::string("~В~ыход"_tr), tv::cmQuit, tv::kbAltX, "Alt+X"),
     };
     std::vector<MenuItem> characteristics{
-        MenuItem::item(std::string("~В~нешние и ограничительные"_866), cmCalcOut, tv::kbF6, "F6"),
-        MenuItem::item(std::string("~Э~нергетические"_866), cmCalcPower, tv::kbF7, "F7"),
-        MenuItem::item(std::string("~Р~егулировочные"_866), cmCalcAdjust, tv::kbF8, "F8"),
+        MenuItem::item(std::string("~В~нешние и ограничительные"_tr), cmCalcOut, tv::kbF6, "F6"),
+        MenuItem::item(std::string("~Э~нергетические"_tr), cmCalcPower, tv::kbF7, "F7"),
+        MenuItem::item(std::string("~Р~егулировочные"_tr), cmCalcAdjust, tv::kbF8, "F8"),
     };
-    tv::Menu menu{
-        {MenuItem::sub(std::string("Исходные данные"_866), std::move(data)),
-         MenuItem::sub(std::string("Выбор характеристик"_866), std::move(characteristics))}};
+    tv::Menu menu{{MenuItem::sub(std::string("Исходные данные"_tr), std::move(data)),
+                   MenuItem::sub(std::string("Выбор характеристик"_tr), std::move(characteristics)),
+                   MenuItem::sub(std::string("~П~омощь"_tr),
+                                 {MenuItem::item(std::string("~К~лавиши и параметры"_tr),
+                                                 tv::cmHelp, tv::kbF1, "F1")})}};
     setMenuBar(std::make_unique<tv::MenuBar>(tv::Rect(0, 0, tv::kScreenWidth, 1), std::move(menu)));
 }
 
 void TProg::InitStatusLine() {
     std::vector<tv::StatusItem> items{
-        {std::string("~Alt+X~ - Выход"_866), tv::kbAltX, tv::cmQuit},
-        {std::string("~F10~ - Меню"_866), tv::kbF10, tv::cmMenu},
-        {std::string("~F5~ - Ввод данных"_866), tv::kbF5, tv::cmNew},
+        {std::string("~Alt+X~ - Выход"_tr), tv::kbAltX, tv::cmQuit},
+        {std::string("~F10~ - Меню"_tr), tv::kbF10, tv::cmMenu},
+        {std::string("~F5~ - Ввод данных"_tr), tv::kbF5, tv::cmNew},
+        {std::string("~F1~ - Помощь"_tr), tv::kbF1, tv::cmHelp},
     };
     setStatusLine(std::make_unique<tv::StatusLine>(
         tv::Rect(0, tv::kScreenHeight - 1, tv::kScreenWidth, tv::kScreenHeight), std::move(items)));
@@ -66,6 +71,9 @@ void TProg::handleEvent(tv::Event& event) {
         // command ends here; cmQuit goes on to the framework unless it was refused.
         bool handled = true;
         switch (event.command) {
+        case tv::cmHelp:
+            showHelp(helpContextInFront());
+            break;
         case tv::cmQuit:
             if (!AllowQuit()) event.clear();
             handled = false;
@@ -110,9 +118,8 @@ void TProg::About() {
 
 bool TProg::AllowQuit() {
     if (!state_.DataChanged) return true;
-    const std::string question = std::string("\x03Исходные данные изменены и\r"
-                                             "\x03не сохранены.\r"
-                                             "\x03Выйти из программы ?"_866);
+    const std::string question = std::string(
+        "\x03Исходные данные изменены и\r\x03не сохранены.\r\x03Выйти из программы ?"_tr);
     return tv::messageBox(*this, question, tv::mfWarning | tv::mfYesButton | tv::mfNoButton) ==
            tv::cmYes;
 }
@@ -120,12 +127,16 @@ bool TProg::AllowQuit() {
 void TProg::SetDefaultValues(bool Request) {
     if (Request) {
         const std::string question =
-            std::string("\x03Старые данные будут утеряны !\r\x03Продолжить ?"_866);
+            std::string("\x03Старые данные будут утеряны !\r\x03Продолжить ?"_tr);
         if (tv::messageBox(*this, question, tv::mfWarning | tv::mfYesButton | tv::mfNoButton) !=
             tv::cmYes)
             return;
     }
     engine::SetDefaultValues(state_);
+}
+
+void TProg::showHelp(int context) {
+    ShowHelp(*this, context);
 }
 
 } // namespace tolv::app

@@ -48,6 +48,7 @@ public:
     ~TProg() override;
 
     void handleEvent(tv::Event& event) override;
+    void showHelp(int context) override;
 
     void About();
     bool AllowQuit();

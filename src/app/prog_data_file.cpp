@@ -6,6 +6,7 @@
 #include "app/prog.h"
 #include "engine/data_file.h"
 #include "os/output_file.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 #include "tv/file_dialog.h"
@@ -28,7 +29,7 @@ bool FileExists(const std::filesystem::path& path) {
 // The file the user chose, or nothing when the dialog was cancelled.
 std::optional<std::filesystem::path> chooseFile(TProg& prog, std::string_view title,
                                                 uint16_t button) {
-    tv::FileDialog dialog("*.*", std::string(title), std::string("Имя"_866), button,
+    tv::FileDialog dialog("*.*", std::string(title), std::string("Имя"_tr), button,
                           kDataFileHistory, std::filesystem::current_path());
     if (prog.execView(dialog) == tv::cmCancel) return std::nullopt;
     return dialog.filePath();
@@ -42,10 +43,10 @@ void errorBox(TProg& prog, std::string_view text) {
 
 void TProg::SaveToDisk() {
     std::optional<std::filesystem::path> chosen =
-        chooseFile(*this, "Записать файл"_866, tv::FileDialog::fdOKButton);
+        chooseFile(*this, "Записать файл"_tr, tv::FileDialog::fdOKButton);
     if (!chosen) return;
     const std::filesystem::path path(engine::savedFileName(chosen->string()));
-    const std::string notWritten = std::string("\x03Файл не записан:\r\x03"_866);
+    const std::string notWritten = std::string("\x03Файл не записан:\r\x03"_tr);
     // A name that cannot be replaced (a device, a FIFO, a protected file) is refused
     // before the question whether to replace it.
     if (auto refusal = os::checkOutputTarget(path.string())) {
@@ -53,7 +54,7 @@ void TProg::SaveToDisk() {
         return;
     }
     if (FileExists(path)) {
-        const std::string question = std::string("\x03Файл существует.\r\x03Перепмсать ?"_866);
+        const std::string question = std::string("\x03Файл существует.\r\x03Перепмсать ?"_tr);
         if (tv::messageBox(*this, question, tv::mfWarning | tv::mfYesButton | tv::mfNoButton) !=
             tv::cmYes)
             return;
@@ -64,13 +65,13 @@ void TProg::SaveToDisk() {
         errorBox(*this, notWritten + engine::describeWriteFaultRu(*fault));
         return;
     }
-    tv::messageBox(*this, std::string("\x03Файл записан"_866), tv::mfInformation | tv::mfOKButton);
+    tv::messageBox(*this, std::string("\x03Файл записан"_tr), tv::mfInformation | tv::mfOKButton);
 }
 
 void TProg::ReadFromDisk() {
     for (;;) {
         std::optional<std::filesystem::path> chosen =
-            chooseFile(*this, "Считать файл"_866, tv::FileDialog::fdOpenButton);
+            chooseFile(*this, "Считать файл"_tr, tv::FileDialog::fdOpenButton);
         if (!chosen) return;
         std::filesystem::path path = *chosen;
         // A name typed without extension comes back with a final dot, which names
@@ -80,7 +81,7 @@ void TProg::ReadFromDisk() {
             if (FileExists(undotted)) path = undotted;
         }
         if (!FileExists(path)) {
-            errorBox(*this, std::string("\x03Такой файл не существует"_866));
+            errorBox(*this, std::string("\x03Такой файл не существует"_tr));
             continue;
         }
         auto outcome = engine::readDataFile(state_, path.string());
@@ -88,7 +89,7 @@ void TProg::ReadFromDisk() {
             errorBox(*this, "\x03" + engine::describeFaultRu(*fault));
             continue;
         }
-        tv::messageBox(*this, std::string("\x03Файл считан"_866),
+        tv::messageBox(*this, std::string("\x03Файл считан"_tr),
                        tv::mfInformation | tv::mfOKButton);
         return;
     }

@@ -19,10 +19,14 @@
 #include "bgi/data_files.h"
 #include "bgi/font_registry.h"
 #include "engine/parameter_set.h"
+#include "text/catalogue.h"
+#include "text/cp866.h"
 #include "tv/terminal_backend.h"
 #include "tv/terminal_error.h"
 
 namespace tolv::app {
+
+using namespace text::literals;
 
 namespace fs = std::filesystem;
 
@@ -37,8 +41,8 @@ void consoleLine(const std::string& utf8) {
 }
 
 void emergencyExit(const char* upperName) {
-    consoleLine(std::string("Недоступен файл ") + upperName + " !!!");
-    consoleLine("Аварийный выход.");
+    consoleLine(text::cp866ToUtf8("Недоступен файл "_tr) + upperName + " !!!");
+    consoleLine(text::cp866ToUtf8("Аварийный выход."_tr));
     std::fflush(stdout);
 }
 
@@ -99,12 +103,12 @@ int runProgram() {
         emergencyExit("EGAVGA.BGI");
         return 1;
     }
-    consoleLine("Инициализация EGAVGA.BGI");
+    consoleLine(text::cp866ToUtf8("Инициализация "_tr) + "EGAVGA.BGI");
     if (!canOpen(folders.font, folders.fontMissing)) {
         emergencyExit("ALEM.CHR");
         return 1;
     }
-    consoleLine("Инициализация ALEM.CHR");
+    consoleLine(text::cp866ToUtf8("Инициализация "_tr) + "ALEM.CHR");
 
     bgi::FontRegistry fonts;
     const bgi::FontRegistry::Registration font = fonts.registerFile(*folders.font);
@@ -116,8 +120,9 @@ int runProgram() {
     }
     const int GraphicsFont = font.font;
 
-    consoleLine("Инициализация завершена.");
-    consoleLine("TOLV 2.1: расчёт характеристик тиристорного преобразователя\a");
+    consoleLine(text::cp866ToUtf8("Инициализация завершена."_tr));
+    consoleLine(
+        text::cp866ToUtf8("TOLV 2.1: расчёт характеристик тиристорного преобразователя"_tr) + "\a");
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(startupDelayMs()));
 

@@ -1,5 +1,7 @@
 #include "app/select_params.h"
 
+#include "app/help_window.h"
+
 #include "app/change_value.h"
 #include "app/input_scroller.h"
 #include "app/my_button.h"
@@ -8,6 +10,7 @@
 #include "engine/factors.h"
 #include "engine/parameter_set.h"
 #include "engine/undefined_factors_text.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -33,24 +36,25 @@ std::string cp(std::string_view s) {
 } // namespace
 
 TSelectParams::TSelectParams(const tv::Rect& Bounds, engine::State& state)
-    : tv::Dialog(Bounds, cp("Ввод параметров"_866)), state_(state) {
+    : tv::Dialog(Bounds, cp("Ввод параметров"_tr)), state_(state) {
+    setHelpContext(hcParameters);
     auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(75, 3, 76, 14)));
     list_ = insert(std::make_unique<TInputScroller>(tv::Rect(2, 3, 75, 14), bar, state_.MyColl));
     insert(std::make_unique<tv::Label>(tv::Rect(2, 2, 75, 3),
-                                       std::string(49, ' ') + cp("Обозн   Един Значение"_866)));
+                                       std::string(49, ' ') + cp("Обозн   Един Значение"_tr)));
     circuit_ = insert(std::make_unique<tv::RadioButtons>(
         tv::Rect(3, 16, 30, 18),
-        std::vector<std::string>{cp("Трёхфазная ~н~улевая"_866), cp("Трёхфазная ~м~остовая"_866)}));
-    insert(std::make_unique<tv::Label>(tv::Rect(3, 15, 13, 16), cp("Тип схемы"_866)));
+        std::vector<std::string>{cp("Трёхфазная ~н~улевая"_tr), cp("Трёхфазная ~м~остовая"_tr)}));
+    insert(std::make_unique<tv::Label>(tv::Rect(3, 15, 13, 16), cp("Тип схемы"_tr)));
     shape_ = insert(std::make_unique<tv::RadioButtons>(
         tv::Rect(48, 16, 75, 18),
-        std::vector<std::string>{cp("~к~осинусоидальное"_866), cp("~п~илообразное"_866)}));
-    insert(std::make_unique<tv::Label>(tv::Rect(48, 15, 58, 16), cp("Форма Uon"_866)));
+        std::vector<std::string>{cp("~к~осинусоидальное"_tr), cp("~п~илообразное"_tr)}));
+    insert(std::make_unique<tv::Label>(tv::Rect(48, 15, 58, 16), cp("Форма Uon"_tr)));
     insert(std::make_unique<tv::Button>(tv::Rect(4, 19, 16, 21), "~O~k", tv::cmOK,
                                         tv::Button::bfNormal));
-    insert(std::make_unique<TMyButton>(19, 12, cp("Изменить"_866), cmChangeValue,
+    insert(std::make_unique<TMyButton>(19, 12, cp("Изменить"_tr), cmChangeValue,
                                        tv::Button::bfDefault));
-    insert(std::make_unique<tv::Button>(tv::Rect(62, 19, 74, 21), cp("Отмена"_866), tv::cmCancel,
+    insert(std::make_unique<tv::Button>(tv::Rect(62, 19, 74, 21), cp("Отмена"_tr), tv::cmCancel,
                                         tv::Button::bfNormal));
     list_->focus();
 }
@@ -82,8 +86,8 @@ void TSelectParams::ChangeParamValue() {
     const std::string description = withoutTrailingSpaces(r.Name);
     std::string edit = withoutTrailingSpaces(r.Value);
     if (tv::Application* app = application()) {
-        TChangeValue dialog(tv::Rect(10, 6, 65, 15), cp("Смена значения"_866), description, MinVal,
-                            MaxVal, 7);
+        TChangeValue dialog(tv::Rect(10, 6, 65, 15), cp("Смена значения"_tr), description, MinVal,
+                            MaxVal, 7, r.Dimension);
         tv::DataRecord data{edit};
         if (app->execView(dialog, &data) == tv::cmOK) edit = std::get<std::string>(data[0]);
     }
@@ -100,9 +104,8 @@ bool TSelectParams::GlobalVerifyParams() {
     tv::Application* app = application();
     if (!engine::controlVoltagesAgree(p)) {
         if (app) {
-            TStaticStrings s{cp("Внимание !!!"_866), cp("Сумма модулей напряжений смещения"_866),
-                             cp("и опорного максимального"_866),
-                             cp("не должна быть больше 20"_866)};
+            TStaticStrings s{cp("Внимание !!!"_tr), cp("Сумма модулей напряжений смещения"_tr),
+                             cp("и опорного максимального"_tr), cp("не должна быть больше 20"_tr)};
             TUniversalStaticText message(s, 3);
             app->execView(message);
         }
@@ -113,8 +116,8 @@ bool TSelectParams::GlobalVerifyParams() {
     const engine::ParameterGroups undefined = engine::undefinedFactorRows(p);
     if (undefined.empty()) return true;
     if (app) {
-        TStaticStrings s{cp("Внимание !!!"_866), cp("Коэффициенты схемы не определены"_866),
-                         cp("(деление на ноль):"_866)};
+        TStaticStrings s{cp("Внимание !!!"_tr), cp("Коэффициенты схемы не определены"_tr),
+                         cp("(деление на ноль):"_tr)};
         int count = 2;
         for (const std::string& line : engine::undefinedFactorsRu(undefined, state_.MyColl))
             if (count < 10) s[static_cast<size_t>(++count)] = line;

@@ -1,5 +1,7 @@
 #include "app/table_characteristic.h"
 
+#include "app/help_window.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include "app/my_static_text.h"
 #include "app/print_characteristic.h"
 #include "engine/table_store.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -52,6 +55,7 @@ TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::Table
                                            const Printer& printer,
                                            const std::vector<std::string>& notes)
     : tv::Dialog(fitRows(bounds, store), ""), store_(store), printer_(printer) {
+    setHelpContext(hcTable);
     const int W = width(), H = height();
     const auto& s = store.StringsCharacter;
     insert(std::make_unique<TMyStaticText>(1, s[0]));
@@ -76,12 +80,12 @@ TTableCharacteristic::TTableCharacteristic(const tv::Rect& bounds, engine::Table
         line.resize(std::min(line.size(), static_cast<size_t>(W - 4)));
         insert(std::make_unique<tv::StaticText>(tv::Rect(2, H - 4, W - 2, H - 3), line));
     }
-    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(3, H - 3, 15, H - 1), std::string("~Д~альше"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
-    insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_866), cmPrintChar,
+    insert(std::make_unique<TMyButton>(H - 3, 8, std::string("Печать"_tr), cmPrintChar,
                                        tv::Button::bfNormal));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 15, H - 3, W - 3, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel,
+                                        std::string("Отмена"_tr), tv::cmCancel,
                                         tv::Button::bfNormal));
     list_->focus();
 }

@@ -1,10 +1,13 @@
 #include "app/table_conform.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/characteristic_list.h"
 #include "app/my_static_text.h"
 #include "engine/control_system.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 #include "tv/scroll_bar.h"
@@ -14,6 +17,7 @@ namespace tolv::app {
 using namespace tolv::text::literals;
 
 TTableConform::TTableConform(engine::State& state, int a) : tv::Dialog(tv::Rect(8, 2, 72, 23), "") {
+    setHelpContext(hcTable);
     setOptions(ofCenterX, true);
     insert(std::make_unique<TMyStaticText>(1, engine::controlSystemCaption1()));
     insert(std::make_unique<TMyStaticText>(
@@ -27,9 +31,9 @@ TTableConform::TTableConform(engine::State& state, int a) : tv::Dialog(tv::Rect(
         std::make_unique<TCharacteristicList>(tv::Rect(4, 6, 59, 16), bar.get(), state.table));
     insert(std::move(bar));
     insert(std::make_unique<TMyStaticText>(16, engine::controlSystemBottomRuler()));
-    insert(std::make_unique<tv::Button>(tv::Rect(10, 18, 20, 20), std::string("~Д~альше"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(10, 18, 20, 20), std::string("~Д~альше"_tr),
                                         tv::cmOK, tv::Button::bfDefault));
-    insert(std::make_unique<tv::Button>(tv::Rect(44, 18, 54, 20), std::string("Отмена"_866),
+    insert(std::make_unique<tv::Button>(tv::Rect(44, 18, 54, 20), std::string("Отмена"_tr),
                                         tv::cmCancel));
     list_->focus();
 }

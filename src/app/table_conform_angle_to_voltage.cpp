@@ -1,11 +1,14 @@
 #include "app/table_conform_angle_to_voltage.h"
 
+#include "app/help_window.h"
+
 #include <memory>
 
 #include "app/my_static_text.h"
 #include "app/run_context.h"
 #include "engine/angle_table.h"
 #include "engine/control_system.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/application.h"
 #include "tv/button.h"
@@ -17,16 +20,17 @@ using namespace tolv::text::literals;
 TTableConformAngleToVoltage::TTableConformAngleToVoltage(const tv::Rect& bounds,
                                                          const engine::State& state)
     : tv::Dialog(bounds, "") {
+    setHelpContext(hcTable);
     setOptions(ofCenterX, true);
     int row = 1;
     for (const std::string& line : engine::angleTableLines(state))
         insert(std::make_unique<TMyStaticText>(row++, line));
     const int W = width(), H = height();
     auto* next = insert(std::make_unique<tv::Button>(tv::Rect(10, H - 3, 20, H - 1),
-                                                     std::string("~Д~альше"_866), tv::cmOK,
+                                                     std::string("~Д~альше"_tr), tv::cmOK,
                                                      tv::Button::bfDefault));
     insert(std::make_unique<tv::Button>(tv::Rect(W - 20, H - 3, W - 10, H - 1),
-                                        std::string("Отмена"_866), tv::cmCancel));
+                                        std::string("Отмена"_tr), tv::cmCancel));
     next->focus();
 }
 

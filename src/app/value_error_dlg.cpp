@@ -2,6 +2,7 @@
 
 #include "app/my_static_text.h"
 #include "engine/value_text.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 #include "tv/button.h"
 
@@ -15,15 +16,15 @@ tv::Rect TValueErrorDlg::boundsFor(std::uint8_t TypeOfMessage) {
 
 TValueErrorDlg::TValueErrorDlg(const tv::Rect& Bounds, std::uint8_t TypeOfMessage, double Min,
                                double Max)
-    : tv::Dialog(Bounds, std::string("Ошибка"_866)) {
+    : tv::Dialog(Bounds, std::string("Ошибка"_tr)) {
     setPalette(Palette::Cyan);
     if (TypeOfMessage == vekBadCharacter) {
-        insert(std::make_unique<TMyStaticText>(2, std::string("Недопустимый символ !!!"_866)));
+        insert(std::make_unique<TMyStaticText>(2, std::string("Недопустимый символ !!!"_tr)));
     } else {
-        insert(std::make_unique<TMyStaticText>(2, std::string("Недопустимое значение !!!"_866)));
-        insert(std::make_unique<TMyStaticText>(4, std::string("Значение должно быть"_866)));
-        std::string range = std::string("между "_866) + engine::formatBound(Min) +
-                            std::string(" и "_866) + engine::formatBound(Max) + " !";
+        insert(std::make_unique<TMyStaticText>(2, std::string("Недопустимое значение !!!"_tr)));
+        insert(std::make_unique<TMyStaticText>(4, std::string("Значение должно быть"_tr)));
+        std::string range = std::string("между "_tr) + engine::formatBound(Min) +
+                            std::string(" и "_tr) + engine::formatBound(Max) + " !";
         insert(std::make_unique<TMyStaticText>(6, std::move(range)));
     }
     const int H = height();

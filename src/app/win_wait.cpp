@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/my_static_text.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::app {
@@ -12,8 +13,8 @@ using namespace tolv::text::literals;
 TWinWait::TWinWait(const tv::Rect& bounds) : tv::Window(bounds, "", 0) {
     setOptions(ofSelectable | ofTopSelect, false);
     setFlags(0);
-    insert(std::make_unique<TMyStaticText>(2, std::string("РАССЧИТЫВАЮТСЯ  ХАРАКТЕРИСТИКИ"_866)));
-    insert(std::make_unique<TMyStaticText>(4, std::string("ПОЖАЛУЙСТА  ПОДОЖДИТЕ"_866)));
+    insert(std::make_unique<TMyStaticText>(2, std::string("РАССЧИТЫВАЮТСЯ  ХАРАКТЕРИСТИКИ"_tr)));
+    insert(std::make_unique<TMyStaticText>(4, std::string("ПОЖАЛУЙСТА  ПОДОЖДИТЕ"_tr)));
 }
 
 } // namespace tolv::app

@@ -4,6 +4,7 @@
 
 #include "engine/given_values.h"
 #include "engine/source_data.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -11,12 +12,19 @@ namespace tolv::cli {
 using Block = bgi::ReportBlock;
 using Kind = bgi::ReportBlock::Kind;
 
+using namespace text::literals;
+
 namespace {
 
+// A catalogue text in the report's UTF-8.
+std::string utf8(std::string_view cp866) {
+    return text::cp866ToUtf8(cp866);
+}
+
 std::string runTitle(const RunOutput& run) {
-    if (run.run == "out") return "Внешние и ограничительные характеристики";
-    if (run.run == "energy") return "Энергетические характеристики";
-    if (run.run == "regul") return "Регулировочные характеристики";
+    if (run.run == "out") return utf8("Внешние и ограничительные характеристики"_tr);
+    if (run.run == "energy") return utf8("Энергетические характеристики"_tr);
+    if (run.run == "regul") return utf8("Регулировочные характеристики"_tr);
     return run.run;
 }
 
@@ -93,26 +101,26 @@ std::vector<std::string> parameterTableLines(const engine::State& state) {
 
 std::vector<std::string> givenLines(const RunOutput& run, const engine::State& state) {
     std::vector<std::string> lines;
-    if (run.mode) lines.push_back("Режим расчёта: " + std::to_string(*run.mode));
+    if (run.mode) lines.push_back(utf8("Режим расчёта: "_tr) + std::to_string(*run.mode));
     if (!run.given.empty()) {
         switch (state.run.WhatGiven) {
         case engine::kGivenVoltages:
-            lines.push_back("Заданные напряжения на нагрузке, В: " + joined(run.given));
+            lines.push_back(utf8("Заданные напряжения на нагрузке, В: "_tr) + joined(run.given));
             break;
         case engine::kGivenAngles:
-            lines.push_back("Заданные углы управления, град: " + joined(run.given));
+            lines.push_back(utf8("Заданные углы управления, град: "_tr) + joined(run.given));
             break;
         default:
-            lines.push_back("Заданный ток нагрузки, А: " + joined(run.given));
+            lines.push_back(utf8("Заданный ток нагрузки, А: "_tr) + joined(run.given));
         }
     }
     std::vector<double> currents;
     for (const CurveOutput& c : run.curves)
         for (const auto& [name, value] : c.values)
             if (name == "Id") currents.push_back(value);
-    if (!currents.empty()) lines.push_back("Токи нагрузки кривых, А: " + joined(currents));
-    if (run.howPoints) lines.push_back("Число точек: " + std::to_string(*run.howPoints));
-    if (lines.empty()) lines.push_back("Расчёт без заданных значений.");
+    if (!currents.empty()) lines.push_back(utf8("Токи нагрузки кривых, А: "_tr) + joined(currents));
+    if (run.howPoints) lines.push_back(utf8("Число точек: "_tr) + std::to_string(*run.howPoints));
+    if (lines.empty()) lines.push_back(utf8("Расчёт без заданных значений."_tr));
     return lines;
 }
 
@@ -121,20 +129,23 @@ std::vector<std::string> givenLines(const RunOutput& run, const engine::State& s
 std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state,
                                 const bgi::Drawing* graph, const bgi::DocumentInfo& info) {
     std::vector<Block> blocks;
-    blocks.push_back({Kind::title, {info.creator + " — расчётный отчёт", runTitle(run)}, nullptr});
+    blocks.push_back({Kind::title,
+                      {info.creator + std::string(" — расчётный отчёт"_tr), runTitle(run)},
+                      nullptr});
     std::string date = info.date;
     if (date.size() > 10 && date[10] == 'T') date[10] = ' ';
-    blocks.push_back({Kind::text, {"Дата: " + date, "Команда: " + info.subject}, nullptr});
+    blocks.push_back(
+        {Kind::text, {utf8("Дата: "_tr) + date, utf8("Команда: "_tr) + info.subject}, nullptr});
 
-    blocks.push_back({Kind::heading, {"Текущая информация"}, nullptr});
+    blocks.push_back({Kind::heading, {utf8("Текущая информация"_tr)}, nullptr});
     blocks.push_back({Kind::monospace, sourceDataLines(state), nullptr});
-    blocks.push_back({Kind::heading, {"Параметры"}, nullptr});
+    blocks.push_back({Kind::heading, {utf8("Параметры"_tr)}, nullptr});
     blocks.push_back({Kind::monospace, parameterTableLines(state), nullptr});
 
-    blocks.push_back({Kind::heading, {"Заданные значения"}, nullptr});
+    blocks.push_back({Kind::heading, {utf8("Заданные значения"_tr)}, nullptr});
     blocks.push_back({Kind::text, givenLines(run, state), nullptr});
 
-    blocks.push_back({Kind::heading, {"Таблицы"}, nullptr});
+    blocks.push_back({Kind::heading, {utf8("Таблицы"_tr)}, nullptr});
     auto addTables = [&blocks](const std::vector<std::string>& lines) {
         for (Block& b : tableBlocks(lines)) blocks.push_back(std::move(b));
     };
@@ -150,7 +161,7 @@ std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state
     addTables(run.after);
 
     if (graph != nullptr) {
-        blocks.push_back({Kind::heading, {"График"}, nullptr});
+        blocks.push_back({Kind::heading, {utf8("График"_tr)}, nullptr});
         blocks.push_back({Kind::picture, {}, graph});
     }
     return blocks;
@@ -160,10 +171,11 @@ os::Result<std::vector<std::uint8_t>> renderReport(const RunOutput& run, const e
                                                    const bgi::Drawing* graph,
                                                    const bgi::Palette& palette,
                                                    const bgi::DocumentInfo& info) {
-    return bgi::renderPdfReport(
-        reportBlocks(run, state, graph, info), palette, info, [](int page, int pages) {
-            return "Страница " + std::to_string(page) + " из " + std::to_string(pages);
-        });
+    return bgi::renderPdfReport(reportBlocks(run, state, graph, info), palette, info,
+                                [](int page, int pages) {
+                                    return utf8("Страница "_tr) + std::to_string(page) +
+                                           utf8(" из "_tr) + std::to_string(pages);
+                                });
 }
 
 } // namespace tolv::cli

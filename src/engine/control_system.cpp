@@ -5,6 +5,7 @@
 #include "engine/str2.h"
 #include "engine/table_store.h"
 #include "engine/trig.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -27,19 +28,19 @@ void givenVoltageAngles(State& state) {
 }
 
 std::string controlSystemCaption1() {
-    return std::string("Регулировочная характеристика системы управления при"_866);
+    return std::string("Регулировочная характеристика системы управления при"_tr);
 }
 
 std::string controlSystemCaption2(double Id, const Parameters& params) {
-    return "Id=" + str2(Id, 8, 5, true) + std::string(" , Uсм"_866) + str2(params.Ucm, 8, 5, true) +
-           std::string(" В, Uопmax ="_866) + str2(params.Uon, 8, 5, true) + std::string(" В"_866);
+    return "Id=" + str2(Id, 8, 5, true) + std::string(" , Uсм"_tr) + str2(params.Ucm, 8, 5, true) +
+           std::string(" В, Uопmax ="_tr) + str2(params.Uon, 8, 5, true) + std::string(" В"_tr);
 }
 
 std::string controlSystemTopRuler() {
     return std::string("┌───┬───────────────────────┬───────────────────────┐"_866);
 }
 std::string controlSystemHeading() {
-    return std::string("│ N │ Напряжение управления │ Угол управления град. │"_866);
+    return std::string("│ N │ Напряжение управления │ Угол управления град. │"_tr);
 }
 std::string controlSystemSeparator() {
     return std::string("├───┼───────────────────────┼───────────────────────┤"_866);

@@ -13,6 +13,7 @@
 #include "engine/parameter_set.h"
 #include "engine/undefined_factors_text.h"
 #include "engine/value_text.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 
@@ -177,33 +178,33 @@ std::string describeWriteFaultRu(const DataFileWriteFault& fault) {
     using Kind = DataFileWriteFault::Kind;
     switch (fault.kind) {
     case Kind::NoName:
-        return std::string("Не задано имя файла"_866);
+        return std::string("Не задано имя файла"_tr);
     case Kind::NotRegularFile: {
         std::string what;
         switch (fault.fileType) {
         case S_IFDIR:
-            what = "папка"_866;
+            what = "папка"_tr;
             break;
         case S_IFCHR:
         case S_IFBLK:
-            what = "устройство"_866;
+            what = "устройство"_tr;
             break;
         case S_IFIFO:
-            what = "канал (FIFO)"_866;
+            what = "канал (FIFO)"_tr;
             break;
         case S_IFSOCK:
-            what = "сокет"_866;
+            what = "сокет"_tr;
             break;
         default:
-            what = "не обычный файл"_866;
+            what = "не обычный файл"_tr;
         }
-        if (fault.step == "backup") return std::string("Имя копии .BAK занято: "_866) + what;
-        return std::string("Это не файл, а "_866) + what;
+        if (fault.step == "backup") return std::string("Имя копии .BAK занято: "_tr) + what;
+        return std::string("Это не файл, а "_tr) + what;
     }
     case Kind::WriteProtected:
-        return std::string("Файл защищён от записи"_866);
+        return std::string("Файл защищён от записи"_tr);
     case Kind::BrokenLink:
-        return std::string("Ссылка не ведёт к файлу"_866);
+        return std::string("Ссылка не ведёт к файлу"_tr);
     case Kind::System:
         break;
     }
@@ -212,39 +213,39 @@ std::string describeWriteFaultRu(const DataFileWriteFault& fault) {
 
 std::string describeFaultRu(const DataFileFault& f) {
     using Kind = DataFileFault::Kind;
-    std::string line = std::string("Строка "_866) + std::to_string(f.line) + ": ";
+    std::string line = std::string("Строка "_tr) + std::to_string(f.line) + ": ";
     switch (f.kind) {
     case Kind::Unreadable:
-        return std::string("Файл не читается: "_866) + text::utf8ToCp866(f.detail);
+        return std::string("Файл не читается: "_tr) + text::utf8ToCp866(f.detail);
     case Kind::NotAFile:
-        return std::string("Это не файл"_866);
+        return std::string("Это не файл"_tr);
     case Kind::TooLarge:
-        return std::string("Файл слишком большой"_866);
+        return std::string("Файл слишком большой"_tr);
     case Kind::WrongHeader:
-        return std::string("Формат файла не соответствует требуемому"_866);
+        return std::string("Формат файла не соответствует требуемому"_tr);
     case Kind::TooFewLines:
-        return std::string("В файле меньше 24 строк"_866);
+        return std::string("В файле меньше 24 строк"_tr);
     case Kind::LineTooLong:
-        return line + std::string("слишком длинная строка"_866);
+        return line + std::string("слишком длинная строка"_tr);
     case Kind::NotANumber:
-        return line + std::string("значение не число"_866);
+        return line + std::string("значение не число"_tr);
     case Kind::OutOfRange:
-        return line + std::string("значение должно быть между "_866) +
-               rangeText(f.line, std::string(" и "_866));
+        return line + std::string("значение должно быть между "_tr) +
+               rangeText(f.line, std::string(" и "_tr));
     case Kind::VoltageRule:
-        return line + std::string("сумма модулей Uсм и Uоп max больше 20"_866);
+        return line + std::string("сумма модулей Uсм и Uоп max больше 20"_tr);
     case Kind::ValueTooLong:
-        return line + std::string("значение длиннее 7 символов"_866);
+        return line + std::string("значение длиннее 7 символов"_tr);
     case Kind::UndefinedFactors: {
         std::string names;
         TMyColl table;
         FillParamsStr(table);
         for (const std::string& l : undefinedFactorsRu(f.undefined, table))
             names += (names.empty() ? "" : "; ") + l;
-        return line + std::string("деление на ноль: "_866) + names;
+        return line + std::string("деление на ноль: "_tr) + names;
     }
     case Kind::BadTypeLetter:
-        return line + std::string("ожидается буква B или C"_866);
+        return line + std::string("ожидается буква B или C"_tr);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/given_values.h"
 #include "engine/str2.h"
 #include "engine/table_store.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -21,8 +22,8 @@ std::string F7(double x) {
 }
 
 std::string givenKindLine(const RunSettings& run) {
-    return run.WhatGiven == kGivenVoltages ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"_866)
-                                           : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"_866);
+    return run.WhatGiven == kGivenVoltages ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"_tr)
+                                           : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"_tr);
 }
 
 HeaderCommand change(bool grow, std::vector<HeaderLine> lines) {
@@ -48,21 +49,21 @@ std::string allFactorsRow(const State& state, double second, int a, int j) {
 } // namespace
 
 std::string energyModeDialogTitle() {
-    return s("Вид"_866);
+    return s("Вид"_tr);
 }
 
 std::array<std::string, 3> energyModeTexts() {
-    return {s("Расчет КПД = f(I) для ряда значений A или Uзад"_866),
-            s("Расчет КПД, cos F, Nu, X а также G = f(I) при заданном Aупр."_866),
-            s("Расчет КПД, cos F, Nu, X а также G = f(U) при заданном Iнагр."_866)};
+    return {s("Расчет КПД = f(I) для ряда значений A или Uзад"_tr),
+            s("Расчет КПД, cos F, Nu, X а также G = f(I) при заданном Aупр."_tr),
+            s("Расчет КПД, cos F, Nu, X а также G = f(U) при заданном Iнагр."_tr)};
 }
 
 std::string energyValueCountPrompt() {
-    return s("Сколько значений взять ?"_866);
+    return s("Сколько значений взять ?"_tr);
 }
 
 std::string energyPointCountPrompt() {
-    return s("Сколько точек расчитывать ?"_866);
+    return s("Сколько точек расчитывать ?"_tr);
 }
 
 std::string energyCountStartText(int count) {
@@ -75,31 +76,31 @@ HeaderCommand energyHeaderCommand(int number, const RunSettings& run) {
     using Action = HeaderCommand::Action;
     switch (number) {
     case shStart:
-        return {Action::create, false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"_866)}}};
+        return {Action::create, false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"_tr)}}};
     case shKPDStart:
-        return change(false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД=f(I)"_866)}});
+        return change(false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД=f(I)"_tr)}});
     case shCharFromIStart:
-        return change(
-            false, {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД, cos F, Nu, X = f(I)"_866)}});
+        return change(false,
+                      {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД, cos F, Nu, X = f(I)"_tr)}});
     case shKPDNo2:
     case shCharFromINo2:
         return change(true, {{2, givenKindLine(run)}});
     case shKPDNo3:
-        return change(
-            true, {{3, s("ДЛЯ "_866) + std::to_string(run.HowValues) +
-                           (run.HowValues == 1 ? s(" ЗНАЧЕНИЯ :"_866) : s(" ЗНАЧЕНИЙ :"_866))}});
+        return change(true,
+                      {{3, s("ДЛЯ "_tr) + std::to_string(run.HowValues) +
+                               (run.HowValues == 1 ? s(" ЗНАЧЕНИЯ :"_tr) : s(" ЗНАЧЕНИЙ :"_tr))}});
     case shKPDNo4:
         return change(true, {{4, givenValuesLine(run)}});
     case shCharFromINo3:
         return change(false, {{2, run.WhatGiven == kGivenVoltages
-                                      ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ  Un = "_866) +
-                                            run.Znachs[1] + s(" В"_866)
-                                      : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ  A = "_866) +
-                                            run.Znachs[1] + s(" гр."_866)}});
+                                      ? s("ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ  Un = "_tr) +
+                                            run.Znachs[1] + s(" В"_tr)
+                                      : s("ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ  A = "_tr) + run.Znachs[1] +
+                                            s(" гр."_tr)}});
     case shCharFromUNo2:
         return change(true,
-                      {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  G, cos F, Nu, X = f(U)"_866)},
-                       {2, s("ПРИ ЗАДАННОМ ТОКЕ НАГРУЗКИ"_866)}});
+                      {{1, s("РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  G, cos F, Nu, X = f(U)"_tr)},
+                       {2, s("ПРИ ЗАДАННОМ ТОКЕ НАГРУЗКИ"_tr)}});
     case shShow:
         return {Action::show, false, {}};
     case shHide:
@@ -114,7 +115,7 @@ HeaderCommand energyHeaderCommand(int number, const RunSettings& run) {
 void writeEnergyTableFrame(TableStore& store, EnergyMode mode) {
     if (mode == EnergyMode::kpdFromCurrent) {
         storeLine(store, -4, "┌───┬──────────┬─────────────┬───────────┬───────┐"_866);
-        storeLine(store, -3, "│ № │   Ток,A  │ U преобр.,В │ U двиг.,В │  КПД  │"_866);
+        storeLine(store, -3, "│ № │   Ток,A  │ U преобр.,В │ U двиг.,В │  КПД  │"_tr);
         storeLine(store, -2, "├───┼──────────┼─────────────┼───────────┼───────┤"_866);
         storeLine(store, -1, "└───┴──────────┴─────────────┴───────────┴───────┘"_866);
         storeLine(store, -5, "│   │          │             │           │       │"_866);
@@ -123,8 +124,8 @@ void writeEnergyTableFrame(TableStore& store, EnergyMode mode) {
     storeLine(store, -4, "┌───┬────────┬────────────┬─────┬───────┬───────┬───────┬───────┐"_866);
     storeLine(store, -3,
               mode == EnergyMode::allFromCurrent
-                  ? "│ N │  Ток,A │Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр.│"_866
-                  : "│ N │ Угол,гр│Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр │"_866);
+                  ? "│ N │  Ток,A │Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр.│"_tr
+                  : "│ N │ Угол,гр│Напр.двиг.,В│ КПД │ cos F │  Nu   │   X   │ G, гр │"_tr);
     storeLine(store, -2, "├───┼────────┼────────────┼─────┼───────┼───────┼───────┼───────┤"_866);
     storeLine(store, -1, "└───┴────────┴────────────┴─────┴───────┴───────┴───────┴───────┘"_866);
     storeLine(store, -5, "│   │        │            │     │       │       │       │       │"_866);
@@ -151,31 +152,30 @@ std::string GetCharStrSel2(const State& state, int a, int j) {
 }
 
 std::string kpdCaptionAtVoltage(double Uz, double alpha) {
-    return s("КПД при U зад = "_866) + F7(Uz) + s(" В , A ="_866) + F7(alpha) + s("гр."_866);
+    return s("КПД при U зад = "_tr) + F7(Uz) + s(" В , A ="_tr) + F7(alpha) + s("гр."_tr);
 }
 
 std::string kpdCaptionAtAngle(double alpha) {
-    return s("КПД при A ="_866) + F7(alpha) + s("гр."_866);
+    return s("КПД при A ="_tr) + F7(alpha) + s("гр."_tr);
 }
 
 std::string allFromCurrentCaptionAtVoltage(double Uz, double alpha) {
-    return s("КПД, cos F, Nu, X, G = f(I) при Uз ="_866) + F7(Uz) + s(" В , A ="_866) + F7(alpha) +
-           s(" гр."_866);
+    return s("КПД, cos F, Nu, X, G = f(I) при Uз ="_tr) + F7(Uz) + s(" В , A ="_tr) + F7(alpha) +
+           s(" гр."_tr);
 }
 
 std::string allFromCurrentCaptionAtAngle(double alpha) {
-    return s("КПД, cos F, Nu, X, G = f(I) при A ="_866) + F7(alpha) + s(" град"_866);
+    return s("КПД, cos F, Nu, X, G = f(I) при A ="_tr) + F7(alpha) + s(" град"_tr);
 }
 
 std::string allFromVoltageCaption(double Idz) {
-    return s("КПД , cos F , Nu , X , G = f (U) при Iэ = "_866) + str2(Idz, 7, 3, false) +
-           s("А"_866);
+    return s("КПД , cos F , Nu , X , G = f (U) при Iэ = "_tr) + str2(Idz, 7, 3, false) + s("А"_tr);
 }
 
 void writeEnergyInvalidData(TableStore& store) {
-    storeLine(store, 0, "Неверные исходные данные !!!"_866);
-    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_866);
-    storeLine(store, 2, "│                       Измените данные                           │"_866);
+    storeLine(store, 0, "Неверные исходные данные !!!"_tr);
+    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_tr);
+    storeLine(store, 2, "│                       Измените данные                           │"_tr);
     for (int slot = 3; slot <= kEnergyInvalidRows; ++slot)
         storeLine(store, slot,
                   "│                                                                 │"_866);

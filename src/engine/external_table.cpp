@@ -2,6 +2,7 @@
 
 #include "engine/str2.h"
 #include "engine/table_store.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -11,7 +12,7 @@ using namespace text::literals;
 void writeExternalTableFrame(TableStore& store) {
     storeLine(store, -5, "│   │        │            │           │           │               │"_866);
     storeLine(store, -4, "┌───┬────────┬────────────┬───────────┬───────────┬───────────────┐"_866);
-    storeLine(store, -3, "│ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│"_866);
+    storeLine(store, -3, "│ № │  Ток,A │ U преобр.,В│ U двиг.,В │ U огран.,В│Макс.угол,град.│"_tr);
     storeLine(store, -2, "├───┼────────┼────────────┼───────────┼───────────┼───────────────┤"_866);
     storeLine(store, -1, "└───┴────────┴────────────┴───────────┴───────────┴───────────────┘"_866);
 }
@@ -35,17 +36,17 @@ std::string GetCharStr(const State& state) {
 
 std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg) {
     if (whatGiven == 1)
-        return std::string("Внешние и ограничительная характеристики при Uз ="_866) +
-               fixedText(Uz, 7, 3) + std::string(" В ,A="_866) + fixedText(alphaDeg, 7, 3) +
-               std::string(" гр."_866);
-    return std::string("Внешние и ограничительная характеристики при A="_866) +
-           fixedText(alphaDeg, 7, 3) + std::string("град"_866);
+        return std::string("Внешние и ограничительная характеристики при Uз ="_tr) +
+               fixedText(Uz, 7, 3) + std::string(" В ,A="_tr) + fixedText(alphaDeg, 7, 3) +
+               std::string(" гр."_tr);
+    return std::string("Внешние и ограничительная характеристики при A="_tr) +
+           fixedText(alphaDeg, 7, 3) + std::string("град"_tr);
 }
 
 void writeInvalidDataTable(TableStore& store) {
-    storeLine(store, 0, "Неверные исходные данные !!!"_866);
-    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_866);
-    storeLine(store, 2, "│                       Измените данные                           │"_866);
+    storeLine(store, 0, "Неверные исходные данные !!!"_tr);
+    storeLine(store, 1, "│         В данном режиме преобразователь не работает             │"_tr);
+    storeLine(store, 2, "│                       Измените данные                           │"_tr);
     for (int k = 3; k <= 12; ++k)
         storeLine(store, k,
                   "│                                                                 │"_866);

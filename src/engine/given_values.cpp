@@ -6,6 +6,7 @@
 #include "engine/number_parse.h"
 #include "engine/str2.h"
 #include "engine/value_text.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -109,11 +110,11 @@ namespace {
 // Igr above Im.
 std::string emptyRangeReason(const GivenValueFault& fault) {
     if (fault.WhatGiven == kGivenCurrent && (std::isnan(fault.Min) || std::isnan(fault.Max)))
-        return std::string("Igr или Im не число !"_866);
+        return std::string("Igr или Im не число !"_tr);
     if (fault.WhatGiven == kGivenCurrent)
         return "Igr = " + formatBound(fault.Min) + " > Im = " + formatBound(fault.Max) + " !";
     const std::string name = fault.WhatGiven == kGivenAngles ? "am" : "Umax";
-    if (std::isnan(fault.Max)) return name + std::string(" не число !"_866);
+    if (std::isnan(fault.Max)) return name + std::string(" не число !"_tr);
     return name + " = " + formatBound(fault.Max) + " < 0 !";
 }
 
@@ -122,20 +123,20 @@ std::string emptyRangeReason(const GivenValueFault& fault) {
 std::vector<std::string> faultLines(const GivenValueFault& fault) {
     const std::string line = std::to_string(fault.line);
     if (fault.kind == GivenValueFault::Kind::InvalidCharacter)
-        return {std::string("Недопустимый символ в строке "_866) + line};
-    const std::string first = std::string("Недопустимое значение в строке "_866) + line;
+        return {std::string("Недопустимый символ в строке "_tr) + line};
+    const std::string first = std::string("Недопустимое значение в строке "_tr) + line;
     // "Between 344.77 and -344.77" would name a range that does not exist: the
     // message says instead that these data admit no value, and why.
     if (fault.admitsNothing())
-        return {first, std::string("При этих данных допустимых значений нет:"_866),
+        return {first, std::string("При этих данных допустимых значений нет:"_tr),
                 emptyRangeReason(fault)};
-    return {first, std::string("Значение должно быть"_866),
-            std::string("между "_866) + formatBound(fault.Min) + std::string(" и "_866) +
+    return {first, std::string("Значение должно быть"_tr),
+            std::string("между "_tr) + formatBound(fault.Min) + std::string(" и "_tr) +
                 formatBound(fault.Max) + " !"};
 }
 
 std::string valueErrorTitle() {
-    return std::string("Ошибка"_866);
+    return std::string("Ошибка"_tr);
 }
 
 void sortGivenValues(RunSettings& run) {
@@ -180,20 +181,20 @@ std::string givenValuesLine(const RunSettings& run) {
 }
 
 std::string changeValuesTitle(std::uint8_t kind, int howValues) {
-    if (kind == kGivenCurrent) return std::string("Введите значение тока"_866);
+    if (kind == kGivenCurrent) return std::string("Введите значение тока"_tr);
     const bool voltages = kind != kGivenAngles;
     if (howValues > 1)
-        return std::string(voltages ? "Введите значения напряжений"_866
-                                    : "Введите значения углов"_866);
-    return std::string(voltages ? "Введите значение напряжения"_866 : "Введите значение угла"_866);
+        return std::string(voltages ? "Введите значения напряжений"_tr
+                                    : "Введите значения углов"_tr);
+    return std::string(voltages ? "Введите значение напряжения"_tr : "Введите значение угла"_tr);
 }
 
 std::string changeValuesLabel(int k, int howValues) {
-    if (howValues <= 1) return std::string("Значение : "_866);
-    static constexpr std::string_view kOrdinals[] = {"~1~-ое"_866, "~2~-ое"_866, "~3~-е "_866,
-                                                     "~4~-ое"_866, "~5~-ое"_866};
+    if (howValues <= 1) return std::string("Значение : "_tr);
+    const std::string_view kOrdinals[] = {"~1~-ое"_tr, "~2~-ое"_tr, "~3~-е "_tr, "~4~-ое"_tr,
+                                          "~5~-ое"_tr};
     const int index = k < 1 ? 0 : (k > 5 ? 4 : k - 1);
-    return std::string(kOrdinals[index]) + std::string(" значение :"_866);
+    return std::string(kOrdinals[index]) + std::string(" значение :"_tr);
 }
 
 } // namespace tolv::engine

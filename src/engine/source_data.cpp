@@ -8,6 +8,7 @@
 
 #include "engine/number_parse.h"
 #include "engine/str2.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -76,38 +77,36 @@ void alignColon(std::string& line) {
 
 void PrepareSourceData(SourceData& SourceData, const Parameters& p, TGraphSelect WhereGraph,
                        bool GraphScreen) {
-    if (p.TypeCirCuit == tcNul) assign(SourceData[1], std::string("Схема трёхфазная нулевая"_866));
-    if (p.TypeCirCuit == tcMost)
-        assign(SourceData[1], std::string("Схема трёхфазная мостовая"_866));
+    if (p.TypeCirCuit == tcNul) assign(SourceData[1], std::string("Схема трёхфазная нулевая"_tr));
+    if (p.TypeCirCuit == tcMost) assign(SourceData[1], std::string("Схема трёхфазная мостовая"_tr));
 
-    assign(SourceData[2], std::string("Трансформатор:U1="_866) + num(p.U1, 6, 4) +
-                              std::string(" В,Pxx="_866) + num(p.Pxx, 6, 4) +
-                              std::string(" Вт,"_866) + "Xa=" + num(p.Xa, 5, 2) +
-                              std::string(" Ом,Kт="_866) + num(p.Ktr, 7, 2) +
-                              ",Ra=" + num(p.Ra, 5, 2) + std::string(" Ом"_866));
+    assign(SourceData[2], std::string("Трансформатор:U1="_tr) + num(p.U1, 6, 4) +
+                              std::string(" В,Pxx="_tr) + num(p.Pxx, 6, 4) +
+                              std::string(" Вт,"_tr) + "Xa=" + num(p.Xa, 5, 2) +
+                              std::string(" Ом,Kт="_tr) + num(p.Ktr, 7, 2) +
+                              ",Ra=" + num(p.Ra, 5, 2) + std::string(" Ом"_tr));
 
-    const std::string_view angleSymbol = GraphScreen ? " Ом,б="_866 : " Ом,\x7F="_866;
-    assign(SourceData[3], std::string("Вентили:U0="_866) + num(p.U0, 7, 2) +
-                              std::string(" В,Rт="_866) + num(p.Rt, 7, 2) +
-                              std::string(angleSymbol) + num(p.D2, 7, 3) + std::string(" гр"_866));
+    const std::string_view angleSymbol = GraphScreen ? " Ом,б="_tr : " Ом,\x7F="_tr;
+    assign(SourceData[3], std::string("Вентили:U0="_tr) + num(p.U0, 7, 2) +
+                              std::string(" В,Rт="_tr) + num(p.Rt, 7, 2) +
+                              std::string(angleSymbol) + num(p.D2, 7, 3) + std::string(" гр"_tr));
 
-    assign(SourceData[4], std::string("Реактор:Lp="_866) + num(p.Lp, 6, 2) +
-                              std::string(" Гн,Rp="_866) + num(p.Rp, 6, 2) +
-                              std::string(" Ом"_866));
+    assign(SourceData[4], std::string("Реактор:Lp="_tr) + num(p.Lp, 6, 2) +
+                              std::string(" Гн,Rp="_tr) + num(p.Rp, 6, 2) + std::string(" Ом"_tr));
 
-    assign(SourceData[5], std::string("Нагрузка:Lя="_866) + num(p.L4, 5, 2) +
-                              std::string(" Гн,Rя="_866) + num(p.R4, 5, 2) +
-                              std::string(" Ом,Iу="_866) + num(p.Ip, 6, 5) +
-                              std::string(" А,Kп="_866) + num(p.K2, 5, 3));
+    assign(SourceData[5], std::string("Нагрузка:Lя="_tr) + num(p.L4, 5, 2) +
+                              std::string(" Гн,Rя="_tr) + num(p.R4, 5, 2) +
+                              std::string(" Ом,Iу="_tr) + num(p.Ip, 6, 5) +
+                              std::string(" А,Kп="_tr) + num(p.K2, 5, 3));
 
     if (WhereGraph.sub == gsAdjustFromVoltage && WhereGraph.main == gsAdjust) {
-        assign(SourceData[6], std::string("Система управления:Uсм="_866) + num(p.Ucm, 8, 4) +
-                                  std::string(" В,Uоп max="_866) + num(p.Uon, 8, 4) +
-                                  std::string(" В,"_866));
+        assign(SourceData[6], std::string("Система управления:Uсм="_tr) + num(p.Ucm, 8, 4) +
+                                  std::string(" В,Uоп max="_tr) + num(p.Uon, 8, 4) +
+                                  std::string(" В,"_tr));
         std::string reference;
-        if (p.TypeBasicVoltage == tvCos) reference = "косинусоидальное"_866;
-        if (p.TypeBasicVoltage == tvPila) reference = "пилообразное"_866;
-        assign(SourceData[7], " " + reference + std::string(" опорное напряжение ."_866));
+        if (p.TypeBasicVoltage == tvCos) reference = "косинусоидальное"_tr;
+        if (p.TypeBasicVoltage == tvPila) reference = "пилообразное"_tr;
+        assign(SourceData[7], " " + reference + std::string(" опорное напряжение ."_tr));
     } else {
         SourceData[6].clear();
         SourceData[7].clear();

@@ -1,6 +1,7 @@
 #include "engine/undefined_factors_text.h"
 
 #include "engine/parameter_set.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::engine {
@@ -42,8 +43,8 @@ std::vector<std::string> undefinedFactorsRu(const ParameterGroups& groups, const
         std::vector<std::string> names;
         for (int row : group) names.push_back(abbreviation(table, row));
         lines.push_back(joined(names) + std::string(group.size() == 1
-                                                        ? " равно 0 или близко к 0"_866
-                                                        : " все равны 0 или близки к 0"_866));
+                                                        ? " равно 0 или близко к 0"_tr
+                                                        : " все равны 0 или близки к 0"_tr));
     }
     return lines;
 }

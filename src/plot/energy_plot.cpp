@@ -10,6 +10,7 @@
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -21,7 +22,9 @@ using namespace text::literals;
 namespace {
 
 constexpr double kWidth = 498;
-constexpr std::string_view kTitle = "Энергетические характеристики  "_866;
+std::string_view kTitle() {
+    return "Энергетические характеристики  "_tr;
+}
 
 } // namespace
 
@@ -89,21 +92,21 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     screen.SetCol(2);
     screen.titleStyle();
     g.moveTo(90, 5);
-    g.outText(kTitle);
+    g.outText(kTitle());
     if (variant_ == engine::gsEnergKPD) {
-        g.outText("КПД=f(I)"_866);
+        g.outText("КПД=f(I)"_tr);
     } else if (variant_ == engine::gsEnergFromI) {
-        g.outText("КПД, cosF, Nu, X =f(I)"_866);
+        g.outText("КПД, cosF, Nu, X =f(I)"_tr);
         g.moveTo(90, 15);
-        g.outText("при A="_866);
+        g.outText("при A="_tr);
         g.outText(fixedText(r.a_[1], 6, 2));
-        g.outText(" гр."_866);
+        g.outText(" гр."_tr);
     } else {
-        g.outText("КПД, cosF, Nu, X =f(U)"_866);
+        g.outText("КПД, cosF, Nu, X =f(U)"_tr);
         g.moveTo(90, 15);
-        g.outText("при Iэ="_866);
+        g.outText("при Iэ="_tr);
         g.outText(fixedText(run.Idz, 6, 2));
-        g.outText(" А."_866);
+        g.outText(" А."_tr);
     }
 
     screen.labelStyle();
@@ -114,20 +117,20 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     screen.axisLabel(30, str2(KPDMax_, 4, 2, false));
     screen.axisLabel(270, str2(KPDMin_, 4, 2, false));
     if (!fromU) {
-        if (variant_ == engine::gsEnergKPD) g.outTextXY(20, 5, "КПД"_866);
+        if (variant_ == engine::gsEnergKPD) g.outTextXY(20, 5, "КПД"_tr);
         g.outTextXY(30, 280, str2(Itmin_, 7, 5, false));
         g.outTextXY(520, 280, str2(Itmax_, 7, 5, false));
     } else {
         g.outTextXY(30, 280, str2(Udvminscr_, 7, 5, false));
         g.outTextXY(520, 280, str2(Udvmaxscr_, 7, 5, false));
         if (zeroX) g.outTextXY(*zeroX - g.textWidth("0") / 2, 280, "0");
-        g.outTextXY(585, 280, "U,В"_866);
+        g.outTextXY(585, 280, "U,В"_tr);
     }
     if (variant_ != engine::gsEnergKPD) run.HowValues = 4;
 
     // Variant 1 reads the current rows of its curves; there are five of them.
     const int curves = variant_ == engine::gsEnergKPD ? std::min<int>(run.HowValues, 5) : 4;
-    static constexpr std::string_view kNames[] = {" КПД "_866, "cos F", "  Nu ", "  X  "};
+    const std::string_view kNames[] = {" КПД "_tr, "cos F", "  Nu ", "  X  "};
     std::vector<bgi::Point> curve;
     bool leavesModel = false;
     for (int k = 1; k <= curves; ++k) {
@@ -147,7 +150,7 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
         screen.curveColour(k);
         screen.drawCurve(curve);
         std::string text = variant_ == engine::gsEnergKPD
-                               ? str2(r.a_[k], 5, 4, false) + std::string("гр"_866)
+                               ? str2(r.a_[k], 5, 4, false) + std::string("гр"_tr)
                                : std::string(kNames[k - 1]);
         if (variant_ == engine::gsEnergKPD && engine::curveLeavesModel(state_, k)) {
             text += engine::modelRangeLegendMark();

@@ -9,6 +9,7 @@
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -69,12 +70,12 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     screen.clear();
     screen.SetCol(2);
     screen.titleStyle();
-    g.outTextXY(90, 5, "Внешние и ограничительная характеристики"_866);
+    g.outTextXY(90, 5, "Внешние и ограничительная характеристики"_tr);
 
     screen.labelStyle();
     screen.SetCol(15);
     g.outTextXY(585, 285, "I,A");
-    g.outTextXY(20, 5, "U,В"_866);
+    g.outTextXY(20, 5, "U,В"_tr);
     screen.axisLabel(25, str2(Udvmaxscr_, 7, 5, false));
     screen.axisLabel(260, str2(Udvminscr_, 7, 5, false));
     g.outTextXY(30, 280, str2(Itmin_, 7, 5, false));
@@ -107,14 +108,14 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
         if (k <= n) {
             const int y =
                 state_.run.WhatGiven == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
-            std::string text = str2(r.a_[k], 5, 4, false) + std::string("гр"_866);
+            std::string text = str2(r.a_[k], 5, 4, false) + std::string("гр"_tr);
             if (engine::curveLeavesModel(state_, k)) {
                 text += engine::modelRangeLegendMark();
                 leavesModel = true;
             }
             screen.legend(y, text, true);
         } else {
-            screen.legend(250, " О.Х."_866, true);
+            screen.legend(250, " О.Х."_tr, true);
         }
     }
     if (leavesModel) screen.modelRangeNote(266);
@@ -123,7 +124,7 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
 
 std::string ExternalPlot::keyHelp() const {
     return std::string(
-        "F5 - ч/б режим, F6 - цветной режим, +/- - масштаб по оси Ox, ENTER - продолжение"_866);
+        "F5 - ч/б режим, F6 - цветной режим, +/- - масштаб по оси Ox, ENTER - продолжение"_tr);
 }
 
 KeyEffect ExternalPlot::handleKey(int code) {

@@ -5,6 +5,7 @@
 
 #include "engine/model_range_text.h"
 #include "plot/axis_mapping.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -60,6 +61,21 @@ void GraphPainter::titleStyle() {
 void GraphPainter::labelStyle() {
     g_.setTextStyle(font_, bgi::TextDirection::horizontal, 5);
     titleStyleOn_ = false;
+}
+
+void GraphPainter::keysPanel(std::span<const std::string> lines) {
+    constexpr int left = 150, top = 90, right = 490, rowHeight = 22;
+    const int bottom = top + 20 + rowHeight * static_cast<int>(lines.size());
+    g_.setFillStyle(bgi::FillStyle::solid, 0);
+    g_.bar(left, top, right, bottom);
+    SetCol(15);
+    g_.line(left, top, right, top);
+    g_.line(right, top, right, bottom);
+    g_.line(right, bottom, left, bottom);
+    g_.line(left, bottom, left, top);
+    sourceDataStyle();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        g_.outTextXY(left + 14, top + 10 + rowHeight * static_cast<int>(i), lines[i]);
 }
 
 void GraphPainter::sourceDataStyle() {
@@ -156,8 +172,8 @@ void GraphPainter::drawBottom(const engine::State& state, engine::SourceData& So
                               int promptX, bool scaleHint) {
     if (ColorsOn) {
         g_.setColor(4);
-        g_.outTextXY(promptX, 330, "F5-ч/б режим , F6 - цветной режим , ENTER - продолжение ."_866);
-        if (scaleHint) g_.outTextXY(100, 310, "\"+\" и \"-\" - изменение масштаба по оси Ox"_866);
+        g_.outTextXY(promptX, 330, "F5-ч/б режим , F6 - цветной режим , ENTER - продолжение ."_tr);
+        if (scaleHint) g_.outTextXY(100, 310, "\"+\" и \"-\" - изменение масштаба по оси Ox"_tr);
         return;
     }
     engine::PrepareSourceData(SourceData, state.params, state.run.GraphSelect, true);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "bgi/graphics.h"
@@ -82,6 +83,8 @@ public:
     // A label of the vertical axis with its top at y, ending left of the axis bar.
     // A label too wide for the room there is written in the smaller label style.
     void axisLabel(int y, std::string_view text);
+    // A framed panel in the middle of the screen with one text line a row.
+    void keysPanel(std::span<const std::string> lines);
 
     // Colour mode: the prompt at (promptX, 330) in red, in the current text style, and
     // with `scaleHint` the "+"/"-" hint at (100, 310). Black-and-white mode: the

@@ -1,5 +1,8 @@
 #include "plot/plot.h"
 
+#include <vector>
+
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -11,8 +14,20 @@ void Plot::draw(bgi::Graphics& graphics) {
     drawPicture(painter);
 }
 
+void Plot::drawKeys(bgi::Graphics& graphics) {
+    GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
+    std::vector<std::string> lines(1);
+    for (char c : text::text(text::TextId::help_graph)) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    painter.keysPanel(lines);
+}
+
 std::string Plot::keyHelp() const {
-    return std::string("F5 - ч/б режим, F6 - цветной режим, ENTER - продолжение"_866);
+    return std::string("F5 - ч/б режим, F6 - цветной режим, ENTER - продолжение"_tr);
 }
 
 KeyEffect Plot::handleKey(int code) {

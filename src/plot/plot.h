@@ -25,6 +25,8 @@ public:
     virtual void prepare() = 0;
     // The whole picture from a cleared screen, in the current mode and scale.
     void draw(bgi::Graphics& graphics);
+    // F1: the screen's keys in a panel over the picture.
+    void drawKeys(bgi::Graphics& graphics);
     // F5 black-and-white, F6 colour (both redraw), Enter leaves; any other code is
     // ignored. Only the character code counts, so a plain key giving 63 acts as F5.
     virtual KeyEffect handleKey(int code);

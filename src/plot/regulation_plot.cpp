@@ -10,6 +10,7 @@
 #include "engine/str2.h"
 #include "plot/axis_mapping.h"
 #include "plot/point_count.h"
+#include "text/catalogue.h"
 #include "text/literal.h"
 
 namespace tolv::plot {
@@ -82,13 +83,13 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
     screen.SetCol(15);
     screen.titleStyle();
     g.outTextXY(90, 5,
-                std::string("Регулировочные хар-ки в функции "_866) +
-                    std::string(fromAngle ? "угла управления"_866 : "напряжения управления"_866));
+                std::string("Регулировочные хар-ки в функции "_tr) +
+                    std::string(fromAngle ? "угла управления"_tr : "напряжения управления"_tr));
     g.outTextXY(90, 15,
                 state_.run.Reverse == engine::kTwoSetConverter
-                    ? "для двухкомплектного преобразователя"_866
-                    : "для однокомплектного преобразователя"_866);
-    g.outTextXY(20, 5, "U,В"_866);
+                    ? "для двухкомплектного преобразователя"_tr
+                    : "для однокомплектного преобразователя"_tr);
+    g.outTextXY(20, 5, "U,В"_tr);
     screen.axisLabel(30, str2(Udvmaxscr_, 7, 5, false));
     screen.axisLabel(270, str2(Udvminscr_, 7, 5, false));
     const std::optional<int> zeroY = zeroPixelY(Udvminscr_, Udvmaxscr_);
@@ -99,10 +100,10 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
         // 180 degrees under its own grid line at x = 500; the unit after the axis end.
         const std::string_view label180 = "180";
         g.outTextXY(valueToPixelX(180, 0, 200, kWidth) - g.textWidth(label180) / 2, 280, label180);
-        g.outTextXY(kGridRight + 6, 280, "А, гр"_866);
+        g.outTextXY(kGridRight + 6, 280, "А, гр"_tr);
     } else {
         g.outTextXY(50, 280, "-20");
-        g.outTextXY(540, 280, "20 Uупр, В"_866);
+        g.outTextXY(540, 280, "20 Uупр, В"_tr);
         zeroX = zeroPixelX(-20, 20, kWidth);
         g.outTextXY(*zeroX - g.textWidth("0") / 2, 280, "0");
     }
@@ -125,7 +126,7 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
         screen.curveStyle(regulationColour(k), (k - 1) % 4 + 1);
         screen.drawCurve(curve);
         if (k <= 4 && points > 0) {
-            std::string text = str2(r.Id[k], 5, 3, true) + std::string(" А"_866);
+            std::string text = str2(r.Id[k], 5, 3, true) + std::string(" А"_tr);
             if (engine::curveLeavesModel(state_, k)) {
                 text += engine::modelRangeLegendMark();
                 leavesModel = true;

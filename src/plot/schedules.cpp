@@ -64,6 +64,15 @@ void runKeyLoop(Plot& plot, bgi::GraphScreen& screen) {
     for (;;) {
         int code = screen.readKey();
         if (code == 0) code = screen.readKey();
+        if (code == bgi::key::f1) {
+            // The keys over the picture until the next key, then the picture again.
+            plot.drawKeys(screen.graphics());
+            screen.show();
+            screen.discardKeys();
+            if (screen.readKey() == 0) screen.readKey();
+            drawAndShow();
+            continue;
+        }
         const KeyEffect effect = plot.handleKey(code);
         if (effect == KeyEffect::leave) return;
         if (effect == KeyEffect::redraw) drawAndShow();

@@ -66,11 +66,29 @@ void Application::getEvent(Event& event) {
         redraw();
     }
     if (event.what == EventType::Exhausted) exhausted_ = true;
+    if (event.isKey(kbF1) && !inHelp_) {
+        event.clear();
+        inHelp_ = true;
+        showHelp(helpContextInFront());
+        inHelp_ = false;
+        return;
+    }
     if (event.what == EventType::Resize) {
         // The backend has forgotten what the terminal shows; send everything again.
         redraw();
         event.clear();
     }
+}
+
+int Application::helpContextInFront() const {
+    int context = helpContext();
+    const View* v = this;
+    while (auto* g = dynamic_cast<const Group*>(v)) {
+        v = g->current();
+        if (!v) break;
+        if (v->helpContext() != 0) context = v->helpContext();
+    }
+    return context;
 }
 
 void Application::paint() {

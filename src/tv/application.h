@@ -42,6 +42,11 @@ public:
     void handleEvent(Event& event) override;
     // Called whenever no event is waiting.
     virtual void idle() {}
+    // F1, wherever it is pressed: shows the help of `context`, the help context of the
+    // innermost view in front that has one (0 when none has). The key goes no further.
+    virtual void showHelp(int /*context*/) {}
+    // The help context of the views in front now.
+    int helpContextInFront() const;
 
     // Executes a dialog modally on the desktop (positions in desktop coordinates).
     Command execView(Group& dialog, DataRecord* data = nullptr);
@@ -82,6 +87,7 @@ private:
     StatusLine* statusLine_ = nullptr;
     bool exhausted_ = false;
     bool suspended_ = false;
+    bool inHelp_ = false;
 };
 
 } // namespace tolv::tv

@@ -64,20 +64,20 @@ FileDialog::FileDialog(std::string wildcard, std::string title, std::string inpu
 
     auto* bar = insert(std::make_unique<ScrollBar>(Rect(31, 6, 32, 16)));
     list_ = insert(std::make_unique<FileList>(Rect(3, 6, 31, 16), bar));
-    insert(std::make_unique<Label>(Rect(2, 5, 4 + visibleLength(texts::kFiles), 6),
-                                   std::string(texts::kFiles), list_));
+    insert(std::make_unique<Label>(Rect(2, 5, 4 + visibleLength(texts::kFiles()), 6),
+                                   std::string(texts::kFiles()), list_));
 
     struct Choice {
         uint16_t flag;
         std::string_view title;
         Command command;
     };
-    const Choice choices[] = {{fdOpenButton, texts::kOpen, cmFileOpen},
+    const Choice choices[] = {{fdOpenButton, texts::kOpen(), cmFileOpen},
                               {fdOKButton, texts::kFileOK, cmOK},
-                              {fdReplaceButton, texts::kReplace, cmFileReplace},
-                              {fdClearButton, texts::kClear, cmFileClear},
-                              {0xFFFF, texts::kCancel, cmCancel},
-                              {fdHelpButton, texts::kHelp, cmHelp}};
+                              {fdReplaceButton, texts::kReplace(), cmFileReplace},
+                              {fdClearButton, texts::kClear(), cmFileClear},
+                              {0xFFFF, texts::kCancel(), cmCancel},
+                              {fdHelpButton, texts::kHelp(), cmHelp}};
     int y = 3;
     bool first = true;
     for (const auto& c : choices) {
@@ -109,7 +109,7 @@ void FileDialog::readFolder() {
     info_->setEntry(list_->focusedEntry());
     if (tooMany_ && application() && getState(sfModal)) {
         tooMany_ = false;
-        refuse(texts::kTooManyFiles);
+        refuse(texts::kTooManyFiles());
     }
 }
 
@@ -126,7 +126,7 @@ void FileDialog::refuse(std::string_view message) {
 FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
     std::string typed = trimmed(typedText);
     if (typed.empty()) {
-        refuse(texts::kInvalidFileName);
+        refuse(texts::kInvalidFileName());
         return Outcome::Stay;
     }
     // A name picked from the list keeps its real path, also when code page 866 cannot
@@ -148,7 +148,7 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
     if (!picked && hasWildcard(leaf)) {
         fs::path dir = p.parent_path();
         if (!fs::is_directory(dir, ec)) {
-            refuse(texts::kInvalidDrive);
+            refuse(texts::kInvalidDrive());
             return Outcome::Stay;
         }
         folder_ = fs::weakly_canonical(dir, ec);
@@ -164,11 +164,11 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
         return Outcome::Stay;
     }
     if (typed.back() == '/' || leaf.empty()) {
-        refuse(texts::kInvalidDrive);
+        refuse(texts::kInvalidDrive());
         return Outcome::Stay;
     }
     if (!fs::is_directory(p.parent_path(), ec)) {
-        refuse(texts::kInvalidDrive);
+        refuse(texts::kInvalidDrive());
         return Outcome::Stay;
     }
     bool bad = leaf == "." || leaf == ".." || p.filename().string().size() > 255;
@@ -176,11 +176,11 @@ FileDialog::Outcome FileDialog::accept(const std::string& typedText) {
     if (!picked)
         for (unsigned char c : leaf) bad = bad || badNameChar(c);
     if (bad) {
-        refuse(texts::kInvalidFileName);
+        refuse(texts::kInvalidFileName());
         return Outcome::Stay;
     }
     if (static_cast<int>(shownPath(p).size()) > kMaxPath) {
-        refuse(texts::kPathTooLong);
+        refuse(texts::kPathTooLong());
         return Outcome::Stay;
     }
     chosen_ = p;
@@ -233,7 +233,7 @@ void FileDialog::handleEvent(Event& event) {
 Command FileDialog::execute() {
     if (tooMany_) {
         tooMany_ = false;
-        refuse(texts::kTooManyFiles);
+        refuse(texts::kTooManyFiles());
     }
     return Dialog::execute();
 }

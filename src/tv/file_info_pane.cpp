@@ -9,13 +9,13 @@ namespace tolv::tv {
 FileInfoPane::FileInfoPane(const Rect& bounds) : View(bounds) {}
 
 std::string FileInfoPane::describe(const FileEntry& e, int width) {
-    std::string size = e.directory ? std::string(texts::kDirectory) : std::to_string(e.size);
+    std::string size = e.directory ? std::string(texts::kDirectory()) : std::to_string(e.size);
     std::tm tm{};
     localtime_r(&e.modified, &tm);
     char when[40];
     std::snprintf(when, sizeof when, " %2d, %4d  %2d:%02d", tm.tm_mday, tm.tm_year + 1900,
                   tm.tm_hour, tm.tm_min);
-    std::string date = std::string(texts::kMonths[static_cast<size_t>(tm.tm_mon % 12)]) + when;
+    std::string date = std::string(texts::kMonths()[static_cast<size_t>(tm.tm_mon % 12)]) + when;
     // Name on the left, size and date on the right.
     std::string right = size + "  " + date;
     int room = width - static_cast<int>(right.size()) - 1;

@@ -38,8 +38,8 @@ public:
 
 Command messageBoxRect(Application& app, const Rect& bounds, std::string_view text,
                        uint16_t options) {
-    static constexpr std::string_view titles[] = {texts::kWarning, texts::kError,
-                                                  texts::kInformation, texts::kConfirm};
+    const std::string_view titles[] = {texts::kWarning(), texts::kError(), texts::kInformation(),
+                                       texts::kConfirm()};
     MessageDialog dialog(bounds, std::string(titles[options & 0x03]));
     const int w = bounds.width(), h = bounds.height();
     dialog.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), std::string(text)));
@@ -49,10 +49,10 @@ Command messageBoxRect(Application& app, const Rect& bounds, std::string_view te
         std::string_view title;
         Command command;
     };
-    static constexpr Choice choices[] = {{mfYesButton, texts::kYes, cmYes},
-                                         {mfNoButton, texts::kNo, cmNo},
-                                         {mfOKButton, texts::kOK, cmOK},
-                                         {mfCancelButton, texts::kCancel, cmCancel}};
+    const Choice choices[] = {{mfYesButton, texts::kYes(), cmYes},
+                              {mfNoButton, texts::kNo(), cmNo},
+                              {mfOKButton, texts::kOK(), cmOK},
+                              {mfCancelButton, texts::kCancel(), cmCancel}};
     std::vector<const Choice*> shown;
     for (const auto& c : choices)
         if (options & c.flag) shown.push_back(&c);

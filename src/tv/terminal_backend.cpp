@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 #include "tv/color_pairs.h"
 #include "tv/key_decoder.h"
@@ -26,6 +27,8 @@
 #include "tv/texts.h"
 
 namespace tolv::tv {
+
+using namespace text::literals;
 
 namespace {
 
@@ -119,9 +122,9 @@ struct TerminalBackend::State {
     // The size needed and what the user can do: resize to go on, or leave.
     void showSizeMessage() {
         erase();
-        const std::string lines[] = {std::string(texts::kTerminalTooSmall) + sizeNow() + ".",
-                                     std::string(texts::kTerminalTooSmallGoOn),
-                                     std::string(texts::kTerminalTooSmallLeave)};
+        const std::string lines[] = {std::string(texts::kTerminalTooSmall()) + sizeNow() + ".",
+                                     std::string(texts::kTerminalTooSmallGoOn()),
+                                     std::string(texts::kTerminalTooSmallLeave())};
         for (int row = 0; row < 3 && row < LINES; ++row) mvaddstr(row, 0, lines[row].c_str());
         refresh();
     }
@@ -181,13 +184,16 @@ std::terminate_handler g_previousTerminate = nullptr;
 } // namespace
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    if (g_active) throw TerminalError("Терминал уже занят другим экраном программы.");
+    if (g_active)
+        throw TerminalError(text::cp866ToUtf8("Терминал уже занят другим экраном программы."_tr));
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw TerminalError("Программе нужен терминал: стандартный ввод и вывод не терминал.");
+        throw TerminalError(text::cp866ToUtf8(
+            "Программе нужен терминал: стандартный ввод и вывод не терминал."_tr));
     const char* term = std::getenv("TERM");
     if (!term || !*term || std::strcmp(term, "dumb") == 0)
-        throw TerminalError("Терминал TERM=" + std::string(term ? term : "") +
-                            " не умеет полноэкранный режим; нужен, например, xterm.");
+        throw TerminalError(
+            text::cp866ToUtf8("Терминал TERM="_tr) + std::string(term ? term : "") +
+            text::cp866ToUtf8(" не умеет полноэкранный режим; нужен, например, xterm."_tr));
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
     // Numbers are always written and read with a decimal point, whatever the
@@ -201,7 +207,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     set_escdelay(25);
     state_->screen = newterm(nullptr, stdout, stdin);
     if (!state_->screen)
-        throw TerminalError("Терминал TERM=" + std::string(term) + " не поддерживается.");
+        throw TerminalError(text::cp866ToUtf8("Терминал TERM="_tr) + std::string(term) +
+                            text::cp866ToUtf8(" не поддерживается."_tr));
     set_term(state_->screen);
     state_->alternateScreen = !capability("smcup").empty() && !capability("rmcup").empty();
     state_->leave = leaveSequence(state_->alternateScreen, !capability("kmous").empty());
@@ -419,7 +426,8 @@ bool TerminalBackend::nextEvent(Event& event, int timeoutMs) {
             // leave the program (a resize goes on).
             const bool leave = !isKey && keystroke.size() == 1 && (ch == 0x1B || ch == 0x03);
             if (leave)
-                throw TerminalError(std::string(texts::kLeftTooSmallTerminal) + s.sizeNow() + ".");
+                throw TerminalError(std::string(texts::kLeftTooSmallTerminal()) + s.sizeNow() +
+                                    ".");
             continue;
         }
         auto key = KeyDecoder::decode(keystroke);

@@ -98,6 +98,10 @@ public:
     // Queues an event for the application's next getEvent.
     void putEvent(const Event& event) const;
 
+    // Which help F1 shows while this view is in front (0: the application's own).
+    int helpContext() const { return helpContext_; }
+    void setHelpContext(int context) { helpContext_ = context; }
+
 private:
     friend class Group;
     Rect bounds_;
@@ -105,6 +109,7 @@ private:
     uint16_t state_ = sfVisible;
     uint16_t options_ = 0;
     Point cursor_;
+    int helpContext_ = 0;
 };
 
 // Hands `event` straight to `receiver`; returns the info of the event if the receiver

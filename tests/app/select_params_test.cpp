@@ -300,14 +300,14 @@ TEST_F(EnterDataTest, ValueDialogShowsTheRowAndItsTextWithoutTrailingBlanks) {
     backend.key(tv::kbEnter);
     backend.then([&] {
         // The value dialog over the list: the row's description, its text trimmed
-        // of the blanks it is stored with.
+        // of the blanks it is stored with, the unit and the range it accepts.
         EXPECT_TRUE(screenBlockIs(backend, 10, 1 + 6, R"(
 ╔═[■]══════════════ Смена значения ═══════════════════╗
 ║                                                     ║
 ║           Первичное напряжение ( фазное )           ║
 ║                                                     ║
 ║                       220                           ║
-║                                                     ║
+║               В, от -999.99 до 999.99               ║
 ║     Ввод    ▄                           Отмена   ▄  ║
 ║   ▀▀▀▀▀▀▀▀▀▀▀                          ▀▀▀▀▀▀▀▀▀▀▀  ║
 ╚═════════════════════════════════════════════════════╝

@@ -5,6 +5,7 @@
 
 #include "common/default_state.h"
 #include "engine/factors.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 namespace tolv::cli {
@@ -81,6 +82,35 @@ TEST(ReportBlocks, PointsOutsideTheModelAreNamedUnderTheirTable) {
     // The second table, without such points, has no note after it.
     EXPECT_EQ(blocks[first + 2].lines, cp866ToUtf8Lines(curve.tableLines));
     EXPECT_EQ(first + 3, blocks.size());
+}
+
+// The report's own words are in the run's language: its title, headings, date line
+// and the source data; nothing Russian is left in an English report.
+TEST(ReportBlocks, AnEnglishRunWritesAnEnglishReport) {
+    // The language is chosen before the state, whose parameter table holds its texts.
+    text::setLanguage(text::Language::english);
+    engine::State state = fixtures::defaultState(engine::tcMost);
+    engine::CalculateFactors(state);
+    RunOutput run;
+    run.run = "out";
+    run.given = {30};
+    const bgi::DocumentInfo info{"t", "tolv out --given angle --values 30", "", "tolv 9.9",
+                                 "2026-01-02T03:04:05"};
+    const auto blocks = reportBlocks(run, state, nullptr, info);
+    text::setLanguage(text::Language::russian);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front().lines,
+              (std::vector<std::string>{"tolv 9.9 — calculation report",
+                                        "External and limiting characteristics"}));
+    EXPECT_EQ(blocks[1].lines.front(), "Date: 2026-01-02 03:04:05");
+    std::vector<std::string> headings;
+    for (const auto& b : blocks) {
+        if (b.kind == Kind::heading) headings.push_back(b.lines.front());
+        for (const std::string& line : b.lines)
+            for (unsigned char c : line) EXPECT_FALSE(c == 0xD0 || c == 0xD1) << line;
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"Run information", "Parameters", "Given values",
+                                                  "Tables"}));
 }
 
 } // namespace

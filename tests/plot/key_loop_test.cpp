@@ -69,6 +69,21 @@ TEST_F(KeyLoopTest, FunctionKeysRedrawInTheirModeAndEnterLeaves) {
     EXPECT_EQ(log_.pictures[2], log_.pictures[0]) << "F6 draws the colour picture again";
 }
 
+TEST_F(KeyLoopTest, F1ShowsTheKeysUntilTheNextKeyThenThePictureAgain) {
+    externalRun();
+    // F1, then Enter closes the panel only (it is not acted on), Enter leaves.
+    const ShowResult result = run({0, 59, 13, 13});
+    ASSERT_TRUE(result.shown) << result.error;
+    const std::vector<std::string> expected = {
+        "show", "discard", "read 0",  "read 59", // F1: the panel
+        "show", "discard", "read 13",            // any key: the picture again
+        "show", "discard", "read 13"};           // Enter leaves
+    EXPECT_EQ(log_.events, expected);
+    ASSERT_EQ(log_.pictures.size(), 3u);
+    EXPECT_NE(log_.pictures[1], log_.pictures[0]) << "the panel over the picture";
+    EXPECT_EQ(log_.pictures[2], log_.pictures[0]) << "the picture as it was";
+}
+
 TEST_F(KeyLoopTest, PlusAndMinusRedrawTheExternalPlotAtAnotherScale) {
     externalRun();
     ASSERT_TRUE(run({'+', '+', '-', 13}).shown);

@@ -345,12 +345,12 @@ TEST_F(AppTest, SuspendAndResumeRedrawTheWholeScreen) {
 }
 
 TEST(Texts, FrameworkTextsInCodePage866) {
-    EXPECT_EQ(tolv::text::cp866ToUtf8(texts::kWarning), "Предупреждение");
-    EXPECT_EQ(tolv::text::cp866ToUtf8(texts::kOK), "О~К~");
+    EXPECT_EQ(tolv::text::cp866ToUtf8(texts::kWarning()), "Предупреждение");
+    EXPECT_EQ(tolv::text::cp866ToUtf8(texts::kOK()), "О~К~");
     EXPECT_EQ(tolv::text::cp866ToUtf8(texts::kFileOK), "O~K~");
     EXPECT_EQ(texts::kFileOK[0], 'O') << "the file dialog's OK has Latin letters";
     std::string months;
-    for (auto m : texts::kMonths) months += tolv::text::cp866ToUtf8(m) + " ";
+    for (auto m : texts::kMonths()) months += tolv::text::cp866ToUtf8(m) + " ";
     EXPECT_EQ(months, "Янв Фев Мар Апр Май Июн Июл Авг Сен Окт Ноя Дек ");
 }
 
