@@ -49,6 +49,9 @@ struct DrawnStroke {
     std::vector<Point> points;
     std::uint8_t colour = 15;
     std::optional<ClipRect> clip;
+    // The strokes of one text share this number (counted from 1 in a drawing; 0: none),
+    // so that a replay can size a text as a whole.
+    int text = 0;
 };
 
 using DrawnItem = std::variant<DrawnClear, DrawnLine, DrawnBar, DrawnStroke>;

@@ -54,7 +54,9 @@ void Graphics::recordLine(int x1, int y1, int x2, int y2, long long phase) {
 
 void Graphics::clearDevice() {
     canvas_.clear(0);
-    if (drawing_) drawing_->items.push_back(DrawnClear{0});
+    // What was drawn before is all covered: the record starts again, so that a
+    // picture drawn again and again does not grow.
+    if (drawing_) drawing_->items.assign(1, DrawnClear{0});
     position_ = {0, 0};
 }
 
@@ -215,13 +217,14 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
         return y + static_cast<int>(std::floor((font->ascent() + units) * sy));
     };
     long long pen = 0;
+    ++texts_;
     for (unsigned char c : cp866) {
         const StrokeFont::Glyph* g = font->glyph(c);
         if (g == nullptr) g = font->glyph('?');
         if (g == nullptr) continue;
         bool penDown = false;
         Point last{};
-        DrawnStroke stroke{{}, colour_, clip_};
+        DrawnStroke stroke{{}, colour_, clip_, texts_};
         auto keepStroke = [&] {
             if (drawing_ && !stroke.points.empty()) drawing_->items.push_back(stroke);
             stroke.points.clear();

@@ -153,6 +153,7 @@ private:
     std::uint8_t fillColour_ = 15;
     Point position_{};
     int font_ = FontRegistry::kNoFont;
+    int texts_ = 0; // texts recorded
     int charSize_ = 1;
     int multX_ = 1, divX_ = 1, multY_ = 1, divY_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "bgi/kitty_encoder.h"
 
+#include <zlib.h>
+
 #include "bgi/png_writer.h"
 
 namespace tolv::bgi {
@@ -22,20 +24,48 @@ std::string KittyEncoder::base64(const std::string& bytes) {
     return out;
 }
 
-std::string KittyEncoder::encode(const Canvas& canvas, const Palette& palette) {
-    const auto png = PngWriter::encode(canvas, palette);
-    if (!png) return {};
-    const std::string data = base64(std::string(png->begin(), png->end()));
+namespace {
+
+// The picture's data in chunks; `keys` go with the first one.
+std::string chunked(const std::string& data, const std::string& keys) {
     std::string out;
-    for (std::size_t at = 0; at < data.size() || at == 0; at += kChunk) {
-        const bool last = at + kChunk >= data.size();
+    for (std::size_t at = 0; at < data.size() || at == 0; at += KittyEncoder::kChunk) {
+        const bool last = at + KittyEncoder::kChunk >= data.size();
         out += "\x1b_G";
-        if (at == 0) out += "a=T,f=100,q=2,";
+        if (at == 0) out += keys;
         out += last ? "m=0;" : "m=1;";
-        out += data.substr(at, kChunk);
+        out += data.substr(at, KittyEncoder::kChunk);
         out += "\x1b\\";
     }
     return out;
+}
+
+} // namespace
+
+std::string KittyEncoder::encode(const Canvas& canvas, const Palette& palette) {
+    const auto png = PngWriter::encode(canvas, palette);
+    if (!png) return {};
+    return chunked(base64(std::string(png->begin(), png->end())), "a=T,f=100,q=2,");
+}
+
+std::string KittyEncoder::encode(const RgbPicture& picture) {
+    if (picture.width < 1 || picture.height < 1) return {};
+    std::string raw;
+    raw.reserve(picture.pixels.size() * 3);
+    for (std::uint32_t v : picture.pixels) {
+        raw += static_cast<char>(v >> 16);
+        raw += static_cast<char>(v >> 8);
+        raw += static_cast<char>(v);
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  1) != Z_OK)
+        return {};
+    packed.resize(size);
+    return chunked(base64(packed), "a=T,f=24,o=z,s=" + std::to_string(picture.width) +
+                                       ",v=" + std::to_string(picture.height) + ",q=2,");
 }
 
 } // namespace tolv::bgi

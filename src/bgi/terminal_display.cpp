@@ -7,6 +7,7 @@
 #include "bgi/half_block_renderer.h"
 #include "bgi/kitty_encoder.h"
 #include "bgi/picture_fit.h"
+#include "bgi/replayed_picture.h"
 #include "bgi/sixel_encoder.h"
 #include "text/cp866.h"
 
@@ -88,6 +89,15 @@ void TerminalDisplay::setKeyHelp(const std::string& cp866) {
 
 void TerminalDisplay::show(const Canvas& canvas, const Palette& palette) {
     shown_ = canvas;
+    drawing_.reset();
+    palette_ = palette;
+    draw();
+}
+
+void TerminalDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing,
+                                  const Palette& palette) {
+    shown_ = canvas;
+    drawing_ = drawing;
     palette_ = palette;
     draw();
 }
@@ -138,6 +148,12 @@ void TerminalDisplay::draw() {
             kind_ == Kind::sixel ? answers_.sixelLimit : std::nullopt;
         const PixelSize own{shown_->width(), shown_->height()};
         const Layout room = layout(size, cell, limit, notice, {});
+        if (drawing_ && replayed(size, cell, limit, notice, room.room, out)) {
+            if (notice) out += textLine(1, size.columns, notice_);
+            if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
+            terminal_.write(out);
+            return;
+        }
         const PictureFit fit = fitPicture(own, room.room);
         const Layout at = layout(size, cell, limit, notice, fit.size);
         out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
@@ -151,6 +167,28 @@ void TerminalDisplay::draw() {
     if (notice) out += textLine(1, size.columns, notice_);
     if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
     terminal_.write(out);
+}
+
+bool TerminalDisplay::replayed(const Terminal::Size& size, PixelSize cell,
+                               std::optional<PixelSize> limit, bool notice, PixelSize room,
+                               std::string& out) const {
+    const PixelSize target = fourByThree(room);
+    if (target.width < 1) return false;
+    std::string picture;
+    if (kind_ == Kind::sixel) {
+        std::string error;
+        const Canvas drawn = replayInPalette(*drawing_, palette_, target, &error);
+        if (!error.empty()) return false;
+        picture = SixelEncoder::encode(drawn, palette_);
+    } else {
+        const RgbPicture drawn = replaySmooth(*drawing_, palette_, target);
+        if (drawn.width < 1) return false;
+        picture = KittyEncoder::encode(drawn);
+    }
+    if (picture.empty()) return false;
+    const Layout at = layout(size, cell, limit, notice, target);
+    out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H" + picture;
+    return true;
 }
 
 int TerminalDisplay::readKey() {
