@@ -201,7 +201,12 @@ public:
         c_.cairo_scale(cr_, sx, sy);
         if (pixels) {
             minWidth_ = std::max(1.0, 1.0 / std::min(sx, sy));
-            if (sx < 1 || sy < 1) sizeTexts(std::max(1.0, 1 / sx), std::max(1.0, 1 / sy));
+            // Texts come out a little larger than on the canvas the smaller the
+            // picture is, up to a quarter at half the canvas's width: pixels drawn off
+            // the canvas's grid need more of them for a glyph to keep its shape.
+            const double extra = 1 + std::clamp((1 - sx) / 2, 0.0, 0.25);
+            if (sx < 1 || sy < 1)
+                sizeTexts(std::max(1.0, extra / sx), std::max(1.0, (sy < 1 ? extra : 1) / sy));
         }
         c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
         c_.cairo_clip(cr_);
