@@ -25,6 +25,12 @@ namespace {
 using tolv::testing::runTolv;
 using tolv::testing::shellQuote;
 
+// Each of the pixel's channels within `tolerance` of the colour's.
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
 struct Raster {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
@@ -141,10 +147,6 @@ protected:
     static void expectPictureAt(const Raster& raster, const Raster& screen, const Placement& place,
                                 const std::string& what) {
         ASSERT_GT(raster.width, 0) << what;
-        auto near = [](const unsigned char* p, int r, int g, int b, int tolerance) {
-            return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-                   std::abs(p[2] - b) <= tolerance;
-        };
         // Columns and rows with long runs of the panel's grey (anti-aliased text has
         // grey pixels too, but only a few in any row or column).
         std::vector<int> columns(raster.width), rows(raster.height);
@@ -336,6 +338,58 @@ TEST_F(PictureFiles, EachRasterShowsTheScreenPictureScaled) {
     }
 }
 
+// The paper style in every kind of file, read back as a reader's program shows it: a
+// white ground, no dark panel, no key prompt (its red), black axes, and the first
+// curve in its dark red.
+TEST_F(PictureFiles, PaperPicturesAreDarkOnWhiteWithoutTheKeyPrompt) {
+    const struct {
+        std::string what;
+        std::vector<std::string> options;
+        std::string rasterise; // writes raster.png; empty: the PNG itself
+    } cases[] = {
+        {"PNG", {"--plot", file("raster.png"), "--paper"}, ""},
+        {"PNG at scale 2", {"--plot", file("raster.png"), "--paper", "--scale", "2"}, ""},
+        {"SVG",
+         {"--plot", file("p.svg"), "--paper"},
+         "rsvg-convert -w 1280 -o " + shellQuote(file("raster.png")) + " " +
+             shellQuote(file("p.svg"))},
+        {"PDF",
+         {"--plot", file("p.pdf"), "--paper"},
+         "pdftoppm -png -r 100 -singlefile " + shellQuote(file("p.pdf")) + " " +
+             shellQuote(file("raster"))},
+    };
+    for (const std::vector<std::string>& run : {kRuns[0], kRuns[3]})
+        for (const auto& c : cases) {
+            const std::string what = run[0] + ": " + c.what;
+            std::filesystem::remove(file("raster.png"));
+            const auto r = runTolv(with(run, c.options));
+            ASSERT_EQ(r.exitCode, 0) << what << ": " << r.err;
+            if (!c.rasterise.empty()) {
+                int status = -1;
+                shell(c.rasterise, &status);
+                ASSERT_EQ(status, 0) << what;
+            }
+            const Raster p = readPng(file("raster.png"));
+            ASSERT_GT(p.width, 0) << what;
+            std::size_t white = 0, panel = 0, prompt = 0, ink = 0, red = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    const unsigned char* v = p.at(x, y);
+                    white += near(v, 0xFF, 0xFF, 0xFF, 8);
+                    panel += near(v, 0x55, 0x55, 0x55, 0);
+                    prompt += near(v, 0xAA, 0x00, 0x00, 0);
+                    ink += v[0] < 0x40 && v[1] < 0x40 && v[2] < 0x40;
+                    red += near(v, 0x9A, 0x00, 0x00, 0x20);
+                }
+            const std::size_t all = static_cast<std::size_t>(p.width) * p.height;
+            EXPECT_GT(white, all * 8 / 10) << what;
+            EXPECT_LT(panel, all / 1000) << what << ": the screen's panel";
+            EXPECT_EQ(prompt, 0u) << what << ": the key prompt's red";
+            EXPECT_GT(ink, all / 200) << what << ": black axes and texts";
+            EXPECT_GT(red, all / 2000) << what << ": the first curve";
+        }
+}
+
 TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     const struct {
         std::vector<std::string> options;
@@ -352,6 +406,8 @@ TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
         {{"--report", file("x.png")}, "--report"},
         {{"--report", file("x.svg"), "--plot", file("y.png")}, "--report"},
         {{"--bw"}, "--bw"},
+        {{"--paper"}, "--paper"},
+        {{"--paper", "--report", file("x.pdf")}, "--paper"},
     };
     for (const auto& c : refused) {
         const auto r = runTolv(with(kRuns.front(), c.options));
@@ -426,15 +482,20 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         }
         EXPECT_GT(lines, 10) << what;
 
-        // The graph, on the last page, in its screen colours.
+        // The graph, on the last page, on paper: no dark panel, no key prompt, dark
+        // axes and texts.
         shell("pdftoppm -png -r 50 -f " + std::to_string(pages) + " -singlefile " +
                   shellQuote(report) + " " + shellQuote(file("last")),
               &status);
         const Raster last = readPng(file("last.png"));
-        int panel = 0;
-        for (std::size_t i = 0; i + 2 < last.rgb.size(); i += 3)
+        int panel = 0, ink = 0;
+        for (std::size_t i = 0; i + 2 < last.rgb.size(); i += 3) {
             panel += last.rgb[i] == 0x55 && last.rgb[i + 1] == 0x55 && last.rgb[i + 2] == 0x55;
-        EXPECT_GT(panel, 10000) << what << ": the graph's panel";
+            ink += last.rgb[i] < 0x60 && last.rgb[i + 1] < 0x60 && last.rgb[i + 2] < 0x60;
+        }
+        EXPECT_LT(panel, 50) << what << ": the screen's panel on paper";
+        EXPECT_GT(ink, 500) << what << ": the graph's axes and texts";
+        EXPECT_EQ(text.find("ENTER"), std::string::npos) << what << ": the key prompt";
     }
 }
 
