@@ -451,6 +451,21 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         EXPECT_NE(text.find(" 0.0131 "), std::string::npos)
             << what << ": the parameter table's value text";
         EXPECT_NE(text.find("Заданные значения"), std::string::npos) << what;
+        // The sheet's lines as the final selection shows them, a broken line's
+        // continuation too: against the control voltage, the reference's shape.
+        const bool againstVoltage =
+            std::find(run.begin(), run.end(), "voltage") != run.end() && run[0] == "regul";
+        EXPECT_EQ(text.find("Uоп max=10 В, косинусоидальное опорное напряжение .") !=
+                      std::string::npos,
+                  againstVoltage)
+            << what;
+        // The parameter table under its headings, each group's title whole.
+        EXPECT_NE(text.find("Параметр Обозн. Значение Ед. ─── Параметры трансформатора ───"),
+                  std::string::npos)
+            << what;
+        for (const char* group : {"вентилей", "реактора", "нагрузки"})
+            EXPECT_NE(text.find(std::string("─── Параметры ") + group + " ───"), std::string::npos)
+                << what << ": " << group;
         // The command, longer than a line, is broken at blanks within the margins.
         std::string typed = "Команда: tolv";
         for (const auto& a : with(args, {"--report", report})) typed += " " + a;
