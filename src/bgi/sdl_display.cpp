@@ -419,6 +419,11 @@ void SdlDisplay::simulate(SimulatedInput input) {
     }
 }
 
+SdlDisplay::Area SdlDisplay::shownArea() const {
+    const SDL_Rect& t = impl_->target;
+    return {t.x, t.y, t.w, t.h};
+}
+
 std::optional<Rgb> SdlDisplay::shownPixel(int x, int y) {
     Impl& d = *impl_;
     if (d.texture == nullptr) return std::nullopt;

@@ -55,6 +55,12 @@ public:
     // For tests: the colour the window shows at the centre of canvas pixel (x, y), read back from
     // the renderer; nothing before the first show().
     std::optional<Rgb> shownPixel(int x, int y);
+    // For tests: where the picture stands in the window, in its pixels.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Area&) const = default;
+    };
+    Area shownArea() const;
 
 private:
     struct Impl;
