@@ -11,7 +11,7 @@ packages=(
     dpkg-dev lintian man-db
     libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils librsvg2-bin
     tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
-    xdotool fonts-dejavu-core
+    xdotool fonts-dejavu-core kitty
 )
 if [[ "${TOLV_FUZZ:-}" == 1 ]]; then packages+=(clang-16 libclang-rt-16-dev); fi
 

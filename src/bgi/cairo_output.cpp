@@ -206,7 +206,8 @@ public:
             // the canvas's grid need more of them for a glyph to keep its shape.
             const double extra = 1 + std::clamp((1 - sx) / 2, 0.0, 0.25);
             if (sx < 1 || sy < 1)
-                sizeTexts(std::max(1.0, extra / sx), std::max(1.0, (sy < 1 ? extra : 1) / sy));
+                // Across only: grown higher too, the lines of a title run together.
+                sizeTexts(std::max(1.0, extra / sx), std::max(1.0, 1 / sy));
         }
         c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
         c_.cairo_clip(cr_);

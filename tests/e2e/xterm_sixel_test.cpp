@@ -75,11 +75,17 @@ protected:
     // the screen, once it has stayed the same for a moment.
     Box panelOnScreen(const std::string& geometry, const std::string& resources,
                       int fontSize = 12) {
+        return panelIn("xterm -ti vt340 " + resources + " -fa 'DejaVu Sans Mono' -fs " +
+                           std::to_string(fontSize) + " -geometry " + geometry + "+0+0 -e",
+                       "#545454");
+    }
+
+    // The same in the terminal `terminal` starts with the program's command after it;
+    // `panel` is the panel's colour there.
+    Box panelIn(const std::string& terminal, const std::string& panel) {
         const std::string program =
             "cd " + folder_->dir().string() + " && env -u DISPLAY TOLV_STARTUP_DELAY_MS=0 ./tolv";
-        xterm_ = x("xterm -ti vt340 " + resources + " -fa 'DejaVu Sans Mono' -fs " +
-                   std::to_string(fontSize) + " -geometry " + geometry + "+0+0 -e sh -c " +
-                   quoted(program) + " >/dev/null 2>&1 & echo $!");
+        xterm_ = x(terminal + " sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
         std::string window;
@@ -87,8 +93,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             window = x("xdotool search --pid " + xterm_ + " | tail -1");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         x("xdotool windowfocus " + window);
+        const std::string size = x("xdotool getwindowgeometry " + window);
+        if (const auto at = size.find("Geometry: "); at != std::string::npos)
+            windowWidth_ = std::atoi(size.c_str() + at + 10);
         const char* steps[] = {"key Return", "key F7",     "key Down",   "key Down",  "key Return",
                                "type 600",   "key Return", "key Return", "key Return"};
         for (const char* step : steps) {
@@ -101,11 +110,10 @@ protected:
             x("import -window root " + shot);
             // The panel's grey as xterm shows it (colour registers are in percent),
             // lone pixels of that grey in anti-aliased text opened away.
-            const Box box =
-                parseBox(runShell("convert " + shot +
-                                  " -fill black +opaque '#545454' -fill white -opaque '#545454' "
-                                  "-morphology Open Square:2 -format '%@' info:")
-                             .output);
+            const Box box = parseBox(runShell("convert " + shot + " -fill black +opaque '" + panel +
+                                              "' -fill white -opaque '" + panel +
+                                              "' -morphology Open Square:2 -format '%@' info:")
+                                         .output);
             if (box.width > 100 && box.height > 100 && box.width == last.width && box.x == last.x)
                 return box;
             last = box;
@@ -144,8 +152,28 @@ protected:
         return text;
     }
 
+    // The numbers under the horizontal axis (canvas rows 280 to 289) in the picture, as
+    // read in a line cut from just under the axis bar (where the bar's edge ends
+    // depends on the terminal's smoothing: the cut starts at one of three rows).
+    std::vector<std::string> axisNumbers(const Box& picture) {
+        const std::vector<std::string> wanted{"-400", "0", "400"};
+        std::string reads;
+        for (const double row : {279.6, 280.6, 281.6}) {
+            const int top = picture.y + static_cast<int>(std::ceil(row * picture.height / 350));
+            const int height = 12 * picture.height / 350 + 2;
+            const int zoom = 600 * 336 / picture.height; // glyphs of about the same size
+            const std::string read =
+                readScreen(picture.x, top, picture.width * 575 / 640, height, std::max(100, zoom));
+            if (numbersIn(read) == wanted) return wanted;
+            reads += " \"" + read + "\"";
+        }
+        ADD_FAILURE() << "read" << reads;
+        return {};
+    }
+
     std::unique_ptr<ProgramFolder> folder_;
     std::string shot;
+    int windowWidth_ = 0; // of the terminal's window, in pixels
     int display_ = -1;
     std::string xvfb_, xterm_;
 };
@@ -182,12 +210,33 @@ TEST_F(XtermSixel, PictureIsDrawnAtTheLargest4To3SizeCentredAndReads) {
         EXPECT_NEAR(picture.x, (c.windowWidth - picture.width) / 2, c.fontSize) << picture.x;
         // The numbers under the horizontal axis (canvas rows 280 to 289), grown back
         // to their canvas size where the picture is smaller.
-        const int top = picture.y + static_cast<int>(std::ceil(279.6 * picture.height / 350));
-        const int height = 12 * picture.height / 350 + 2;
-        const int zoom = 600 * 336 / picture.height; // glyphs of about the same size
-        const std::string read =
-            readScreen(picture.x, top, picture.width * 575 / 640, height, std::max(100, zoom));
-        EXPECT_EQ(numbersIn(read), (std::vector<std::string>{"-400", "0", "400"})) << read;
+        axisNumbers(picture);
+        if (!xterm_.empty()) runShell("kill " + xterm_);
+        xterm_.clear();
+    }
+}
+
+// kitty (its graphics protocol, anti-aliased pictures) at a small and a large font:
+// the picture in the 4:3 shape, filling the window's width or its height less the key
+// line, centred, its axis numbers read exactly.
+TEST_F(XtermSixel, KittyPictureIsDrawnAtTheLargest4To3SizeAndReads) {
+    if (!haveTool("kitty")) {
+        if (std::getenv("CI") != nullptr) FAIL() << "kitty is not installed (scripts/deps.sh)";
+        GTEST_SKIP() << "kitty is not installed (scripts/deps.sh)";
+    }
+    for (const int fontSize : {8, 14}) {
+        SCOPED_TRACE("font size " + std::to_string(fontSize));
+        const Box panel = panelIn(
+            "LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=" + std::to_string(fontSize) +
+                " -o remember_window_size=no -o initial_window_width=80c "
+                "-o initial_window_height=25c -o window_padding_width=0",
+            "#555555");
+        const Box picture = pictureOf(panel);
+        EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
+        ASSERT_GT(windowWidth_, 0);
+        EXPECT_NEAR(picture.x, (windowWidth_ - picture.width) / 2, fontSize) << picture.x;
+        EXPECT_GT(picture.width, windowWidth_ * 3 / 4) << "the picture fills the window";
+        axisNumbers(picture);
         if (!xterm_.empty()) runShell("kill " + xterm_);
         xterm_.clear();
     }
