@@ -11,7 +11,6 @@
 #include "bgi/font_registry.h"
 #include "bgi/graphics.h"
 #include "bgi/png_writer.h"
-#include "bgi/replayed_picture.h"
 #include "bgi/scaled_png_writer.h"
 #include "bgi/stroke_font.h"
 #include "cli/command.h"
@@ -73,8 +72,10 @@ Graph paperGraph(const Graph& screen, bool bw) {
     Graph paper;
     paper.drawing = plot::onPaper(screen.drawing, !bw);
     paper.palette = plot::paperPalette();
-    paper.canvas = bgi::replayInPalette(paper.drawing, paper.palette,
-                                        {screen.canvas.width(), screen.canvas.height()});
+    // The screen's pixels in their paper colours.
+    paper.canvas = bgi::Canvas(screen.canvas.width(), screen.canvas.height());
+    const bgi::FontRegistry noFonts;
+    bgi::Graphics(paper.canvas, noFonts).replay(paper.drawing);
     return paper;
 }
 

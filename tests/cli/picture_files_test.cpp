@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -388,6 +389,107 @@ TEST_F(PictureFiles, PaperPicturesAreDarkOnWhiteWithoutTheKeyPrompt) {
             EXPECT_GT(ink, all / 200) << what << ": black axes and texts";
             EXPECT_GT(red, all / 2000) << what << ": the first curve";
         }
+}
+
+// The numbers in a text, in order, a dash read apart from its digits joined to them.
+std::vector<std::string> numbersIn(std::string text) {
+    for (const std::string dash : {"\u2014", "\u2013", "- "})
+        for (std::size_t at; (at = text.find(dash)) != std::string::npos;)
+            text.replace(at, dash.size(), "-");
+    std::vector<std::string> found;
+    std::string current;
+    for (char c : text + " ") {
+        const bool part = std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+                          (c == '-' && current.empty());
+        if (part) {
+            current += c;
+        } else {
+            if (!current.empty() && current != "-" && current != ".") found.push_back(current);
+            current.clear();
+        }
+    }
+    return found;
+}
+
+// A paper picture of the regulation plot read by the OCR engine as its readers' programs
+// show it, at a small and a large size: the legends and the angle axis's numbers come
+// back exactly.
+TEST_F(PictureFiles, PaperLegendsAndAxisNumbersReadExactlyAtEverySize) {
+    const std::vector<std::string> run = {"regul", "--current", "100"};
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p.svg"), "--paper"})).exitCode, 0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p.pdf"), "--paper", "--page", "fit"})).exitCode,
+              0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p1.png"), "--paper"})).exitCode, 0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p3.png"), "--paper", "--scale", "3"})).exitCode,
+              0);
+    const struct {
+        std::string what;
+        std::string rasterise; // writes raster.png; empty: `png` as it is
+        std::string png;
+        int width; // of the raster
+        int height;
+    } cases[] = {
+        {"SVG at 640", "rsvg-convert -w 640 -b white -o {raster} {svg}", "", 640, 480},
+        {"SVG at 1280", "rsvg-convert -w 1280 -b white -o {raster} {svg}", "", 1280, 960},
+        {"PDF at 72 dpi", "pdftoppm -png -r 72 -singlefile {pdf} {stem}", "", 640, 480},
+        {"PDF at 144 dpi", "pdftoppm -png -r 144 -singlefile {pdf} {stem}", "", 1280, 960},
+        {"PNG of the screen", "", "p1.png", 640, 350},
+        {"PNG at scale 3", "", "p3.png", 1920, 1440},
+    };
+    for (const auto& c : cases) {
+        std::string raster = file("raster.png");
+        if (c.rasterise.empty()) {
+            raster = file(c.png);
+        } else {
+            std::string command = c.rasterise;
+            const std::pair<std::string, std::string> names[] = {
+                {"{raster}", shellQuote(raster)},
+                {"{svg}", shellQuote(file("p.svg"))},
+                {"{pdf}", shellQuote(file("p.pdf"))},
+                {"{stem}", shellQuote(file("raster"))}};
+            for (const auto& [name, value] : names)
+                if (const auto at = command.find(name); at != std::string::npos)
+                    command.replace(at, name.size(), value);
+            int status = -1;
+            shell(command, &status);
+            ASSERT_EQ(status, 0) << c.what << ": " << command;
+        }
+        // The box in canvas pixels, cut from the raster, scaled to the same glyph size
+        // at every raster size (`percent` of the canvas's) and smoothed, read as one block or one
+        // line of numbers and their unit.
+        auto read = [&](double left, double top, double right, double bottom, int mode,
+                        int percent) {
+            const double sx = c.width / 640.0, sy = c.height / 350.0;
+            const int zoom = static_cast<int>(percent / sx);
+            // Rows grown to the 4:3 shape where the raster has the screen's 350.
+            const int zoomY = static_cast<int>(zoom * (c.width * 0.75) / c.height);
+            const std::string command =
+                "convert " + shellQuote(raster) + " -crop " +
+                std::to_string(static_cast<int>((right - left) * sx)) + "x" +
+                std::to_string(static_cast<int>((bottom - top) * sy)) + "+" +
+                std::to_string(static_cast<int>(left * sx)) + "+" +
+                std::to_string(static_cast<int>(std::ceil(top * sy))) +
+                " +repage -colorspace gray -threshold 80% -filter point -resize " +
+                std::to_string(zoom) + "%x" + std::to_string(zoomY) +
+                "% -blur 0x3 -threshold 60% -bordercolor white -border 20 " +
+                shellQuote(file("cut.png")) + " && OMP_THREAD_LIMIT=1 tesseract " +
+                shellQuote(file("cut.png")) + " stdout --psm " + std::to_string(mode) +
+                " -l eng -c tessedit_char_whitelist=0123456789.-A";
+            return shell(command);
+        };
+        // The screen's own pixels (strokes on whole pixels) read best a little larger.
+        const std::string legends = read(555, 65, 640, 165, 6, c.height == 350 ? 600 : 400);
+        EXPECT_EQ(numbersIn(legends), (std::vector<std::string>{"1480", "592", "19.68", "100"}))
+            << c.what << ": \"" << legends << "\"";
+        bool axisRead = false;
+        std::string axis;
+        for (const double top : {280.0, 281.0})
+            if (!axisRead) {
+                axis = read(2, top, 560, top + 11, 7, 600); // a lone 0 needs it larger
+                axisRead = numbersIn(axis) == std::vector<std::string>{"0", "180"};
+            }
+        EXPECT_TRUE(axisRead) << c.what << ": \"" << axis << "\"";
+    }
 }
 
 TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {

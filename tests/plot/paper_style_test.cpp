@@ -6,6 +6,8 @@
 
 #include "plot/graph_painter.h"
 #include "plot/paper_style.h"
+#include "plot/plot_factory.h"
+#include "plot_fixture.h"
 
 using namespace tolv;
 
@@ -88,6 +90,34 @@ TEST(PaperStyle, ItemsTakeTheirPaperColours) {
                 item);
         EXPECT_EQ(colours, c.colours) << (c.ColorsOn ? "colour" : "black and white");
     }
+}
+
+class PaperCanvas : public plot::test_support::PlotFixture {};
+
+// The screen's picture of every plot, colour and black and white, drawn again from its
+// recording gives the same pixels: the picture for paper is the screen's own pixels in
+// the paper's colours.
+TEST_F(PaperCanvas, ReplayedDrawingGivesTheScreensPixels) {
+    const engine::TGraphSelect selections[] = {
+        {engine::gsOut, 0},
+        {engine::gsEnerg, engine::gsEnergKPD},
+        {engine::gsEnerg, engine::gsEnergFromU},
+        {engine::gsAdjust, engine::gsAdjustFromAngle},
+        {engine::gsAdjust, engine::gsAdjustFromVoltage},
+    };
+    for (const auto& select : selections)
+        for (const bool colours : {true, false}) {
+            state_.run.GraphSelect = select;
+            bgi::Drawing drawing;
+            graphics_.record(&drawing);
+            ASSERT_TRUE(plot::drawGraphOnce(state_, unit_, graphics_, colours, false));
+            graphics_.record(nullptr);
+            bgi::Canvas again;
+            bgi::Graphics(again, graphics_.fonts()).replay(drawing);
+            EXPECT_TRUE(again == canvas_)
+                << int(select.main) << "/" << int(select.sub) << (colours ? " colour" : " bw")
+                << "; picture written to " << savePicture();
+        }
 }
 
 } // namespace
