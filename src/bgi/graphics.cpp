@@ -94,7 +94,10 @@ void Graphics::clearDevice() {
     canvas_.clear(0);
     // What was drawn before is all covered: the record starts again, so that a
     // picture drawn again and again does not grow.
-    if (drawing_) drawing_->items.assign(1, DrawnClear{0});
+    if (drawing_) {
+        drawing_->items.assign(1, DrawnClear{0});
+        drawing_->labels.clear();
+    }
     position_ = {0, 0};
 }
 
@@ -256,6 +259,7 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
     };
     long long pen = 0;
     ++texts_;
+    if (drawing_) drawing_->labels.push_back({x, y, colour_, std::string(cp866)});
     for (unsigned char c : cp866) {
         const StrokeFont::Glyph* g = font->glyph(c);
         if (g == nullptr) g = font->glyph('?');

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "bgi/braille_renderer.h"
 #include "bgi/half_block_renderer.h"
 #include "bgi/kitty_encoder.h"
 #include "bgi/picture_fit.h"
@@ -138,8 +139,14 @@ void TerminalDisplay::draw() {
     const bool notice = !notice_.empty();
     if (kind_ == Kind::blocks) {
         const int rows = std::max(1, size.rows - (notice ? 2 : 1));
-        out += HalfBlockRenderer::render(*shown_, palette_, size.columns, rows, terminalColours(),
-                                         notice ? 2 : 1);
+        // With the drawing, Braille dots and the texts as text; else half blocks.
+        std::string cells = drawing_
+                                ? BrailleRenderer::render(*drawing_, palette_, size.columns, rows,
+                                                          terminalColours(), notice ? 2 : 1)
+                                : std::string();
+        out += !cells.empty() ? cells
+                              : HalfBlockRenderer::render(*shown_, palette_, size.columns, rows,
+                                                          terminalColours(), notice ? 2 : 1);
     } else {
         const PixelSize window = windowPixels(size);
         const PixelSize cell = {size.columns > 0 ? window.width / size.columns : 0,

@@ -36,7 +36,8 @@ public:
     void show(const Canvas& canvas, const Palette& palette) override;
     // Sixel and kitty pictures are drawn again from the drawing at the largest 4:3
     // size that fits the room, whatever the size (sixel in the palette's colours,
-    // kitty anti-aliased); half blocks use the canvas.
+    // kitty anti-aliased); without pixel graphics the drawing is shown in Braille dots
+    // with its texts as text (BrailleRenderer).
     void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;

@@ -39,7 +39,9 @@ bgi::Palette paperPalette() {
 }
 
 bgi::Drawing onPaper(const bgi::Drawing& screen, bool ColorsOn) {
-    bgi::Drawing paper{screen.width, screen.height, {}};
+    bgi::Drawing paper{screen.width, screen.height, {}, screen.labels};
+    for (bgi::DrawnLabel& label : paper.labels)
+        if (label.colour == kTitle) label.colour = kInk;
     paper.items.reserve(screen.items.size());
     for (const bgi::DrawnItem& item : screen.items) {
         if (std::holds_alternative<bgi::DrawnClear>(item)) {
