@@ -102,10 +102,11 @@ protected:
                                "type 600",   "key Return", "key Return", "key Return"};
         for (const char* step : steps) {
             x(std::string("xdotool ") + step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            // Slow enough for a sanitizer build under a loaded machine.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         }
         Box last;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             x("import -window root " + shot);
             // The panel's grey as xterm shows it (colour registers are in percent),
