@@ -175,7 +175,7 @@ TEST_P(SignalTest, GivesTheTerminalBack) {
         ASSERT_TRUE(t.waitUntil([&] {
             const std::string s = t.screen();
             return s.find("Текущая информация") == std::string::npos &&
-                   s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
+                   s.find("ENTER - продолжение") != std::string::npos;
         })) << t.screen();
     } else {
         t.keys("F5");
