@@ -30,7 +30,7 @@ ln -sfn /usr/include/CLI "$work/include/CLI"
 ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
 
 # What the browser cannot have: cairo, libpng, SDL (its pictures come from web/).
-excluded='^src/bgi/(cairo_output|png_writer|scaled_png_writer|sdl_display)\.cpp$|/main\.cpp$'
+excluded='^src/bgi/(cairo_output|png_writer|scaled_png_writer|sdl_display|kitty_encoder)\.cpp$|/main\.cpp$'
 layers=(text os engine bgi plot cli web)
 
 {

@@ -11,7 +11,7 @@ packages=(
     dpkg-dev lintian man-db
     libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils librsvg2-bin
     tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus imagemagick xterm ngspice
-    xdotool x11-utils fonts-dejavu-core
+    xdotool x11-utils fonts-dejavu-core kitty
     jq gnuplot-nox
     emscripten nodejs chromium
 )

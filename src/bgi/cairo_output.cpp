@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "bgi/dynamic_library.h"
 #include "text/utf8_text.h"
@@ -50,6 +52,7 @@ namespace {
     X(cairo_set_line_width)                                                                        \
     X(cairo_set_line_cap)                                                                          \
     X(cairo_set_line_join)                                                                         \
+    X(cairo_set_antialias)                                                                         \
     X(cairo_set_dash)                                                                              \
     X(cairo_show_page)                                                                             \
     X(cairo_select_font_face)                                                                      \
@@ -201,10 +204,23 @@ public:
         : c_(c), cr_(cr), drawing_(drawing), palette_(palette) {}
 
     // Draws the picture into the rectangle of width x height at (x, y), in user units.
-    void run(double x, double y, double width, double height) {
+    // `pixels`: user units are device pixels, and no line or stroke is drawn thinner
+    // than one of them, so that a picture drawn smaller than its canvas loses none.
+    void run(double x, double y, double width, double height, bool pixels = false) {
         c_.cairo_save(cr_);
         c_.cairo_translate(cr_, x, y);
-        c_.cairo_scale(cr_, width / drawing_.width, height / drawing_.height);
+        const double sx = width / drawing_.width, sy = height / drawing_.height;
+        c_.cairo_scale(cr_, sx, sy);
+        if (pixels) {
+            minWidth_ = std::max(1.0, 1.0 / std::min(sx, sy));
+            // Texts come out a little larger than on the canvas the smaller the
+            // picture is, up to a quarter at half the canvas's width: pixels drawn off
+            // the canvas's grid need more of them for a glyph to keep its shape.
+            const double extra = 1 + std::clamp((1 - sx) / 2, 0.0, 0.25);
+            if (sx < 1 || sy < 1)
+                // Across only: grown higher too, the lines of a title run together.
+                sizeTexts(std::max(1.0, extra / sx), std::max(1.0, 1 / sy));
+        }
         c_.cairo_rectangle(cr_, 0, 0, drawing_.width, drawing_.height);
         c_.cairo_clip(cr_);
         for (const DrawnItem& item : drawing_.items) std::visit([this](auto& i) { draw(i); }, item);
@@ -214,6 +230,75 @@ public:
     }
 
 private:
+    // A text drawn smaller than the canvas has it loses its glyphs' shapes: each text
+    // keeps its canvas size instead, grown about the middle of its box and moved back
+    // inside the picture where it would stand out of it. Texts written one after
+    // another on one line (a title of several pieces, a number and its unit) grow as
+    // one, so that they do not run into each other.
+    struct Box {
+        double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    };
+    struct TextPlace {
+        double cx = 0, cy = 0; // the middle of the line's box
+        double gx = 1, gy = 1; // growth
+        double dx = 0, dy = 0; // the box's move
+    };
+
+    void sizeTexts(double gx, double gy) {
+        std::map<int, Box> boxes;
+        for (const DrawnItem& item : drawing_.items) {
+            const auto* stroke = std::get_if<DrawnStroke>(&item);
+            if (stroke == nullptr || stroke->text == 0) continue;
+            Box& b = boxes[stroke->text];
+            for (const auto& p : stroke->points) {
+                b.left = std::min(b.left, p.x);
+                b.right = std::max(b.right, p.x);
+                b.top = std::min(b.top, p.y);
+                b.bottom = std::max(b.bottom, p.y);
+            }
+        }
+        std::vector<std::pair<Box, std::vector<int>>> lines;
+        for (const auto& [id, b] : boxes) {
+            if (!lines.empty()) {
+                Box& line = lines.back().first;
+                const bool sameRow = b.top < line.bottom + 1 && b.bottom > line.top - 1;
+                const double gap = b.left - line.right;
+                // Up to a few blanks apart, in the size of the taller one.
+                const double blanks = 2.5 * std::max(b.bottom - b.top, line.bottom - line.top);
+                if (sameRow && gap > -3 && gap < blanks) {
+                    line = {std::min(line.left, b.left), std::min(line.top, b.top),
+                            std::max(line.right, b.right), std::max(line.bottom, b.bottom)};
+                    lines.back().second.push_back(id);
+                    continue;
+                }
+            }
+            lines.push_back({b, {id}});
+        }
+        auto into = [](double centre, double half, double size) {
+            if (2 * half >= size) return size / 2;
+            return std::clamp(centre, half, size - half);
+        };
+        for (const auto& [b, ids] : lines) {
+            TextPlace t;
+            const double width = b.right - b.left + 2, height = b.bottom - b.top + 2;
+            t.gx = std::max(1.0, std::min(gx, (drawing_.width - 2) / width));
+            t.gy = std::max(1.0, std::min(gy, (drawing_.height - 2) / height));
+            t.cx = (b.left + b.right) / 2;
+            t.cy = (b.top + b.bottom) / 2;
+            t.dx = into(t.cx, width / 2 * t.gx, drawing_.width) - t.cx;
+            t.dy = into(t.cy, height / 2 * t.gy, drawing_.height) - t.cy;
+            for (int id : ids) texts_[id] = t;
+        }
+    }
+
+    DrawnStroke::Point placed(const DrawnStroke& stroke, DrawnStroke::Point p) const {
+        if (stroke.text == 0 || texts_.empty()) return p;
+        const auto found = texts_.find(stroke.text);
+        if (found == texts_.end()) return p;
+        const TextPlace& t = found->second;
+        return {t.cx + t.dx + (p.x - t.cx) * t.gx, t.cy + t.dy + (p.y - t.cy) * t.gy};
+    }
+
     // Consecutive items of one kind and colour are drawn as one path.
     enum class Batch { none, bars, lines, strokes };
 
@@ -226,12 +311,12 @@ private:
         if (batch == Batch::lines) {
             c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
             c_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-            c_.cairo_set_line_width(cr_, 1);
+            c_.cairo_set_line_width(cr_, minWidth_);
         } else if (batch == Batch::strokes) {
             // Glyph strokes: one pixel wide with round ends, so that dots show.
             c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
             c_.cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-            c_.cairo_set_line_width(cr_, 1);
+            c_.cairo_set_line_width(cr_, minWidth_);
         }
     }
 
@@ -311,7 +396,7 @@ private:
             flush();
             setColour(line.colour);
             c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-            c_.cairo_set_line_width(cr_, line.width);
+            c_.cairo_set_line_width(cr_, std::max<double>(line.width, minWidth_));
             const Dashes d = dashesOf(line.pattern, step);
             // The pattern's phase where the visible part starts, within one period.
             const double phase = std::fmod(d.offset + static_cast<double>(line.phase & 15) * step +
@@ -319,7 +404,7 @@ private:
                                            16 * step);
             c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()), phase);
         }
-        c_.cairo_set_line_width(cr_, line.width);
+        c_.cairo_set_line_width(cr_, std::max<double>(line.width, minWidth_));
         c_.cairo_move_to(cr_, x0 + t0 * ex, y0 + t0 * ey);
         c_.cairo_line_to(cr_, x0 + t1 * ex, y0 + t1 * ey);
         if (line.pattern != 0xFFFF) {
@@ -330,13 +415,16 @@ private:
 
     void draw(const DrawnStroke& stroke) {
         if (stroke.points.empty()) return;
-        setClip(stroke.clip);
+        // A grown text is not held in by the clip its canvas size kept it in.
+        setClip(texts_.empty() ? stroke.clip : std::nullopt);
         begin(Batch::strokes, stroke.colour);
-        c_.cairo_move_to(cr_, stroke.points.front().x, stroke.points.front().y);
-        if (stroke.points.size() == 1)
-            c_.cairo_line_to(cr_, stroke.points.front().x, stroke.points.front().y);
-        for (std::size_t i = 1; i < stroke.points.size(); ++i)
-            c_.cairo_line_to(cr_, stroke.points[i].x, stroke.points[i].y);
+        const DrawnStroke::Point first = placed(stroke, stroke.points.front());
+        c_.cairo_move_to(cr_, first.x, first.y);
+        if (stroke.points.size() == 1) c_.cairo_line_to(cr_, first.x, first.y);
+        for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+            const DrawnStroke::Point p = placed(stroke, stroke.points[i]);
+            c_.cairo_line_to(cr_, p.x, p.y);
+        }
     }
 
     const CairoApi& c_;
@@ -346,6 +434,8 @@ private:
     Batch batch_ = Batch::none;
     std::uint8_t colour_ = 0;
     std::optional<ClipRect> clip_;
+    double minWidth_ = 1;                      // the thinnest line, in canvas pixels
+    std::unordered_map<int, TextPlace> texts_; // by text number, when texts are grown
 };
 
 // The size of the drawing in the 4:3 shape, `width` units wide.
@@ -487,7 +577,29 @@ os::Result<> renderImageRows(const Drawing& drawing, const Palette& palette, int
                     SurfaceCloser{c});
     Context cr(c->cairo_create(surface.get()), ContextCloser{c});
     // The band's rows are those of the whole picture moved up by `top`.
-    Replay(*c, cr.get(), drawing, palette).run(0, -top, size.width, size.height);
+    Replay(*c, cr.get(), drawing, palette).run(0, -top, size.width, size.height, true);
+    c->cairo_surface_flush(surface.get());
+    const cairo_status_t status = c->cairo_status(cr.get());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return os::failure(std::string("cairo: ") + c->cairo_status_to_string(status));
+    return os::done();
+}
+
+os::Result<> renderImage(const Drawing& drawing, const Palette& palette, ImageSize size,
+                         Smoothing smoothing, std::uint32_t* pixels, int stride) {
+    if (size.width < 1 || size.height < 1 || size.width > 16384 || size.height > 16384)
+        return os::failure("picture size " + std::to_string(size.width) + " x " +
+                           std::to_string(size.height) + " is not 1 to 16384 a side");
+    const auto api = cairo();
+    if (!api) return api.failure();
+    const CairoApi* c = *api;
+    Surface surface(c->cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                           CAIRO_FORMAT_RGB24, size.width,
+                                                           size.height, stride),
+                    SurfaceCloser{c});
+    Context cr(c->cairo_create(surface.get()), ContextCloser{c});
+    if (smoothing == Smoothing::none) c->cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    Replay(*c, cr.get(), drawing, palette).run(0, 0, size.width, size.height, true);
     c->cairo_surface_flush(surface.get());
     const cairo_status_t status = c->cairo_status(cr.get());
     if (status != CAIRO_STATUS_SUCCESS)

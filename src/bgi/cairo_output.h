@@ -59,6 +59,14 @@ ImageSize scaledImageSize(const Drawing& drawing, int scale);
 os::Result<> renderImageRows(const Drawing& drawing, const Palette& palette, int scale, int top,
                              int rows, std::uint32_t* pixels, int stride);
 
+// Draws the whole picture into `size` pixels (any size and shape; 1 ... 16384 a side),
+// anti-aliased or, with Smoothing::none, in the palette's colours only; lines and
+// glyph strokes are never thinner than one pixel, so a picture smaller than its
+// canvas keeps every stroke. Same pixel format as renderImageRows.
+enum class Smoothing { antialiased, none };
+os::Result<> renderImage(const Drawing& drawing, const Palette& palette, ImageSize size,
+                         Smoothing smoothing, std::uint32_t* pixels, int stride);
+
 // One block of a report, laid out from the top of the page downwards.
 struct ReportBlock {
     enum class Kind {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bgi/canvas.h"
+#include "bgi/drawing.h"
 #include "bgi/palette.h"
 
 namespace tolv::bgi {
@@ -17,6 +18,12 @@ public:
     virtual std::string name() const = 0;
     // Shows the canvas in the palette's colours, replacing what was shown.
     virtual void show(const Canvas& canvas, const Palette& palette) = 0;
+    // The same picture with the drawing that made it, for a display that draws it
+    // again at the size it shows it; the others show the canvas.
+    virtual void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) {
+        (void)drawing;
+        show(canvas, palette);
+    }
     // Waits for the next key code (see key_codes.h). A display that can give no more
     // keys (window closed, input ended) reads as Enter, so key loops always end.
     virtual int readKey() = 0;

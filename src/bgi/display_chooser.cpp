@@ -10,6 +10,16 @@ namespace tolv::bgi {
 
 namespace {
 
+// The texts the user reads on the screen, in the screen's language (UTF-8).
+namespace texts {
+constexpr const char* kUnknown = ": такого вывода графики нет (есть sdl, kitty, sixel, blocks); "
+                                 "выбран первый подходящий";
+constexpr const char* kSdl = ": окно SDL не открылось";
+constexpr const char* kKitty = ": терминал не отвечает на запрос графики kitty";
+constexpr const char* kSixel = ": терминал не сообщает о графике sixel";
+constexpr const char* kBlocks = ": терминал не открылся";
+} // namespace texts
+
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -58,15 +68,34 @@ DisplayChooser::Plan DisplayChooser::plan(const Environment& environment) {
             if (a != b) result.attempts.push_back(a);
         return result;
     }
-    result.note =
-        "TOLV_GRAPHICS=" + forced + " is not one of sdl, kitty, sixel, blocks; choosing by itself";
+    result.note = "TOLV_GRAPHICS=" + forced + texts::kUnknown;
     result.attempts = automatic;
     return result;
+}
+
+std::string DisplayChooser::forcedNotice(const std::string& forced, Backend backend) {
+    const char* why = texts::kBlocks;
+    switch (backend) {
+    case Backend::sdl:
+        why = texts::kSdl;
+        break;
+    case Backend::kitty:
+        why = texts::kKitty;
+        break;
+    case Backend::sixel:
+        why = texts::kSixel;
+        break;
+    case Backend::blocks:
+        break;
+    }
+    return "TOLV_GRAPHICS=" + forced + why;
 }
 
 DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
     const Plan chosen = plan(environment);
     Result result;
+    // An unknown value is named on the screen that is shown instead.
+    result.notice = chosen.note;
     std::string reasons = chosen.note;
     for (std::size_t i = 0; i < chosen.attempts.size(); ++i) {
         const Backend backend = chosen.attempts[i];
@@ -104,7 +133,7 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         // The backend asked for by name, or the window a display was set for, did not
         // open: the one shown says why.
         if (i == 0 && !environment.forced.empty() && chosen.note.empty())
-            result.notice = "TOLV_GRAPHICS=" + environment.forced + ": " + error;
+            result.notice = forcedNotice(environment.forced, backend);
         else if (i == 0 && backend == Backend::sdl)
             result.notice = "sdl: " + error;
         if (!reasons.empty()) reasons += "; ";

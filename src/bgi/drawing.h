@@ -10,6 +10,7 @@
 // A primitive drawn with a clip rectangle shows only inside it, as on the canvas.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -49,14 +50,26 @@ struct DrawnStroke {
     std::vector<Point> points;
     std::uint8_t colour = 15;
     std::optional<ClipRect> clip;
+    // The strokes of one text share this number (counted from 1 in a drawing; 0: none),
+    // so that a replay can size a text as a whole.
+    int text = 0;
 };
 
 using DrawnItem = std::variant<DrawnClear, DrawnLine, DrawnBar, DrawnStroke>;
+
+// A text as written: its box's top-left corner, colour and code page 866 bytes, for
+// a display that writes texts in character cells instead of drawing their strokes.
+struct DrawnLabel {
+    int x = 0, y = 0;
+    std::uint8_t colour = 15;
+    std::string cp866;
+};
 
 struct Drawing {
     int width = 640; // the canvas the picture was drawn on, in pixels
     int height = 350;
     std::vector<DrawnItem> items;
+    std::vector<DrawnLabel> labels; // every text, in the order written
 };
 
 } // namespace tolv::bgi

@@ -27,6 +27,8 @@ GraphScreen::Opened GraphScreen::open(const std::filesystem::path& driverDir,
 GraphScreen::GraphScreen(DriverFile driver, const FontRegistry& fonts,
                          std::unique_ptr<Display> display)
     : driver_(std::move(driver)), canvas_(driver_.width(), driver_.height()),
-      graphics_(canvas_, fonts), display_(std::move(display)) {}
+      graphics_(canvas_, fonts), display_(std::move(display)) {
+    graphics_.record(&drawing_);
+}
 
 } // namespace tolv::bgi

@@ -39,7 +39,9 @@ public:
     const Palette& palette() const { return driver_.palette(); }
     Display& display() { return *display_; }
 
-    void show() { display_->show(canvas_, driver_.palette()); }
+    void show() { display_->showDrawing(canvas_, drawing_, driver_.palette()); }
+    // What the graphics drew since the screen was last cleared.
+    const Drawing& drawing() const { return drawing_; }
     int readKey() { return display_->readKey(); }
     void discardKeys() { display_->discardKeys(); }
     void setKeyHelp(const std::string& cp866) { display_->setKeyHelp(cp866); }
@@ -49,6 +51,7 @@ private:
 
     DriverFile driver_;
     Canvas canvas_;
+    Drawing drawing_;
     Graphics graphics_;
     std::unique_ptr<Display> display_;
 };

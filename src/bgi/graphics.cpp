@@ -52,9 +52,52 @@ void Graphics::recordLine(int x1, int y1, int x2, int y2, long long phase) {
         drawing_->items.push_back(DrawnLine{x1, y1, x2, y2, colour_, pattern_, phase, 1, clip_});
 }
 
+void Graphics::replay(const Drawing& drawing) {
+    Drawing* recording = drawing_;
+    const std::uint8_t colour = colour_, fill = fillColour_;
+    const std::optional<ClipRect> clip = clip_;
+    drawing_ = nullptr;
+    for (const DrawnItem& item : drawing.items) {
+        if (const auto* c = std::get_if<DrawnClear>(&item)) {
+            canvas_.clear(c->colour);
+        } else if (const auto* l = std::get_if<DrawnLine>(&item)) {
+            colour_ = l->colour;
+            clip_ = l->clip;
+            drawLine(l->x1, l->y1, l->x2, l->y2, l->pattern, l->phase);
+        } else if (const auto* b = std::get_if<DrawnBar>(&item)) {
+            fillColour_ = b->colour;
+            clip_ = b->clip;
+            bar(b->left, b->top, b->right, b->bottom);
+        } else if (const auto* s = std::get_if<DrawnStroke>(&item)) {
+            colour_ = s->colour;
+            clip_ = s->clip;
+            // As text is drawn: points rounded down, a dot for a lone point.
+            Point last{};
+            for (std::size_t i = 0; i < s->points.size(); ++i) {
+                const Point here{static_cast<int>(std::floor(s->points[i].x)),
+                                 static_cast<int>(std::floor(s->points[i].y))};
+                if (i == 0)
+                    putPixel(here.x, here.y);
+                else
+                    drawLine(last.x, last.y, here.x, here.y, 0xFFFF);
+                last = here;
+            }
+        }
+    }
+    drawing_ = recording;
+    colour_ = colour;
+    fillColour_ = fill;
+    clip_ = clip;
+}
+
 void Graphics::clearDevice() {
     canvas_.clear(0);
-    if (drawing_) drawing_->items.push_back(DrawnClear{0});
+    // What was drawn before is all covered: the record starts again, so that a
+    // picture drawn again and again does not grow.
+    if (drawing_) {
+        drawing_->items.assign(1, DrawnClear{0});
+        drawing_->labels.clear();
+    }
     position_ = {0, 0};
 }
 
@@ -215,13 +258,15 @@ int Graphics::drawText(int x, int y, std::string_view cp866) {
         return y + static_cast<int>(std::floor((font->ascent() + units) * sy));
     };
     long long pen = 0;
+    ++texts_;
+    if (drawing_) drawing_->labels.push_back({x, y, colour_, std::string(cp866)});
     for (unsigned char c : cp866) {
         const StrokeFont::Glyph* g = font->glyph(c);
         if (g == nullptr) g = font->glyph('?');
         if (g == nullptr) continue;
         bool penDown = false;
         Point last{};
-        DrawnStroke stroke{{}, colour_, clip_};
+        DrawnStroke stroke{{}, colour_, clip_, texts_};
         auto keepStroke = [&] {
             if (drawing_ && !stroke.points.empty()) drawing_->items.push_back(stroke);
             stroke.points.clear();

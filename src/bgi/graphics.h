@@ -86,6 +86,12 @@ public:
     // which must outlive the recording; its size becomes the canvas's.
     void record(Drawing* drawing);
 
+    // Draws a recorded drawing on the canvas by the same pixel rules it was recorded
+    // with, so that a drawing of the same size gives the same pixels (a drawing whose
+    // colours were changed, the same pixels in those colours). Neither recorded nor
+    // changing the drawing state.
+    void replay(const Drawing& drawing);
+
     // Fills the canvas with colour 0 and puts the current position at (0, 0).
     void clearDevice();
 
@@ -153,6 +159,7 @@ private:
     std::uint8_t fillColour_ = 15;
     Point position_{};
     int font_ = FontRegistry::kNoFont;
+    int texts_ = 0; // texts recorded
     int charSize_ = 1;
     int multX_ = 1, divX_ = 1, multY_ = 1, divY_ = 1;
 };

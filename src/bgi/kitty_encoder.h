@@ -6,6 +6,7 @@
 
 #include "bgi/canvas.h"
 #include "bgi/palette.h"
+#include "bgi/replayed_picture.h"
 
 namespace tolv::bgi {
 
@@ -15,6 +16,8 @@ public:
 
     // The escape sequences that show the picture; empty when it cannot be encoded.
     static std::string encode(const Canvas& canvas, const Palette& palette);
+    // The same for an RGB picture, sent as zlib-compressed 24-bit pixels.
+    static std::string encode(const RgbPicture& picture);
     static std::string base64(const std::string& bytes);
 };
 

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "bgi/dynamic_library.h"
 #include "bgi/key_codes.h"
+#include "bgi/replayed_picture.h"
 #include "text/cp866.h"
 
 namespace tolv::bgi {
@@ -40,6 +42,7 @@ namespace {
     X(SDL_RenderCopy)                                                                              \
     X(SDL_RenderPresent)                                                                           \
     X(SDL_RenderReadPixels)                                                                        \
+    X(SDL_GetRendererOutputSize)                                                                   \
     X(SDL_CreateTexture)                                                                           \
     X(SDL_DestroyTexture)                                                                          \
     X(SDL_LockTexture)                                                                             \
@@ -131,6 +134,11 @@ struct SdlDisplay::Impl {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     int scale = 1;
+    // What is shown: the canvas (scaled by a whole factor) or the drawing drawn again.
+    std::optional<Canvas> canvas;
+    std::optional<Drawing> drawing;
+    Palette palette;
+    SDL_Rect target{0, 0, 0, 0}; // where the texture goes in the window
     bool closed = false;
     // The keypad's "+" and "-" also arrive as text; that text is not a second key.
     char keypadText = 0;
@@ -150,9 +158,75 @@ struct SdlDisplay::Impl {
         if (texture == nullptr) return;
         sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         sdl.SDL_RenderClear(renderer);
-        SDL_Rect target{0, 0, textureWidth * scale, textureHeight * scale};
         sdl.SDL_RenderCopy(renderer, texture, nullptr, &target);
         sdl.SDL_RenderPresent(renderer);
+    }
+
+    // A streaming texture of the size, made anew when the size changes.
+    bool textureOf(int width, int height) {
+        if (texture != nullptr && textureWidth == width && textureHeight == height) return true;
+        if (texture != nullptr) sdl.SDL_DestroyTexture(texture);
+        texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        textureWidth = width;
+        textureHeight = height;
+        return texture != nullptr;
+    }
+
+    // Copies rows of 0x00RRGGBB numbers into the texture.
+    bool fill(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (sdl.SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+        for (int y = 0; y < height; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
+        }
+        sdl.SDL_UnlockTexture(texture);
+        return true;
+    }
+
+    // The window's drawable size in pixels.
+    PixelSize outputSize() const {
+        int w = 0, h = 0;
+        if (sdl.SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {640 * scale, 350 * scale};
+        return {w, h};
+    }
+
+    // Draws what is shown into the texture for the window's present size: the drawing
+    // at the largest 4:3 size that fits where that is at least 640 x 480, else the
+    // canvas's own pixels by the largest whole factor that fits.
+    void update() {
+        if (!canvas) return;
+        const PixelSize window = outputSize();
+        const PixelSize fitted = fourByThree(window);
+        if (drawing && fitted.height >= 480) {
+            const RgbPicture drawn = replaySmooth(*drawing, palette, fitted);
+            if (drawn.width > 0 && textureOf(drawn.width, drawn.height) &&
+                fill(drawn.width, drawn.height, [&drawn](int x, int y) {
+                    return drawn.pixels[static_cast<std::size_t>(y) * drawn.width + x];
+                })) {
+                target = {(window.width - drawn.width) / 2, (window.height - drawn.height) / 2,
+                          drawn.width, drawn.height};
+                return;
+            }
+        }
+        std::uint32_t rgb[Palette::kColours];
+        for (int c = 0; c < Palette::kColours; ++c)
+            rgb[c] = (static_cast<std::uint32_t>(palette[c].red) << 16) |
+                     (static_cast<std::uint32_t>(palette[c].green) << 8) | palette[c].blue;
+        const Canvas& shown = *canvas;
+        if (!textureOf(shown.width(), shown.height())) return;
+        const auto& source = shown.pixels();
+        fill(shown.width(), shown.height(), [&](int x, int y) {
+            return rgb[source[static_cast<std::size_t>(y) * shown.width() + x]];
+        });
+        const int factor =
+            std::max(1, std::min(window.width / shown.width(), window.height / shown.height()));
+        const int width = shown.width() * factor, height = shown.height() * factor;
+        target = {std::max(0, (window.width - width) / 2),
+                  std::max(0, (window.height - height) / 2), width, height};
     }
 
     void onKeyDown(const SDL_Keysym& keysym) {
@@ -208,6 +282,7 @@ struct SdlDisplay::Impl {
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 present();
@@ -246,9 +321,12 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libr
     }
     SDL_Rect usable{0, 0, 640, 350};
     if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0) sdl.SDL_GetDisplayBounds(0, &usable);
-    impl->scale = std::max(1, std::min(usable.w / 640, usable.h / 350));
-    impl->window = sdl.SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        640 * impl->scale, 350 * impl->scale, SDL_WINDOW_SHOWN);
+    // The screen's 4:3 shape where twice its width fits; else its 640 x 350 pixels.
+    impl->scale = std::max(1, std::min(usable.w / 640, usable.h / 480));
+    const int height = impl->scale >= 2 ? 480 * impl->scale : 350;
+    impl->window =
+        sdl.SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             640 * impl->scale, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (impl->window == nullptr) {
         return os::failure(std::string("SDL cannot open a window: ") + sdl.SDL_GetError());
     }
@@ -282,31 +360,19 @@ int SdlDisplay::scale() const {
 
 void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
     Impl& d = *impl_;
-    if (d.texture == nullptr || d.textureWidth != canvas.width() ||
-        d.textureHeight != canvas.height()) {
-        if (d.texture != nullptr) d.sdl.SDL_DestroyTexture(d.texture);
-        d.texture =
-            d.sdl.SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    canvas.width(), canvas.height());
-        d.textureWidth = canvas.width();
-        d.textureHeight = canvas.height();
-        if (d.texture == nullptr) return;
-    }
-    std::uint32_t rgb[Palette::kColours];
-    for (int c = 0; c < Palette::kColours; ++c)
-        rgb[c] = (static_cast<std::uint32_t>(palette[c].red) << 16) |
-                 (static_cast<std::uint32_t>(palette[c].green) << 8) | palette[c].blue;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (d.sdl.SDL_LockTexture(d.texture, nullptr, &pixels, &pitch) != 0) return;
-    const auto& source = canvas.pixels();
-    for (int y = 0; y < canvas.height(); ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < canvas.width(); ++x)
-            row[x] = rgb[source[static_cast<std::size_t>(y) * canvas.width() + x]];
-    }
-    d.sdl.SDL_UnlockTexture(d.texture);
+    d.canvas = canvas;
+    d.drawing.reset();
+    d.palette = palette;
+    d.update();
+    d.present();
+}
+
+void SdlDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) {
+    Impl& d = *impl_;
+    d.canvas = canvas;
+    d.drawing = drawing;
+    d.palette = palette;
+    d.update();
     d.present();
 }
 
@@ -401,14 +467,22 @@ void SdlDisplay::simulate(SimulatedInput input) {
     }
 }
 
+SdlDisplay::Area SdlDisplay::shownArea() const {
+    const SDL_Rect& t = impl_->target;
+    return {t.x, t.y, t.w, t.h};
+}
+
 std::optional<Rgb> SdlDisplay::shownPixel(int x, int y) {
     Impl& d = *impl_;
     if (d.texture == nullptr) return std::nullopt;
     d.sdl.SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     d.sdl.SDL_RenderClear(d.renderer);
-    SDL_Rect target{0, 0, d.textureWidth * d.scale, d.textureHeight * d.scale};
-    d.sdl.SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
-    SDL_Rect at{x * d.scale, y * d.scale, 1, 1};
+    d.sdl.SDL_RenderCopy(d.renderer, d.texture, nullptr, &d.target);
+    // The centre of the canvas pixel where the shown picture has it.
+    const int width = d.canvas ? d.canvas->width() : 640,
+              height = d.canvas ? d.canvas->height() : 350;
+    SDL_Rect at{d.target.x + static_cast<int>((x + 0.5) * d.target.w / width),
+                d.target.y + static_cast<int>((y + 0.5) * d.target.h / height), 1, 1};
     std::uint32_t pixel = 0;
     const bool ok =
         d.sdl.SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;

@@ -1,10 +1,13 @@
 #pragma once
-// The graph screen in an SDL2 window titled "Tolv": the canvas scaled by the largest
-// whole factor that fits the display. Keys: F5, F6 (and the other function keys and
-// arrows) as extended keys, Enter and the keypad's Enter, "+" and "-" of the main
-// keys and the keypad, other characters as their code page 866 byte. Closing the
-// window reads as Enter. The only file of the project that includes SDL.h is
-// sdl_display.cpp, and the library itself is loaded only when a window is opened.
+// The graph screen in an SDL2 window titled "Tolv", in the screen's 4:3 shape where
+// twice its width fits the display (else its 640 x 350 pixels). The window may be
+// resized: the drawing is drawn again, anti-aliased, at the largest 4:3 size that
+// fits it, down to 640 x 480; below that, and for a canvas without its drawing, the
+// canvas is shown by the largest whole factor that fits. Keys: F5, F6 (and the other
+// function keys and arrows) as extended keys, Enter and the keypad's Enter, "+" and
+// "-" of the main keys and the keypad, other characters as their code page 866 byte.
+// Closing the window reads as Enter. The only file of the project that includes SDL.h
+// is sdl_display.cpp, and the library itself is loaded only when a window is opened.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@ public:
 
     std::string name() const override { return "sdl"; }
     void show(const Canvas& canvas, const Palette& palette) override;
+    void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
     // The next key when one comes within `timeoutMs`; Enter once the window is closed.
@@ -54,9 +58,15 @@ public:
         close
     };
     void simulate(SimulatedInput input);
-    // For tests: the colour the window shows at canvas pixel (x, y), read back from
+    // For tests: the colour the window shows at the centre of canvas pixel (x, y), read back from
     // the renderer; nothing before the first show().
     std::optional<Rgb> shownPixel(int x, int y);
+    // For tests: where the picture stands in the window, in its pixels.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Area&) const = default;
+    };
+    Area shownArea() const;
 
 private:
     struct Impl;

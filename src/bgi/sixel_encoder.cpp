@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace tolv::bgi {
 
@@ -26,24 +28,34 @@ std::string SixelEncoder::encode(const Canvas& canvas, const Palette& palette, i
         out += "#" + std::to_string(c) + ";2;" + std::to_string(rgb.red * 100 / 255) + ";" +
                std::to_string(rgb.green * 100 / 255) + ";" + std::to_string(rgb.blue * 100 / 255);
     }
+    // One band of six rows at a time: each colour's sixel of each column, made in one
+    // pass over the band's pixels.
+    std::vector<std::uint8_t> masks(static_cast<std::size_t>(Palette::kColours) * width);
+    const std::vector<std::uint8_t>& pixels = canvas.pixels();
     for (int band = 0; band < height; band += 6) {
+        std::fill(masks.begin(), masks.end(), 0);
         std::array<bool, Palette::kColours> present{};
-        for (int dy = 0; dy < 6 && band + dy < height; ++dy)
-            for (int x = 0; x < canvas.width(); ++x)
-                present[canvas.at(x, (band + dy) / scale)] = true;
+        for (int dy = 0; dy < 6 && band + dy < height; ++dy) {
+            const std::uint8_t* row =
+                pixels.data() + static_cast<std::size_t>((band + dy) / scale) * canvas.width();
+            for (int x = 0; x < width; ++x) {
+                const int c = row[x / scale] & 0x0F;
+                masks[static_cast<std::size_t>(c) * width + x] |=
+                    static_cast<std::uint8_t>(1 << dy);
+                present[c] = true;
+            }
+        }
         bool firstColour = true;
         for (int c = 0; c < Palette::kColours; ++c) {
             if (!present[c]) continue;
             if (!firstColour) out += "$"; // back to the band's start for the next colour
             firstColour = false;
             out += "#" + std::to_string(c);
+            const std::uint8_t* mask = masks.data() + static_cast<std::size_t>(c) * width;
             char run = 0;
             int count = 0;
             for (int x = 0; x < width; ++x) {
-                int mask = 0;
-                for (int dy = 0; dy < 6 && band + dy < height; ++dy)
-                    if (canvas.at(x / scale, (band + dy) / scale) == c) mask |= 1 << dy;
-                const char sixel = static_cast<char>('?' + mask);
+                const char sixel = static_cast<char>('?' + mask[x]);
                 if (sixel == run) {
                     ++count;
                 } else {

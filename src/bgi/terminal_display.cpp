@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "bgi/braille_renderer.h"
 #include "bgi/half_block_renderer.h"
 #include "bgi/kitty_encoder.h"
 #include "bgi/picture_fit.h"
+#include "bgi/replayed_picture.h"
 #include "bgi/sixel_encoder.h"
 #include "text/cp866.h"
 
@@ -102,6 +104,15 @@ void TerminalDisplay::setKeyHelp(const std::string& cp866) {
 
 void TerminalDisplay::show(const Canvas& canvas, const Palette& palette) {
     shown_ = canvas;
+    drawing_.reset();
+    palette_ = palette;
+    draw();
+}
+
+void TerminalDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing,
+                                  const Palette& palette) {
+    shown_ = canvas;
+    drawing_ = drawing;
     palette_ = palette;
     draw();
 }
@@ -142,8 +153,14 @@ void TerminalDisplay::draw() {
     const bool notice = !notice_.empty();
     if (kind_ == Kind::blocks) {
         const int rows = std::max(1, size.rows - (notice ? 2 : 1));
-        out += HalfBlockRenderer::render(*shown_, palette_, size.columns, rows, terminalColours(),
-                                         notice ? 2 : 1);
+        // With the drawing, Braille dots and the texts as text; else half blocks.
+        std::string cells = drawing_
+                                ? BrailleRenderer::render(*drawing_, palette_, size.columns, rows,
+                                                          terminalColours(), notice ? 2 : 1)
+                                : std::string();
+        out += !cells.empty() ? cells
+                              : HalfBlockRenderer::render(*shown_, palette_, size.columns, rows,
+                                                          terminalColours(), notice ? 2 : 1);
     } else {
         const PixelSize window = windowPixels(size);
         const PixelSize cell = {size.columns > 0 ? window.width / size.columns : 0,
@@ -152,6 +169,12 @@ void TerminalDisplay::draw() {
             kind_ == Kind::sixel ? answers_.sixelLimit : std::nullopt;
         const PixelSize own{shown_->width(), shown_->height()};
         const Layout room = layout(size, cell, limit, notice, {});
+        if (drawing_ && replayed(size, cell, limit, notice, room.room, out)) {
+            if (notice) out += textLine(1, size.columns, notice_);
+            if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
+            terminal_.write(out);
+            return;
+        }
         const PictureFit fit = fitPicture(own, room.room);
         const Layout at = layout(size, cell, limit, notice, fit.size);
         out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
@@ -165,6 +188,28 @@ void TerminalDisplay::draw() {
     if (notice) out += textLine(1, size.columns, notice_);
     if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
     terminal_.write(out);
+}
+
+bool TerminalDisplay::replayed(const Terminal::Size& size, PixelSize cell,
+                               std::optional<PixelSize> limit, bool notice, PixelSize room,
+                               std::string& out) const {
+    const PixelSize target = fourByThree(room);
+    if (target.width < 1) return false;
+    std::string picture;
+    if (kind_ == Kind::sixel) {
+        std::string error;
+        const Canvas drawn = replayInPalette(*drawing_, palette_, target, &error);
+        if (!error.empty()) return false;
+        picture = SixelEncoder::encode(drawn, palette_);
+    } else {
+        const RgbPicture drawn = replaySmooth(*drawing_, palette_, target);
+        if (drawn.width < 1) return false;
+        picture = KittyEncoder::encode(drawn);
+    }
+    if (picture.empty()) return false;
+    const Layout at = layout(size, cell, limit, notice, target);
+    out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H" + picture;
+    return true;
 }
 
 int TerminalDisplay::readKey() {

@@ -1,8 +1,10 @@
 #pragma once
 // The graph screen in the terminal itself: as a kitty graphics or sixel image, or as
-// Unicode half blocks scaled to the terminal. The image is shown at the largest whole
-// multiple of its size that fits the window (and, for sixel, the terminal's largest
-// sixel image), shrunk where even its own size does not fit, centred on black. The
+// Unicode half blocks scaled to the terminal. With the drawing that made the canvas,
+// the image is drawn again at the largest size of the screen's 4:3 shape that fits
+// the window (and, for sixel, the terminal's largest sixel image); a canvas alone is
+// shown at the largest whole multiple of its size that fits, shrunk where even its
+// own size does not fit. The image is centred on black. The
 // bottom row keeps a line of text with the keys of the graph screen, and the top row
 // a notice where the chooser left one. Keys come from the terminal
 // (TerminalKeyDecoder).
@@ -32,6 +34,11 @@ public:
 
     std::string name() const override;
     void show(const Canvas& canvas, const Palette& palette) override;
+    // Sixel and kitty pictures are drawn again from the drawing at the largest 4:3
+    // size that fits the room, whatever the size (sixel in the palette's colours,
+    // kitty anti-aliased); without pixel graphics the drawing is shown in Braille dots
+    // with its texts as text (BrailleRenderer).
+    void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
     void setKeyHelp(const std::string& cp866) override;
@@ -51,6 +58,10 @@ public:
 private:
     TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers);
     void draw();
+    // Appends the picture drawn again from the drawing, sized to `room`, to `out`;
+    // false (nothing appended) when it cannot be drawn.
+    bool replayed(const Terminal::Size& size, PixelSize cell, std::optional<PixelSize> limit,
+                  bool notice, PixelSize room, std::string& out) const;
     // The window in pixels: as the kernel reports it, else from the terminal's answer
     // for the size it had then, at the same cell size.
     PixelSize windowPixels(const Terminal::Size& size) const;
@@ -62,6 +73,7 @@ private:
     TerminalKeyDecoder decoder_;
     KeyCodes keys_;
     std::optional<Canvas> shown_;
+    std::optional<Drawing> drawing_;
     Palette palette_;
     Terminal::Size drawnSize_;
     std::string keyHelp_; // UTF-8

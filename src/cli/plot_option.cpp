@@ -21,6 +21,7 @@
 #include "os/output_file.h"
 #include "os/result.h"
 #include "plot/graph_unit.h"
+#include "plot/paper_style.h"
 #include "plot/plot_factory.h"
 
 namespace tolv::cli {
@@ -60,9 +61,22 @@ int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& g
     bgi::Graphics graphics(graph.canvas, fonts);
     graphics.record(&graph.drawing);
     plot::GraphUnit unit(fonts, font.font, folder);
-    if (!plot::drawGraphOnce(state, unit, graphics, !bw))
+    // A file has no keys to press: the screen's key prompt stays out of it.
+    if (!plot::drawGraphOnce(state, unit, graphics, !bw, false))
         return fail(kExitUsage, option + ": this run has no graph");
     return kExitDone;
+}
+
+// The graph in the paper style: the drawing and the screen's picture drawn from it.
+Graph paperGraph(const Graph& screen, bool bw) {
+    Graph paper;
+    paper.drawing = plot::onPaper(screen.drawing, !bw);
+    paper.palette = plot::paperPalette();
+    // The screen's pixels in their paper colours.
+    paper.canvas = bgi::Canvas(screen.canvas.width(), screen.canvas.height());
+    const bgi::FontRegistry noFonts;
+    bgi::Graphics(paper.canvas, noFonts).replay(paper.drawing);
+    return paper;
 }
 
 // The picture file's bytes, or why they could not be made.
@@ -108,6 +122,9 @@ void addPlotOptions(CLI::App& command, PlotOptions& options) {
                     "picture's own size)")
         ->check(CLI::IsMember({"a4", "fit"}));
     command.add_flag("--bw", options.bw, "the black-and-white graph with the source data");
+    command.add_flag("--paper", options.paper,
+                     "the graph for printing: white ground, dark curves, light grid, black "
+                     "texts (the report's graph always is)");
     command
         .add_option("--report", options.report,
                     "write a PDF report: source data, given values, tables and graph")
@@ -151,6 +168,8 @@ std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
         return CommandError{kExitUsage, "--page: only with --plot FILE.pdf"};
     if (o.bw && o.file.empty() && o.report.empty())
         return CommandError{kExitUsage, "--bw: only with --plot or --report"};
+    if (o.paper && o.file.empty())
+        return CommandError{kExitUsage, "--paper: only with --plot (the report is on paper)"};
     return std::nullopt;
 }
 
@@ -164,15 +183,17 @@ int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& sta
             return code;
     const bgi::DocumentInfo info = pictureInfo(o.command, state);
 
+    std::optional<Graph> paper;
+    if (withGraph && (o.paper || !o.report.empty())) paper = paperGraph(graph, o.bw);
     if (!o.file.empty() && withGraph) {
-        const auto bytes = encodePicture(o, graph, state, info);
+        const auto bytes = encodePicture(o, o.paper ? *paper : graph, state, info);
         if (!bytes) return fail(kExitFile, "--plot: " + bytes.why());
         if (auto written = writeBytes(o.file, *bytes); !written)
             return fail(kExitFile, "--plot: " + written.why());
     }
     if (!o.report.empty()) {
-        const auto bytes =
-            renderReport(run, state, withGraph ? &graph.drawing : nullptr, graph.palette, info);
+        const auto bytes = renderReport(run, state, paper ? &paper->drawing : nullptr,
+                                        paper ? paper->palette : graph.palette, info);
         if (!bytes) return fail(kExitFile, "--report: " + bytes.why());
         if (auto written = writeBytes(o.report, *bytes); !written)
             return fail(kExitFile, "--report: " + written.why());

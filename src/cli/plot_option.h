@@ -1,6 +1,7 @@
 #pragma once
-// --plot, --scale, --page, --bw and --report of the calculation commands: the graph
-// of the run, as the graph screen shows it, written as a PNG (the screen's own
+// --plot, --scale, --page, --bw, --paper and --report of the calculation commands: the
+// graph of the run, as the graph screen shows it (without its key prompt) or in the
+// paper style, written as a PNG (the screen's own
 // 640 x 350 picture, or an anti-aliased one N times as wide in the screen's 4:3
 // shape), an SVG or a PDF picture; and a PDF report of the run with its graph.
 #include <optional>
@@ -19,6 +20,7 @@ enum class PictureKind { png, svg, pdf };
 struct PlotOptions {
     std::string file;   // --plot FILE.png|FILE.svg|FILE.pdf; empty: no picture
     bool bw = false;    // --bw: the black-and-white picture with the source data
+    bool paper = false; // --paper: the picture in the paper style (the report's always is)
     int scale = 1;      // --scale N: a PNG N times as wide; 1 is the screen's picture
     std::string page;   // --page a4|fit: the PDF page; empty is a4
     std::string report; // --report FILE.pdf; empty: no report
@@ -33,7 +35,7 @@ std::optional<PictureKind> pictureKindOf(const std::string& file);
 
 // Refuses, before the run, what cannot be written: an unknown extension, a report
 // not named .pdf, --scale other than with a PNG, --page other than with a PDF, --bw
-// without a picture or a report.
+// without a picture or a report, --paper without a picture.
 std::optional<CommandError> checkPlotOptions(const PlotOptions& options);
 
 // Writes the files the options ask for, for the run now in the state: the picture of

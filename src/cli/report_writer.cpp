@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/given_values.h"
+#include "engine/param_table.h"
 #include "engine/source_data.h"
 #include "text/catalogue.h"
 #include "text/cp866.h"
@@ -77,22 +78,47 @@ std::vector<std::string> sourceDataLines(const engine::State& state) {
     engine::SourceData sheet;
     engine::PrepareSourceData(sheet, state.params, state.run.GraphSelect, false);
     std::vector<std::string> lines;
-    for (int k = 1; k <= 7; ++k)
+    // Every line the final selection shows, the continuations of broken lines too.
+    for (int k = 1; k <= 10; ++k)
         if (!sheet[k].empty()) lines.push_back(text::cp866ToUtf8(sheet[k]));
     return lines;
 }
 
-// The parameter table as the parameter dialog lists it: name, symbol, value text, unit.
+// The title of a group row, without its rulers ("Параметры вентилей").
+std::string groupTitle(const std::string& cp866) {
+    constexpr char kRule = '\xC4'; // the horizontal box-drawing line in code page 866
+    const auto first = cp866.find_first_not_of(std::string(" ") + kRule);
+    if (first == std::string::npos) return {};
+    const auto last = cp866.find_last_not_of(std::string(" ") + kRule);
+    return cp866.substr(first, last - first + 1);
+}
+
+// The parameter table as the parameter dialog lists it: name, symbol, value text, unit,
+// under column headings; a group's title stands whole in a ruler across the table.
 std::vector<std::string> parameterTableLines(const engine::State& state) {
+    constexpr std::size_t kSymbolWidth = 9, kValueWidth = 10, kUnitWidth = 4;
     std::size_t nameWidth = 0;
     for (int i = 0; i < state.MyColl.count(); ++i)
         nameWidth = std::max(nameWidth, state.MyColl.at(i).Name.size());
+    const std::size_t width = nameWidth + 2 + kSymbolWidth + kValueWidth + kUnitWidth;
     std::vector<std::string> lines;
+    lines.push_back(text::cp866ToUtf8(padded(std::string("Параметр"_tr), nameWidth + 2) +
+                                      padded(std::string("Обозн."_tr), kSymbolWidth) +
+                                      padded(std::string("Значение"_tr), kValueWidth) +
+                                      std::string("Ед."_tr)));
     for (int i = 0; i < state.MyColl.count(); ++i) {
         const engine::TParamStr& row = state.MyColl.at(i);
+        if (row.Flag == engine::kBlankRowFlag) continue;
+        if (row.Flag == engine::kGroupRowFlag) {
+            std::string ruler = std::string(3, '\xC4') + " " + groupTitle(row.Name) + " ";
+            if (ruler.size() < width) ruler.append(width - ruler.size(), '\xC4');
+            lines.push_back(text::cp866ToUtf8(ruler));
+            continue;
+        }
         std::string line = padded(row.Name, nameWidth + 2);
         if (!row.Abbrev.empty() || !row.Value.empty())
-            line += padded(row.Abbrev, 9) + padded(row.Value, 10) + row.Dimension;
+            line +=
+                padded(row.Abbrev, kSymbolWidth) + padded(row.Value, kValueWidth) + row.Dimension;
         while (!line.empty() && line.back() == ' ') line.pop_back();
         lines.push_back(text::cp866ToUtf8(line));
     }

@@ -171,6 +171,7 @@ void GraphPainter::axisLabel(int y, std::string_view text) {
 void GraphPainter::drawBottom(const engine::State& state, engine::SourceData& SourceData,
                               int promptX, bool scaleHint) {
     if (ColorsOn) {
+        if (!keyPrompt) return;
         g_.setColor(4);
         g_.outTextXY(promptX, 330, "F5-ч/б режим , F6 - цветной режим , ENTER - продолжение ."_tr);
         if (scaleHint) g_.outTextXY(100, 310, "\"+\" и \"-\" - изменение масштаба по оси Ox"_tr);

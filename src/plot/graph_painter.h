@@ -49,6 +49,9 @@ public:
 
     bgi::Graphics& graphics() { return g_; }
 
+    // Whether drawBottom writes the keys of the screen (a picture for a file has none).
+    bool keyPrompt = true;
+
     // The drawing colour for the current mode: in black-and-white mode every non-zero
     // colour becomes white.
     void SetCol(std::uint8_t Col);
@@ -87,8 +90,8 @@ public:
     void keysPanel(std::span<const std::string> lines);
 
     // Colour mode: the prompt at (promptX, 330) in red, in the current text style, and
-    // with `scaleHint` the "+"/"-" hint at (100, 310). Black-and-white mode: the
-    // graph-screen source data, built into `SourceData`, at (10, 290) ... (10, 350).
+    // with `scaleHint` the "+"/"-" hint at (100, 310); nothing without keyPrompt. Black-and-white
+    // mode: the graph-screen source data, built into `SourceData`, at (10, 290) ... (10, 350).
     void drawBottom(const engine::State& state, engine::SourceData& SourceData, int promptX,
                     bool scaleHint);
 

@@ -11,6 +11,7 @@ using namespace text::literals;
 
 void Plot::draw(bgi::Graphics& graphics) {
     GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
+    painter.keyPrompt = KeyPrompt;
     drawPicture(painter);
 }
 

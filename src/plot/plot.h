@@ -36,6 +36,8 @@ public:
 
     // Colour mode (true) or black-and-white mode; every showing starts in colour.
     bool ColorsOn = true;
+    // The screen's line of keys in the picture: off for a picture written to a file.
+    bool KeyPrompt = true;
 
 protected:
     virtual void drawPicture(GraphPainter& screen) = 0;

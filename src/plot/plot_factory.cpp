@@ -22,11 +22,13 @@ std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TG
     }
 }
 
-bool drawGraphOnce(engine::State& state, GraphUnit& unit, bgi::Graphics& graphics, bool ColorsOn) {
+bool drawGraphOnce(engine::State& state, GraphUnit& unit, bgi::Graphics& graphics, bool ColorsOn,
+                   bool KeyPrompt) {
     auto plot = makePlot(state, unit, state.run.GraphSelect);
     if (!plot) return false;
     plot->prepare();
     plot->ColorsOn = ColorsOn;
+    plot->KeyPrompt = KeyPrompt;
     plot->draw(graphics);
     return true;
 }

@@ -28,6 +28,28 @@ TEST_P(PlansBackends, InTheOrderOfTheRules) {
     const auto plan = DisplayChooser::plan({c.forced, c.windowSystem});
     EXPECT_EQ(plan.attempts, c.attempts);
     EXPECT_EQ(!plan.note.empty(), c.note) << plan.note;
+    // A note names the value and speaks the screen's language.
+    if (c.note) {
+        EXPECT_NE(plan.note.find("TOLV_GRAPHICS=" + c.forced + ":"), std::string::npos);
+        EXPECT_NE(plan.note.find("вывода графики нет"), std::string::npos) << plan.note;
+    }
+}
+
+TEST(DisplayChooser, ForcedBackendNoticeIsInTheScreensLanguage) {
+    const struct {
+        Backend backend;
+        const char* says;
+    } cases[] = {
+        {Backend::sdl, "окно SDL не открылось"},
+        {Backend::kitty, "терминал не отвечает на запрос графики kitty"},
+        {Backend::sixel, "терминал не сообщает о графике sixel"},
+        {Backend::blocks, "терминал не открылся"},
+    };
+    for (const auto& c : cases) {
+        const std::string forced = DisplayChooser::name(c.backend);
+        EXPECT_EQ(DisplayChooser::forcedNotice(forced, c.backend),
+                  "TOLV_GRAPHICS=" + forced + ": " + c.says);
+    }
 }
 
 constexpr Backend sdl = Backend::sdl, kitty = Backend::kitty, sixel = Backend::sixel,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bgi/display_chooser.h"
+#include "bgi/graphics.h"
 #include "bgi/key_codes.h"
 
 namespace tolv::bgi {
@@ -61,6 +62,28 @@ void checkWindow() {
     EXPECT_EQ(display->shownPixel(200, 200), Palette::ega()[8]);
     EXPECT_EQ(display->shownPixel(639, 349), Palette::ega()[12]);
     EXPECT_EQ(display->shownPixel(10, 10), Palette::ega()[0]);
+    // The canvas alone: its own pixels twice, centred in the 4:3 window.
+    EXPECT_EQ(display->shownArea(), (SdlDisplay::Area{0, 130, 1280, 700}));
+
+    // With its drawing the picture is drawn again, anti-aliased, filling the 4:3
+    // window: 1280 x 960, not 1280 x 700.
+    {
+        FontRegistry fonts;
+        Canvas drawn;
+        Drawing drawing;
+        Graphics g(drawn, fonts);
+        g.record(&drawing);
+        g.clearDevice();
+        g.setFillStyle(FillStyle::solid, 8);
+        g.bar(53, 35, 550, 277);
+        g.setFillStyle(FillStyle::solid, 12);
+        g.bar(600, 300, 639, 349);
+        display->showDrawing(drawn, drawing, Palette::ega());
+        EXPECT_EQ(display->shownArea(), (SdlDisplay::Area{0, 0, 1280, 960}));
+        EXPECT_EQ(display->shownPixel(200, 200), Palette::ega()[8]);
+        EXPECT_EQ(display->shownPixel(620, 340), Palette::ega()[12]);
+        EXPECT_EQ(display->shownPixel(10, 10), Palette::ega()[0]);
+    }
 
     using In = SdlDisplay::SimulatedInput;
     for (In in :

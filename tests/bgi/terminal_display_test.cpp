@@ -302,41 +302,52 @@ TEST(TerminalDisplay, BlocksWriteTheKeysAsTextUnderThePicture) {
 }
 
 // TOLV_GRAPHICS=sixel on a terminal without sixel graphics: the picture comes in half
-// blocks with a line that says why, not as a sixel image the terminal cannot show.
-TEST(TerminalDisplay, ForcedSixelOnATerminalWithoutItSaysSo) {
-    PtyChild child(
-        [] {
-            ::setenv("TOLV_GRAPHICS", "sixel", 1);
-            ::unsetenv("DISPLAY");
-            ::unsetenv("WAYLAND_DISPLAY");
-            auto chosen = DisplayChooser::open();
-            if (!chosen.display) return 10;
-            chosen.display->show(Canvas(), Palette::ega());
-            chosen.display->readKey();
-            return chosen.display->name() == "blocks" ? 0 : 11;
-        },
-        winsize{12, 100, 0, 0});
-    ASSERT_TRUE(child.started());
-    // Both the sixel and the kitty attempt ask; neither gets what it asks for.
-    int answered = 0;
-    for (int wait = 0; answered < 2 && wait < 100; ++wait) {
-        const std::string out = child.readUntil("\x01never", 30);
-        int asked = 0;
-        for (std::size_t at = 0; (at = out.find("\x1b[c", at)) != std::string::npos; ++at) ++asked;
-        for (; answered < asked; ++answered) child.send("\x1b[?1;2c");
+// blocks with a line that says why, in the screen's language, not as a sixel image the
+// terminal cannot show; an unknown value is named on that line the same way.
+TEST(TerminalDisplay, ForcedOrUnknownBackendOnATerminalWithoutItSaysSo) {
+    const struct {
+        const char* value;
+        const char* notice;
+    } cases[] = {
+        {"sixel", "TOLV_GRAPHICS=sixel: терминал не сообщает о графике sixel"},
+        {"vga", "TOLV_GRAPHICS=vga: такого вывода графики нет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string value = c.value;
+        PtyChild child(
+            [value] {
+                ::setenv("TOLV_GRAPHICS", value.c_str(), 1);
+                ::unsetenv("DISPLAY");
+                ::unsetenv("WAYLAND_DISPLAY");
+                auto chosen = DisplayChooser::open();
+                if (!chosen.display) return 10;
+                chosen.display->show(Canvas(), Palette::ega());
+                chosen.display->readKey();
+                return chosen.display->name() == "blocks" ? 0 : 11;
+            },
+            winsize{12, 100, 0, 0});
+        ASSERT_TRUE(child.started());
+        // Both the sixel and the kitty attempt ask; neither gets what it asks for.
+        int answered = 0;
+        for (int wait = 0; answered < 2 && wait < 100; ++wait) {
+            const std::string out = child.readUntil("\x01never", 30);
+            int asked = 0;
+            for (std::size_t at = 0; (at = out.find("\x1b[c", at)) != std::string::npos; ++at)
+                ++asked;
+            for (; answered < asked; ++answered) child.send("\x1b[?1;2c");
+        }
+        EXPECT_EQ(answered, 2);
+        const std::string shown = child.readUntil(c.notice);
+        EXPECT_NE(shown.find("\x1b[1;"), std::string::npos);
+        EXPECT_NE(shown.find(c.notice), std::string::npos)
+            << testing::PrintToString(shown.substr(0, 300));
+        EXPECT_EQ(shown.find("\x1bPq"), std::string::npos) << "no sixel image";
+        child.send("\r");
+        const int status = child.wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_EQ(answered, 2);
-    const std::string shown =
-        child.readUntil("TOLV_GRAPHICS=sixel: the terminal does not report sixel graphics");
-    EXPECT_NE(shown.find("\x1b[1;"), std::string::npos);
-    EXPECT_NE(shown.find("TOLV_GRAPHICS=sixel: the terminal does not report sixel graphics"),
-              std::string::npos)
-        << testing::PrintToString(shown.substr(0, 300));
-    EXPECT_EQ(shown.find("\x1bPq"), std::string::npos) << "no sixel image";
-    child.send("\r");
-    const int status = child.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

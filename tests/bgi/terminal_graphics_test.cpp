@@ -2,6 +2,8 @@
 // place the picture from it.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "bgi/kitty_encoder.h"
 #include "bgi/picture_fit.h"
 #include "bgi/terminal_answers.h"
@@ -108,6 +110,65 @@ TEST(KittyEncoder, Base64AndChunksOfAtMost4096) {
         at = end;
     }
     EXPECT_GT(chunks, 1u);
+}
+
+// The bytes of base64 text.
+std::string fromBase64(const std::string& text) {
+    static const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        const auto d = digits.find(c);
+        if (d == std::string::npos) continue; // padding
+        value = (value << 6) | static_cast<unsigned>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// An RGB picture comes whole out of its chunks: the keys give its size, the data
+// unpacks (one zlib stream, whatever bands it was packed in) to its pixels.
+TEST(KittyEncoder, RgbPictureUnpacksToItsPixels) {
+    const struct { int width, height; } sizes[] = {{4, 3}, {448, 336}, {1920, 1440}};
+    for (const auto& size : sizes) {
+        RgbPicture picture{size.width, size.height, {}};
+        std::uint32_t noise = 7;
+        for (int i = 0; i < size.width * size.height; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            // Runs of one colour with noise between, as in an anti-aliased graph.
+            picture.pixels.push_back(i % 97 < 80 ? 0x555555u : noise >> 8);
+        }
+        const std::string out = KittyEncoder::encode(picture);
+        const std::string keys = "\x1b_Ga=T,f=24,o=z,s=" + std::to_string(size.width) +
+                                 ",v=" + std::to_string(size.height) + ",q=2,";
+        ASSERT_TRUE(out.starts_with(keys)) << out.substr(0, 60);
+        std::string data;
+        for (std::size_t at = 0; (at = out.find("\x1b_G", at)) != std::string::npos;) {
+            const std::size_t semicolon = out.find(';', at), end = out.find("\x1b\\", at);
+            data += out.substr(semicolon + 1, end - semicolon - 1);
+            at = end;
+        }
+        const std::string packed = fromBase64(data);
+        std::string raw(picture.pixels.size() * 3, '\0');
+        uLongf rawSize = raw.size();
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                             reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+                  Z_OK)
+            << size.width;
+        ASSERT_EQ(rawSize, raw.size());
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+            const std::uint32_t v = picture.pixels[i];
+            const auto* p = reinterpret_cast<const unsigned char*>(raw.data() + 3 * i);
+            ASSERT_EQ((p[0] << 16) | (p[1] << 8) | p[2], static_cast<int>(v & 0xFFFFFF))
+                << size.width << " x " << size.height << ", pixel " << i;
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,12 @@ namespace {
 
 using tolv::testing::runTolv;
 using tolv::testing::shellQuote;
+
+// Each of the pixel's channels within `tolerance` of the colour's.
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
 
 struct Raster {
     int width = 0, height = 0;
@@ -141,10 +148,6 @@ protected:
     static void expectPictureAt(const Raster& raster, const Raster& screen, const Placement& place,
                                 const std::string& what) {
         ASSERT_GT(raster.width, 0) << what;
-        auto near = [](const unsigned char* p, int r, int g, int b, int tolerance) {
-            return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-                   std::abs(p[2] - b) <= tolerance;
-        };
         // Columns and rows with long runs of the panel's grey (anti-aliased text has
         // grey pixels too, but only a few in any row or column).
         std::vector<int> columns(raster.width), rows(raster.height);
@@ -338,6 +341,159 @@ TEST_F(PictureFiles, EachRasterShowsTheScreenPictureScaled) {
     }
 }
 
+// The paper style in every kind of file, read back as a reader's program shows it: a
+// white ground, no dark panel, no key prompt (its red), black axes, and the first
+// curve in its dark red.
+TEST_F(PictureFiles, PaperPicturesAreDarkOnWhiteWithoutTheKeyPrompt) {
+    const struct {
+        std::string what;
+        std::vector<std::string> options;
+        std::string rasterise; // writes raster.png; empty: the PNG itself
+    } cases[] = {
+        {"PNG", {"--plot", file("raster.png"), "--paper"}, ""},
+        {"PNG at scale 2", {"--plot", file("raster.png"), "--paper", "--scale", "2"}, ""},
+        {"SVG",
+         {"--plot", file("p.svg"), "--paper"},
+         "rsvg-convert -w 1280 -o " + shellQuote(file("raster.png")) + " " +
+             shellQuote(file("p.svg"))},
+        {"PDF",
+         {"--plot", file("p.pdf"), "--paper"},
+         "pdftoppm -png -r 100 -singlefile " + shellQuote(file("p.pdf")) + " " +
+             shellQuote(file("raster"))},
+    };
+    for (const std::vector<std::string>& run : {kRuns[0], kRuns[3]})
+        for (const auto& c : cases) {
+            const std::string what = run[0] + ": " + c.what;
+            std::filesystem::remove(file("raster.png"));
+            const auto r = runTolv(with(run, c.options));
+            ASSERT_EQ(r.exitCode, 0) << what << ": " << r.err;
+            if (!c.rasterise.empty()) {
+                int status = -1;
+                shell(c.rasterise, &status);
+                ASSERT_EQ(status, 0) << what;
+            }
+            const Raster p = readPng(file("raster.png"));
+            ASSERT_GT(p.width, 0) << what;
+            std::size_t white = 0, panel = 0, prompt = 0, ink = 0, red = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    const unsigned char* v = p.at(x, y);
+                    white += near(v, 0xFF, 0xFF, 0xFF, 8);
+                    panel += near(v, 0x55, 0x55, 0x55, 0);
+                    prompt += near(v, 0xAA, 0x00, 0x00, 0);
+                    ink += v[0] < 0x40 && v[1] < 0x40 && v[2] < 0x40;
+                    red += near(v, 0x9A, 0x00, 0x00, 0x20);
+                }
+            const std::size_t all = static_cast<std::size_t>(p.width) * p.height;
+            EXPECT_GT(white, all * 8 / 10) << what;
+            EXPECT_LT(panel, all / 1000) << what << ": the screen's panel";
+            EXPECT_EQ(prompt, 0u) << what << ": the key prompt's red";
+            EXPECT_GT(ink, all / 200) << what << ": black axes and texts";
+            EXPECT_GT(red, all / 2000) << what << ": the first curve";
+        }
+}
+
+// The numbers in a text, in order, a dash read apart from its digits joined to them.
+std::vector<std::string> numbersIn(std::string text) {
+    for (const std::string dash : {"\u2014", "\u2013", "- "})
+        for (std::size_t at; (at = text.find(dash)) != std::string::npos;)
+            text.replace(at, dash.size(), "-");
+    std::vector<std::string> found;
+    std::string current;
+    for (char c : text + " ") {
+        const bool part = std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+                          (c == '-' && current.empty());
+        if (part) {
+            current += c;
+        } else {
+            if (!current.empty() && current != "-" && current != ".") found.push_back(current);
+            current.clear();
+        }
+    }
+    return found;
+}
+
+// A paper picture of the regulation plot read by the OCR engine as its readers' programs
+// show it, at a small and a large size: the legends and the angle axis's numbers come
+// back exactly.
+TEST_F(PictureFiles, PaperLegendsAndAxisNumbersReadExactlyAtEverySize) {
+    const std::vector<std::string> run = {"regul", "--current", "100"};
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p.svg"), "--paper"})).exitCode, 0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p.pdf"), "--paper", "--page", "fit"})).exitCode,
+              0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p1.png"), "--paper"})).exitCode, 0);
+    ASSERT_EQ(runTolv(with(run, {"--plot", file("p3.png"), "--paper", "--scale", "3"})).exitCode,
+              0);
+    const struct {
+        std::string what;
+        std::string rasterise; // writes raster.png; empty: `png` as it is
+        std::string png;
+        int width; // of the raster
+        int height;
+    } cases[] = {
+        {"SVG at 640", "rsvg-convert -w 640 -b white -o {raster} {svg}", "", 640, 480},
+        {"SVG at 1280", "rsvg-convert -w 1280 -b white -o {raster} {svg}", "", 1280, 960},
+        {"PDF at 72 dpi", "pdftoppm -png -r 72 -singlefile {pdf} {stem}", "", 640, 480},
+        {"PDF at 144 dpi", "pdftoppm -png -r 144 -singlefile {pdf} {stem}", "", 1280, 960},
+        {"PNG of the screen", "", "p1.png", 640, 350},
+        {"PNG at scale 3", "", "p3.png", 1920, 1440},
+    };
+    for (const auto& c : cases) {
+        std::string raster = file("raster.png");
+        if (c.rasterise.empty()) {
+            raster = file(c.png);
+        } else {
+            std::string command = c.rasterise;
+            const std::pair<std::string, std::string> names[] = {
+                {"{raster}", shellQuote(raster)},
+                {"{svg}", shellQuote(file("p.svg"))},
+                {"{pdf}", shellQuote(file("p.pdf"))},
+                {"{stem}", shellQuote(file("raster"))}};
+            for (const auto& [name, value] : names)
+                if (const auto at = command.find(name); at != std::string::npos)
+                    command.replace(at, name.size(), value);
+            int status = -1;
+            shell(command, &status);
+            ASSERT_EQ(status, 0) << c.what << ": " << command;
+        }
+        // The box in canvas pixels, cut from the raster, scaled to the same glyph size
+        // at every raster size (`percent` of the canvas's) and smoothed, read as one block or one
+        // line of numbers and their unit.
+        auto read = [&](double left, double top, double right, double bottom, int mode,
+                        int percent) {
+            const double sx = c.width / 640.0, sy = c.height / 350.0;
+            const int zoom = static_cast<int>(percent / sx);
+            // Rows grown to the 4:3 shape where the raster has the screen's 350.
+            const int zoomY = static_cast<int>(zoom * (c.width * 0.75) / c.height);
+            const std::string command =
+                "convert " + shellQuote(raster) + " -crop " +
+                std::to_string(static_cast<int>((right - left) * sx)) + "x" +
+                std::to_string(static_cast<int>((bottom - top) * sy)) + "+" +
+                std::to_string(static_cast<int>(left * sx)) + "+" +
+                std::to_string(static_cast<int>(std::ceil(top * sy))) +
+                " +repage -colorspace gray -threshold 80% -filter point -resize " +
+                std::to_string(zoom) + "%x" + std::to_string(zoomY) +
+                "% -blur 0x3 -threshold 60% -bordercolor white -border 20 " +
+                shellQuote(file("cut.png")) + " && OMP_THREAD_LIMIT=1 tesseract " +
+                shellQuote(file("cut.png")) + " stdout --psm " + std::to_string(mode) +
+                " -l eng -c tessedit_char_whitelist=0123456789.-A";
+            return shell(command);
+        };
+        // The screen's own pixels (strokes on whole pixels) read best a little larger.
+        const std::string legends = read(555, 65, 640, 165, 6, c.height == 350 ? 600 : 400);
+        EXPECT_EQ(numbersIn(legends), (std::vector<std::string>{"1480", "592", "19.68", "100"}))
+            << c.what << ": \"" << legends << "\"";
+        bool axisRead = false;
+        std::string axis;
+        for (const double top : {280.0, 281.0})
+            if (!axisRead) {
+                axis = read(2, top, 560, top + 11, 7, 600); // a lone 0 needs it larger
+                axisRead = numbersIn(axis) == std::vector<std::string>{"0", "180"};
+            }
+        EXPECT_TRUE(axisRead) << c.what << ": \"" << axis << "\"";
+    }
+}
+
 TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     const struct {
         std::vector<std::string> options;
@@ -354,6 +510,8 @@ TEST_F(PictureFiles, NamesAndOptionsThatCannotBeWrittenAreRefusedBeforeTheRun) {
         {{"--report", file("x.png")}, "--report"},
         {{"--report", file("x.svg"), "--plot", file("y.png")}, "--report"},
         {{"--bw"}, "--bw"},
+        {{"--paper"}, "--paper"},
+        {{"--paper", "--report", file("x.pdf")}, "--paper"},
     };
     for (const auto& c : refused) {
         const auto r = runTolv(with(kRuns.front(), c.options));
@@ -416,6 +574,21 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         EXPECT_NE(text.find(" 0.0131 "), std::string::npos)
             << what << ": the parameter table's value text";
         EXPECT_NE(text.find("Заданные значения"), std::string::npos) << what;
+        // The sheet's lines as the final selection shows them, a broken line's
+        // continuation too: against the control voltage, the reference's shape.
+        const bool againstVoltage =
+            std::find(run.begin(), run.end(), "voltage") != run.end() && run[0] == "regul";
+        EXPECT_EQ(text.find("Uоп max=10 В, косинусоидальное опорное напряжение .") !=
+                      std::string::npos,
+                  againstVoltage)
+            << what;
+        // The parameter table under its headings, each group's title whole.
+        EXPECT_NE(text.find("Параметр Обозн. Значение Ед. ─── Параметры трансформатора ───"),
+                  std::string::npos)
+            << what;
+        for (const char* group : {"вентилей", "реактора", "нагрузки"})
+            EXPECT_NE(text.find(std::string("─── Параметры ") + group + " ───"), std::string::npos)
+                << what << ": " << group;
         // The command, longer than a line, is broken at blanks within the margins.
         std::string typed = "Команда: tolv";
         for (const auto& a : with(args, {"--report", report})) typed += " " + a;
@@ -447,15 +620,20 @@ TEST_F(PictureFiles, ReportHoldsTheSourceDataTheTablesAndTheGraph) {
         }
         EXPECT_GT(lines, 10) << what;
 
-        // The graph, on the last page, in its screen colours.
+        // The graph, on the last page, on paper: no dark panel, no key prompt, dark
+        // axes and texts.
         shell("pdftoppm -png -r 50 -f " + std::to_string(pages) + " -singlefile " +
                   shellQuote(report) + " " + shellQuote(file("last")),
               &status);
         const Raster last = readPng(file("last.png"));
-        int panel = 0;
-        for (std::size_t i = 0; i + 2 < last.rgb.size(); i += 3)
+        int panel = 0, ink = 0;
+        for (std::size_t i = 0; i + 2 < last.rgb.size(); i += 3) {
             panel += last.rgb[i] == 0x55 && last.rgb[i + 1] == 0x55 && last.rgb[i + 2] == 0x55;
-        EXPECT_GT(panel, 10000) << what << ": the graph's panel";
+            ink += last.rgb[i] < 0x60 && last.rgb[i + 1] < 0x60 && last.rgb[i + 2] < 0x60;
+        }
+        EXPECT_LT(panel, 50) << what << ": the screen's panel on paper";
+        EXPECT_GT(ink, 500) << what << ": the graph's axes and texts";
+        EXPECT_EQ(text.find("ENTER"), std::string::npos) << what << ": the key prompt";
     }
 }
 

@@ -111,10 +111,11 @@ std::set<int> coloursOf(const std::string& screen) {
     return codes;
 }
 
-// The graph screen's key loop in the terminal's half-block picture: F5 and F6 switch
-// the mode, "+" and "-" the current scale of the external plot, other keys do nothing,
-// Enter leaves.
-TEST(InteractiveProgram, GraphScreenKeysInTheHalfBlockPicture) {
+// The graph screen's key loop in the terminal's character-cell picture (Braille dots,
+// texts as text): F5 and F6 switch the mode, "+" and "-" the current scale of the
+// external plot, other keys do nothing, Enter leaves. Every text of the graph reads
+// as text on the screen.
+TEST(InteractiveProgram, GraphScreenKeysInTheCharacterCellPicture) {
     TOLV_REQUIRE_TOOLS("tmux");
     ProgramFolder folder("blocks", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
     TmuxSession tmux("blocks", "TOLV_GRAPHICS=blocks TOLV_STARTUP_DELAY_MS=0 " +
@@ -152,15 +153,24 @@ TEST(InteractiveProgram, GraphScreenKeysInTheHalfBlockPicture) {
         return tmux.colourScreen();
     };
     std::string colour;
-    for (int i = 0; i < 100 && coloursOf(colour).count(240) == 0; ++i) {
+    for (int i = 0; i < 100 && coloursOf(colour).count(124) == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         colour = tmux.colourScreen();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     colour = tmux.colourScreen();
-    // Colour mode: the dark grey panel and the red prompt.
-    EXPECT_TRUE(coloursOf(colour).count(240)) << colour;
+    // Colour mode: the red prompt, the green title, the curves' dots, the texts as
+    // text: title, axis units and numbers, legends.
     EXPECT_TRUE(coloursOf(colour).count(124)) << colour;
+    const std::string text = tmux.screen();
+    for (const char* shown :
+         {"Внешние и ограничительная характеристики", "U,В", "I,A", "О.Х.", "гр"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    bool dots = false;
+    for (std::size_t at = 0; at + 2 < text.size() && !dots; ++at)
+        dots = static_cast<unsigned char>(text[at]) == 0xE2 &&
+               (static_cast<unsigned char>(text[at + 1]) & 0xFC) == 0xA0; // U+2800 ... U+28FF
+    EXPECT_TRUE(dots) << "Braille dots\n" << text;
 
     const std::string bw = after("F5", colour);
     EXPECT_EQ(coloursOf(bw), (std::set<int>{16, 231})) << bw; // white on black only
@@ -168,7 +178,7 @@ TEST(InteractiveProgram, GraphScreenKeysInTheHalfBlockPicture) {
     EXPECT_EQ(after("F6", bw), colour);
     const std::string zoomed = after("+", colour);
     EXPECT_NE(zoomed, colour);
-    EXPECT_TRUE(coloursOf(zoomed).count(240)) << zoomed;
+    EXPECT_TRUE(coloursOf(zoomed).count(124)) << zoomed;
     EXPECT_EQ(after("-", zoomed), colour);
     EXPECT_EQ(after("-", colour), colour); // not beyond the first scale
     EXPECT_EQ(after("Escape", colour), colour);

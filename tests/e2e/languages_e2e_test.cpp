@@ -2,6 +2,7 @@
 // three runs to their graph screens, writing and reading the data file, and leaving.
 // Every screen of the English walk is free of Cyrillic letters; the Russian walk
 // shows the Russian texts on the same screens.
+#include "common/required_tool.h"
 #include "tmux_session.h"
 
 namespace tolv::e2e {
@@ -114,7 +115,7 @@ constexpr Step kSteps[] = {
 class LanguageWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(LanguageWalk, EveryScreenSpeaksTheChosenLanguage) {
-    if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+    TOLV_REQUIRE_TOOLS("tmux");
     const Walk& walk = GetParam();
     ProgramFolder folder(std::string("lang_") + walk.name,
                          {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});

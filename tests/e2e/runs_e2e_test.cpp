@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(tmux_->waitFor("Текущая информация")) << tmux_->screen();
         tmux_->keys("Enter");
         ASSERT_TRUE(tmux_->waitGone(kStatusLine)) << tmux_->screen();
-        ASSERT_TRUE(tmux_->waitFor("▀▀▀▀▀▀▀▀▀▀")) << tmux_->screen();
+        ASSERT_TRUE(tmux_->waitFor("ENTER - продолжение")) << tmux_->screen();
         tmux_->keys("Enter");
         ASSERT_TRUE(tmux_->waitFor(kStatusLine)) << tmux_->screen();
         std::string s = tmux_->screen();

@@ -193,7 +193,7 @@ TEST_P(SignalTest, GivesTheTerminalBack) {
         ASSERT_TRUE(t.waitUntil([&] {
             const std::string s = t.screen();
             return s.find("Текущая информация") == std::string::npos &&
-                   s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
+                   s.find("ENTER - продолжение") != std::string::npos;
         })) << t.screen();
     } else {
         t.keys("F5");
@@ -509,11 +509,8 @@ TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
         expectTerminalGivenBack(t, "rc=0");
         return;
     }
-    // The half-block picture, its top row saying why the window did not open.
-    ASSERT_TRUE(t.waitUntil([&] {
-        const std::string s = t.screen();
-        return s.find("▀▀▀▀▀▀▀▀▀▀") != std::string::npos;
-    })) << t.screen();
+    // The terminal's picture, its top row saying why the window did not open.
+    ASSERT_TRUE(t.waitFor("ENTER - продолжение")) << t.screen();
     EXPECT_NE(t.screen().find("sdl: the window system did not answer within"), std::string::npos)
         << t.screen();
     t.keys("Enter");

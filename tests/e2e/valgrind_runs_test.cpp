@@ -40,7 +40,7 @@ TEST(ValgrindRuns, AllThreeRunsToTheGraphScreenWithoutLeakOrBadAccess) {
     const std::string status = " Alt+X - Выход  F10 - Меню  F5 - Ввод данных";
     auto graphAndBack = [&] {
         tmux.keys("Enter");
-        return tmux.waitGone(status, kSlow) && tmux.waitFor("▀▀▀▀▀▀▀▀▀▀", kSlow) &&
+        return tmux.waitGone(status, kSlow) && tmux.waitFor("ENTER - продолжение", kSlow) &&
                step("Enter", status) && tmux.waitGone("Текущая информация", kSlow);
     };
 

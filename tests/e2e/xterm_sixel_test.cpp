@@ -1,9 +1,13 @@
 // The graph screen as sixel graphics in a real terminal: xterm emulating a VT340
 // under a virtual X server, the program driven by keys to the energy graph, the
 // screen photographed. The dark grey panel of the picture (497 x 243 pixels of grey
-// on the canvas, between the axis and the last grid line) must appear whole, at the whole factor
-// the window and xterm's largest sixel image allow, centred in the window.
+// on the canvas, between the axis and the last grid line) must appear whole, in the
+// picture drawn at the largest 4:3 size the window and xterm's largest sixel image
+// allow, centred in the window; the axis numbers must read exactly even where the
+// window is smaller than the canvas.
+#include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "tmux_session.h"
@@ -14,6 +18,16 @@ namespace {
 struct Box {
     int width = 0, height = 0, x = 0, y = 0;
 };
+
+// The numbers in a text, in order.
+std::vector<std::string> numbersIn(const std::string& text) {
+    static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+    std::vector<std::string> found;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), number);
+         m != std::sregex_iterator(); ++m)
+        found.push_back(m->str());
+    return found;
+}
 
 // "WxH+X+Y" as ImageMagick writes a bounding box.
 Box parseBox(const std::string& text) {
@@ -27,7 +41,7 @@ Box parseBox(const std::string& text) {
 class XtermSixel : public ::testing::Test {
 protected:
     void SetUp() override {
-        TOLV_REQUIRE_TOOLS("Xvfb", "xterm", "xdotool", "import", "convert");
+        TOLV_REQUIRE_TOOLS("Xvfb", "xterm", "xdotool", "import", "convert", "tesseract");
         folder_ = std::make_unique<ProgramFolder>(
             "xterm", std::initializer_list<std::pair<const char*, const char*>>{
                          {"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
@@ -43,6 +57,7 @@ protected:
             if (in >> n) display_ = n;
         }
         ASSERT_GE(display_, 0) << "Xvfb did not start";
+        shot = (folder_->dir() / "screen.png").string();
     }
     void TearDown() override {
         if (!xterm_.empty()) runShell("kill " + xterm_);
@@ -56,11 +71,19 @@ protected:
     // Starts the program in an xterm of `geometry` cells, drives it to the graph of
     // the energy run at 600 A and returns the bounding box of the panel's colour on
     // the screen, once it has stayed the same for a moment.
-    Box panelOnScreen(const std::string& geometry, const std::string& resources) {
+    Box panelOnScreen(const std::string& geometry, const std::string& resources,
+                      int fontSize = 12) {
+        return panelIn("xterm -ti vt340 " + resources + " -fa 'DejaVu Sans Mono' -fs " +
+                           std::to_string(fontSize) + " -geometry " + geometry + "+0+0 -e",
+                       "#545454");
+    }
+
+    // The same in the terminal `terminal` starts with the program's command after it;
+    // `panel` is the panel's colour there.
+    Box panelIn(const std::string& terminal, const std::string& panel) {
         const std::string program =
             "cd " + folder_->dir().string() + " && env -u DISPLAY TOLV_STARTUP_DELAY_MS=0 ./tolv";
-        xterm_ = x("xterm -ti vt340 " + resources + " -fa 'DejaVu Sans Mono' -fs 12 -geometry " +
-                   geometry + "+0+0 -e sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
+        xterm_ = x(terminal + " sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
         std::string window;
@@ -68,26 +91,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             window = x("xdotool search --pid " + xterm_ + " | tail -1");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         x("xdotool windowfocus " + window);
+        const std::string size = x("xdotool getwindowgeometry " + window);
+        if (const auto at = size.find("Geometry: "); at != std::string::npos)
+            windowWidth_ = std::atoi(size.c_str() + at + 10);
         const char* steps[] = {"key Return", "key F7",     "key Down",   "key Down",  "key Return",
                                "type 600",   "key Return", "key Return", "key Return"};
         for (const char* step : steps) {
             x(std::string("xdotool ") + step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            // Slow enough for a sanitizer build under a loaded machine.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         }
-        const std::string shot = (folder_->dir() / "screen.png").string();
         Box last;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             x("import -window root " + shot);
             // The panel's grey as xterm shows it (colour registers are in percent),
             // lone pixels of that grey in anti-aliased text opened away.
-            const Box box =
-                parseBox(runShell("convert " + shot +
-                                  " -fill black +opaque '#545454' -fill white -opaque '#545454' "
-                                  "-morphology Open Square:2 -format '%@' info:")
-                             .output);
+            const Box box = parseBox(runShell("convert " + shot + " -fill black +opaque '" + panel +
+                                              "' -fill white -opaque '" + panel +
+                                              "' -morphology Open Square:2 -format '%@' info:")
+                                         .output);
             if (box.width > 100 && box.height > 100 && box.width == last.width && box.x == last.x)
                 return box;
             last = box;
@@ -96,30 +121,121 @@ protected:
         return last;
     }
 
+    // The picture the panel lies in: the panel is 497 / 640 of its width and
+    // 243 / 350 of its height.
+    static Box pictureOf(const Box& panel) {
+        const double width = panel.width * 640.0 / 497, height = panel.height * 350.0 / 243;
+        return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
+                static_cast<int>(std::lround(panel.x - 53 * width / 640)),
+                static_cast<int>(std::lround(panel.y - 35 * height / 350))};
+    }
+
+    // What the OCR engine reads in the box of the last screenshot, light text on black
+    // made black on white, scaled up by `percent` and smoothed in proportion; a dash read apart
+    // from its digits joined to them.
+    std::string readScreen(int left, int top, int width, int height, int percent) {
+        const std::string cut = (folder_->dir() / "cut.png").string();
+        runShell("convert " + shot + " -crop " + std::to_string(width) + "x" +
+                 std::to_string(height) + "+" + std::to_string(left) + "+" + std::to_string(top) +
+                 " +repage -colorspace gray -negate -threshold 50% -filter point -resize " +
+                 std::to_string(percent) + "% -blur 0x" +
+                 std::to_string(std::max(1, percent / 200)) +
+                 " -threshold 60% -bordercolor white -border 30 " + cut);
+        std::string text =
+            runShell("OMP_THREAD_LIMIT=1 tesseract " + cut + " stdout --psm 7 -l eng 2>/dev/null")
+                .output;
+        for (const std::string dash : {"\u2014", "\u2013"})
+            for (std::size_t at; (at = text.find(dash)) != std::string::npos;)
+                text.replace(at, dash.size(), "-");
+        for (std::size_t at; (at = text.find("- ")) != std::string::npos;) text.erase(at + 1, 1);
+        return text;
+    }
+
+    // The numbers under the horizontal axis (canvas rows 280 to 289) in the picture, as
+    // read in a line cut from just under the axis bar (where the bar's edge ends
+    // depends on the terminal's smoothing: the cut starts at one of three rows).
+    std::vector<std::string> axisNumbers(const Box& picture) {
+        const std::vector<std::string> wanted{"-400", "0", "400"};
+        std::string reads;
+        for (const double row : {279.6, 280.6, 281.6}) {
+            const int top = picture.y + static_cast<int>(std::ceil(row * picture.height / 350));
+            const int height = 12 * picture.height / 350 + 2;
+            const int zoom = 600 * 336 / picture.height; // glyphs of about the same size
+            const std::string read =
+                readScreen(picture.x, top, picture.width * 575 / 640, height, std::max(100, zoom));
+            if (numbersIn(read) == wanted) return wanted;
+            reads += " \"" + read + "\"";
+        }
+        ADD_FAILURE() << "read" << reads;
+        return {};
+    }
+
     std::unique_ptr<ProgramFolder> folder_;
+    std::string shot;
+    int windowWidth_ = 0; // of the terminal's window, in pixels
     int display_ = -1;
     std::string xvfb_, xterm_;
 };
 
-// 140 x 40 cells (1404 x 804 pixels): 2x would be 1280 x 700, beyond the 1000 x 800
-// sixel image xterm allows there, so the picture comes at 1x, centred.
-TEST_F(XtermSixel, LargeWindowWithXtermsSixelLimitShowsOneToOne) {
-    const Box panel = panelOnScreen("140x40", "");
-    EXPECT_EQ(panel.width, 497);
-    EXPECT_EQ(panel.height, 243);
-    // The panel starts 53 pixels into the 640-pixel picture; the picture is centred
-    // in the 1404-pixel window on whole cells of about 10 pixels.
-    const int pictureLeft = panel.x - 53;
-    EXPECT_NEAR(pictureLeft, (1404 - 640) / 2, 12) << panel.x;
+// Each case: the window, xterm's resources, the font size, and the picture's width
+// the room gives (the window less the key line, in the 4:3 shape, within xterm's
+// largest sixel image), within a cell.
+struct WindowCase {
+    const char* geometry;
+    const char* resources;
+    int fontSize;
+    int pictureWidth;
+    int windowWidth;
+};
+
+// 140 x 40 cells at 12 points (1404 x 804 pixels): xterm's sixel limit of 1000 x 1000
+// binds, 1000 x 750, where whole multiples gave 640 x 350. With a larger limit the
+// height binds (41 rows of 20 pixels: 1092 x 819). At 8 points 80 x 25 cells are
+// 564 x 354 pixels, smaller than the canvas: 448 x 336.
+const WindowCase kWindows[] = {
+    {"140x40", "", 12, 1000, 1404},
+    {"150x42", "-xrm 'XTerm*maxGraphicSize: 2000x2000'", 12, 1092, 1505},
+    {"80x25", "", 8, 448, 564},
+};
+
+TEST_F(XtermSixel, PictureIsDrawnAtTheLargest4To3SizeCentredAndReads) {
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.geometry + std::string(" ") + c.resources);
+        const Box panel = panelOnScreen(c.geometry, c.resources, c.fontSize);
+        const Box picture = pictureOf(panel);
+        EXPECT_NEAR(picture.width, c.pictureWidth, c.fontSize);
+        EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
+        // Centred across the window, on whole cells.
+        EXPECT_NEAR(picture.x, (c.windowWidth - picture.width) / 2, c.fontSize) << picture.x;
+        // The numbers under the horizontal axis (canvas rows 280 to 289), grown back
+        // to their canvas size where the picture is smaller.
+        axisNumbers(picture);
+        if (!xterm_.empty()) runShell("kill " + xterm_);
+        xterm_.clear();
+    }
 }
 
-// With room for a larger sixel image the picture doubles.
-TEST_F(XtermSixel, LargerSixelLimitDoublesThePicture) {
-    const Box panel = panelOnScreen("150x42", "-xrm 'XTerm*maxGraphicSize: 2000x2000'");
-    EXPECT_EQ(panel.width, 2 * 497);
-    EXPECT_EQ(panel.height, 2 * 243);
-    const int pictureLeft = panel.x - 2 * 53;
-    EXPECT_NEAR(pictureLeft, (1505 - 1280) / 2, 12) << panel.x;
+// kitty (its graphics protocol, anti-aliased pictures) at a small and a large font:
+// the picture in the 4:3 shape, filling the window's width or its height less the key
+// line, centred, its axis numbers read exactly.
+TEST_F(XtermSixel, KittyPictureIsDrawnAtTheLargest4To3SizeAndReads) {
+    TOLV_REQUIRE_TOOLS("kitty");
+    for (const int fontSize : {8, 14}) {
+        SCOPED_TRACE("font size " + std::to_string(fontSize));
+        const Box panel = panelIn(
+            "LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=" + std::to_string(fontSize) +
+                " -o remember_window_size=no -o initial_window_width=80c "
+                "-o initial_window_height=25c -o window_padding_width=0",
+            "#555555");
+        const Box picture = pictureOf(panel);
+        EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
+        ASSERT_GT(windowWidth_, 0);
+        EXPECT_NEAR(picture.x, (windowWidth_ - picture.width) / 2, fontSize) << picture.x;
+        EXPECT_GT(picture.width, windowWidth_ * 3 / 4) << "the picture fills the window";
+        axisNumbers(picture);
+        if (!xterm_.empty()) runShell("kill " + xterm_);
+        xterm_.clear();
+    }
 }
 
 } // namespace

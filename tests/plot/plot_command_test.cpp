@@ -62,7 +62,7 @@ TEST(PlotCommand, OutWritesTheColourPicture) {
     ASSERT_EQ(pic.height, 350);
     EXPECT_TRUE(pic.is(60, 40, 0x55, 0x55, 0x55)) << "dark grey panel; see " << file;
     EXPECT_TRUE(pic.is(51, 100, 0xFF, 0xFF, 0xFF)) << "white axis";
-    EXPECT_GT(pic.count(0xAA, 0x00, 0x00), 100) << "red prompt";
+    EXPECT_EQ(pic.count(0xAA, 0x00, 0x00), 0) << "the screen's red key prompt stays out of a file";
     EXPECT_GT(pic.count(0xFF, 0x55, 0x55), 100) << "light red curve 1";
     EXPECT_GT(pic.count(0xFF, 0x55, 0xFF), 100) << "light magenta limiting curve";
 }
