@@ -34,6 +34,18 @@ std::string plantedAlways() {
 }
 
 enum class Plant { LinkToFile, LinkToNothing, HardLink };
+constexpr Plant kPlants[] = {Plant::LinkToFile, Plant::LinkToNothing, Plant::HardLink};
+const char* nameOf(Plant kind) {
+    switch (kind) {
+    case Plant::LinkToFile:
+        return "a symbolic link to a file";
+    case Plant::LinkToNothing:
+        return "a symbolic link to nothing";
+    case Plant::HardLink:
+        return "a hard link";
+    }
+    return "";
+}
 
 class TemporaryNameTest : public ::testing::Test {
 protected:
@@ -95,10 +107,9 @@ protected:
 } // namespace
 
 TEST_F(TemporaryNameTest, APlantedNameIsPassedOverForTheNextOne) {
-    const Plant kinds[] = {Plant::LinkToFile, Plant::LinkToNothing, Plant::HardLink};
-    for (Plant kind : kinds) {
+    for (Plant kind : kPlants) {
         for (bool replacing : {false, true}) {
-            SCOPED_TRACE(static_cast<int>(kind) * 10 + replacing);
+            SCOPED_TRACE(std::string(nameOf(kind)) + (replacing ? ", replacing" : ", new file"));
             fs::remove(planted());
             fs::remove(dir / "out.dat");
             fs::remove(dir / "out.BAK");
@@ -124,8 +135,8 @@ TEST_F(TemporaryNameTest, APlantedNameIsPassedOverForTheNextOne) {
 
 TEST_F(TemporaryNameTest, OnlyPlantedNamesFailTheWriteAndKeepEverything) {
     std::ofstream(dir / "out.dat", std::ios::binary) << "old";
-    for (Plant kind : {Plant::LinkToFile, Plant::HardLink}) {
-        SCOPED_TRACE(static_cast<int>(kind));
+    for (Plant kind : kPlants) {
+        SCOPED_TRACE(nameOf(kind));
         fs::remove(planted());
         plant(kind);
         tolv::os::setTemporaryNameSource(plantedAlways);
