@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a layer it may not use, or a platform header
-# outside the one file that wraps it. Every layer's library exports the whole src/
-# folder as its include path, so the compiler alone would accept a wrong-way include.
+# Fails when a source file includes a layer it may not use, or a platform library's
+# header (quoted or angled) outside the one file that wraps it. Every layer's library
+# exports the whole src/ folder as its include path, so the compiler alone would accept
+# a wrong-way include.
 # Usage: scripts/check_layers.sh [source folder]   (default: this repository's src/)
 set -euo pipefail
 root=${1:-$(dirname "$0")/../src}
@@ -26,11 +27,16 @@ declare -A allowed=(
     # The counting operators new and delete, linked into the program alone.
     [counting_operator_new.cpp]="app"
 )
-# Platform headers (extended regular expressions) and the one file that may use each.
+# Platform libraries: the headers of each (extended regular expressions, matched against
+# the whole name, quoted or angled alike) and the one file that wraps the library. An
+# empty file means no file of ours includes it: SDL alone talks to X11 and Wayland.
 declare -A platform=(
-    ['n?curses(w/|\.h)']=tv/terminal_backend.cpp
-    ['SDL2?[/.]']=bgi/sdl_display.cpp
-    ['cairo']=bgi/cairo_output.cpp
+    ['(n?cursesw?/.*|n?cursesw?\.h|term\.h|panel\.h)']=tv/terminal_backend.cpp
+    ['SDL2?[/.].*']=bgi/sdl_display.cpp
+    ['cairo([-/.].*)?']=bgi/cairo_output.cpp
+    ['(ft2build\.h|freetype2?/.*)']=bgi/cairo_output.cpp
+    ['(png|pngconf)\.h|libpng[0-9]*/.*']=bgi/png_writer.cpp
+    ['(X11|xcb|wayland)[-/].*']=""
 )
 
 faults=0
@@ -54,19 +60,25 @@ while IFS= read -r -d '' path; do
     while IFS= read -r text; do
         line=$((line + 1))
         [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\">]*) ]] || continue
-        header=${BASH_REMATCH[2]}
-        if [[ ${BASH_REMATCH[1]} == '"' ]]; then
-            layer=${header%%/*}
-            [[ $header == */* ]] || layer=$own
-            [[ $layer == "$own" || " $may " == *" $layer "* ]] ||
-                fault "$file:$line: includes \"$header\"; '$own' may include only: ${may:-std}"
-        else
-            for pattern in "${!platform[@]}"; do
-                if [[ $header =~ ^$pattern && $file != "${platform[$pattern]}" ]]; then
-                    fault "$file:$line: <$header> belongs in ${platform[$pattern]} alone"
-                fi
-            done
-        fi
+        open=${BASH_REMATCH[1]} header=${BASH_REMATCH[2]}
+        [[ $open == '"' ]] && shown="\"$header\"" || shown="<$header>"
+        platform_header=false
+        for pattern in "${!platform[@]}"; do
+            [[ $header =~ ^($pattern)$ ]] || continue
+            platform_header=true
+            home=${platform[$pattern]}
+            if [[ -z $home ]]; then
+                fault "$file:$line: includes $shown; no file of ours includes that library"
+            elif [[ $file != "$home" ]]; then
+                fault "$file:$line: $shown belongs in $home alone"
+            fi
+        done
+        # Any other angled header is a standard or system one; a quoted one is ours.
+        [[ $open == '"' && $platform_header == false ]] || continue
+        layer=${header%%/*}
+        [[ $header == */* ]] || layer=$own
+        [[ $layer == "$own" || " $may " == *" $layer "* ]] ||
+            fault "$file:$line: includes \"$header\"; '$own' may include only: ${may:-std}"
     done <"$path"
 done < <(find "$root" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 

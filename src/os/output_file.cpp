@@ -123,7 +123,7 @@ std::optional<std::string> followLinks(std::string path, int& error) {
 }
 
 // A name no file has: ".tolv-" and six random letters.
-std::string temporaryName() {
+std::string randomTemporaryName() {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::array<unsigned char, 6> noise{};
@@ -140,6 +140,12 @@ std::string temporaryName() {
     std::string name = ".tolv-";
     for (unsigned char b : noise) name += kLetters[b % (sizeof kLetters - 1)];
     return name;
+}
+
+std::atomic<TemporaryNameSource> nameSource{randomTemporaryName};
+
+std::string temporaryName() {
+    return nameSource.load()();
 }
 
 // Creates a new file in `folder`: exclusively, so that no existing name (a link
@@ -243,6 +249,10 @@ bool hasBackupExtension(const std::string& path) {
     const std::string ext = name.substr(name.size() - 4);
     return ext[0] == '.' && (ext[1] | 0x20) == 'b' && (ext[2] | 0x20) == 'a' &&
            (ext[3] | 0x20) == 'k' && name.find_first_not_of('.') < name.size() - 4;
+}
+
+TemporaryNameSource setTemporaryNameSource(TemporaryNameSource source) {
+    return nameSource.exchange(source != nullptr ? source : randomTemporaryName);
 }
 
 std::string backupFileName(const std::string& path) {

@@ -59,6 +59,12 @@ std::string systemReason(int error);
 // everything else it writes (its standard output).
 void ignoreFileSizeSignal();
 
+// Where the writer takes its temporary names from (".tolv-" and six random letters),
+// replaceable so that a test can plant files at the names it will try; nullptr
+// restores the random names. Gives back the source it replaces.
+using TemporaryNameSource = std::string (*)();
+TemporaryNameSource setTemporaryNameSource(TemporaryNameSource source);
+
 // Names of temporary files being written right now are kept where a signal handler
 // can remove them: the terminal guard calls this before the program ends on a signal.
 // Async-signal-safe.

@@ -109,18 +109,22 @@ TEST_F(Batch, GivesWhatEachCommandGives) {
     EXPECT_LT(errors, count);
 }
 
-// Requests that are not commands, and the fields that are not words of one.
+// Requests that are not commands, and the fields that are not words of one. Blank
+// lines (empty, spaces and tabs, a lone carriage return) get no answer but keep their
+// line numbers, on one thread and on several, with the answers in request order.
 TEST_F(Batch, BadLinesGetTheirErrorAndTheBatchGoesOn) {
-    const auto lines =
-        batch("{\"run\":\"out\",\"given\":\"foo\"}\n"
-              "\n"
-              "not json\n"
-              "{\"run\":\"save\"}\n"
-              "{\"run\":\"out\",\"given\":\"angle\",\"bogus\":1}\n"
-              "{\"run\":\"out\",\"given\":\"angle\",\"values\":[30],\"points\":4}\r\n"
-              "[1]\n"
-              "{\"run\":\"regul\",\"current\":\"100\",\"two_set\":\"yes\"}\n",
-              {"--jobs", "1"});
+    const std::string requests =
+        "{\"run\":\"out\",\"given\":\"foo\"}\n"
+        "\n"
+        "not json\n"
+        " \t \n"
+        "{\"run\":\"save\"}\n"
+        "\r\n"
+        "{\"run\":\"out\",\"given\":\"angle\",\"bogus\":1}\n"
+        "{\"run\":\"out\",\"given\":\"angle\",\"values\":[30],\"points\":4}\r\n"
+        "[1]\n"
+        "{\"run\":\"regul\",\"current\":\"100\",\"two_set\":\"yes\"}\n"
+        "\n";
     struct Expected {
         long line;
         const char* error; // nullptr: a run
@@ -128,24 +132,27 @@ TEST_F(Batch, BadLinesGetTheirErrorAndTheBatchGoesOn) {
     };
     const Expected expected[] = {{1, "--given: foo not in {voltage,angle}", 2},
                                  {3, "the line is not JSON", 2},
-                                 {4, "\"run\": save is not one of out, energy, regul, factors", 2},
-                                 {5, "\"bogus\": not a field of a request", 2},
-                                 {6, nullptr, 0},
-                                 {7, "the line is not a JSON object", 2},
-                                 {8, "\"two_set\": expected true or false", 2}};
-    ASSERT_EQ(lines.size(), std::size(expected));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Json got = Json::parse(lines[i]);
-        EXPECT_EQ(got["line"], expected[i].line) << lines[i];
-        if (expected[i].error == nullptr) {
-            // Numbers stand for their texts: the same run as with texts.
-            EXPECT_EQ(got,
-                      expectedObject({"out", "--given", "angle", "--values=30", "--points", "4"},
-                                     expected[i].line));
-            continue;
+                                 {5, "\"run\": save is not one of out, energy, regul, factors", 2},
+                                 {7, "\"bogus\": not a field of a request", 2},
+                                 {8, nullptr, 0},
+                                 {9, "the line is not a JSON object", 2},
+                                 {10, "\"two_set\": expected true or false", 2}};
+    const Json run = expectedObject({"out", "--given", "angle", "--values=30", "--points", "4"}, 8);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const auto lines = batch(requests, {"--jobs", jobs});
+        ASSERT_EQ(lines.size(), std::size(expected));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Json got = Json::parse(lines[i]);
+            EXPECT_EQ(got["line"], expected[i].line) << lines[i];
+            if (expected[i].error == nullptr) {
+                // Numbers stand for their texts: the same run as with texts.
+                EXPECT_EQ(got, run);
+                continue;
+            }
+            EXPECT_EQ(got["error"], expected[i].error) << lines[i];
+            EXPECT_EQ(got["exit"], expected[i].exit) << lines[i];
         }
-        EXPECT_EQ(got["error"], expected[i].error) << lines[i];
-        EXPECT_EQ(got["exit"], expected[i].exit) << lines[i];
     }
 }
 

@@ -52,10 +52,11 @@ Both document(JsonWriter::Layout layout, unsigned seed) {
     w.endArray();
     w.memberInteger("count", -42);
     d.tree["count"] = -42;
-    const std::string awkward = "quote \" back \\ tab \t nl \n cr \r bell \x07 del \x7f end";
+    const std::string awkward =
+        "quote \" back \\ tab \t nl \n cr \r bs \b ff \f bell \x07 del \x7f end";
     w.memberString("text\n", awkward);
     d.tree["text\n"] = awkward;
-    const std::string cp866 = "\x80\xa0\xc4\xb3\xf0 \x01 \"quoted\" a\\\\b";
+    const std::string cp866 = "\x80\xa0\xc4\xb3\xf0 \x01 \b \f \"quoted\" a\\\\b";
     w.key("cp866");
     w.cp866String(cp866);
     d.tree["cp866"] = text::cp866ToUtf8(cp866);
@@ -88,6 +89,48 @@ TEST(JsonWriter, WritesTheLibrarysTextInBothLayouts) {
         EXPECT_EQ(indented.streamed, indented.tree.dump(2));
         const Both compact = document(JsonWriter::Layout::compact, seed);
         EXPECT_EQ(compact.streamed, compact.tree.dump());
+    }
+}
+
+// Each character that a JSON string must escape, with the escape written out here:
+// the short forms where JSON has one, \u00XX for the other control characters.
+TEST(JsonWriter, EscapesEachCharacterByItsOwnForm) {
+    struct Case {
+        std::string_view character, escaped;
+    } cases[] = {
+        {"\"", R"(\")"},
+        {"\\", R"(\\)"},
+        {"\b", R"(\b)"},
+        {"\f", R"(\f)"},
+        {"\n", R"(\n)"},
+        {"\r", R"(\r)"},
+        {"\t", R"(\t)"},
+        {{"\0", 1}, R"(\u0000)"},
+        {"\x01", R"(\u0001)"},
+        {"\x0b", R"(\u000b)"},
+        {"\x1f", R"(\u001f)"},
+        {"\x7f", "\x7f"},
+        {"/", "/"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "a" + std::string(c.character) + "z";
+        const std::string expected = "{\"k\":\"a" + std::string(c.escaped) + "z\"}";
+        std::string streamed;
+        JsonWriter w(streamed, JsonWriter::Layout::compact);
+        w.beginObject();
+        w.memberString("k", text);
+        w.endObject();
+        EXPECT_EQ(streamed, expected) << static_cast<int>(c.character[0]);
+        // Code page 866 shows pictures at the control codes and a delta at 0x7f.
+        const unsigned char first = static_cast<unsigned char>(c.character[0]);
+        if (first < 0x20 || first == 0x7f) continue;
+        std::string fromCp866;
+        JsonWriter w866(fromCp866, JsonWriter::Layout::compact);
+        w866.beginObject();
+        w866.key("k");
+        w866.cp866String(text);
+        w866.endObject();
+        EXPECT_EQ(fromCp866, expected) << "code page 866 " << static_cast<int>(c.character[0]);
     }
 }
 

@@ -120,6 +120,28 @@ TEST_F(ExternalRun, ZeroCircuitSearchesTheSmallestCurrent) {
     expectRel(s.results.It_[1][50], 1480, 1e-9, "last current");
 }
 
+// The zero circuit's curve at 30 degrees, rows written out here: worked out once,
+// apart from this code, from the factors, the boundary current, the smallest-current
+// search, the first point's halving and the number formatter. Row 1 is the smallest
+// current the search reaches, row 2 the next target's point, row 26 the boundary current, row 50
+// the overload current.
+TEST_F(ExternalRun, ZeroCircuitRowsByteForByte) {
+    useCircuit(tcNul);
+    ASSERT_EQ(runAngles({30}), Outcome::ok);
+    struct Row {
+        int index;
+        const char* text;
+    } rows[] = {
+        {1, "│ 1 │   5.064│  144.733   │  144.709  │ -135.434  │    164.907    │"},
+        // The current the halving reached, 5.7305 A, not its target 5.7338 A.
+        {2, "│ 2 │   5.73 │  143.311   │  143.284  │ -135.439  │    164.894    │"},
+        {26, "│26 │  21.136│  119.285   │  119.186  │ -135.561  │    164.616    │"},
+        {50, "│50 │1480    │  104.861   │   97.905  │ -147.11   │    147.455    │"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(cp866ToUtf8(s.table.StringsCharacter[r.index]), r.text) << r.index;
+}
+
 TEST_F(ExternalRun, TinyBoundaryCurrentGivesOnlyContinuousPoints) {
     // At 0.001 degrees the bridge's boundary current is below 0.01 A.
     ASSERT_EQ(runAngles({0}, 10), Outcome::ok);

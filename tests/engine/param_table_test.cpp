@@ -92,3 +92,31 @@ TEST(ParamTable, ControlVoltageRule) {
     p.Uon = 10.5;
     EXPECT_FALSE(controlVoltagesAgree(p));
 }
+
+// The accepted range of every parameter row, written out here rather than taken
+// from the table it checks: the sweeps draw their bounds from rangeOfRow itself.
+TEST(ParamTable, EachParameterRowAcceptsItsOwnRange) {
+    struct Case {
+        int row;
+        const char* symbol;
+        double min, max;
+    } cases[] = {
+        {2, "U1", -999.99, 999.99}, {3, "Pxx", 0, 999.99}, {4, "Xa", 0, 9.9999},
+        {5, "Ktr", 0, 9.9999},      {6, "Ra", 0, 9.9999},  {8, "U0", 0, 9.99},
+        {9, "Rt", 0, 9.9999},       {10, "D2", 0, 99.9},   {12, "Lp", 0, 9.9999},
+        {13, "Rp", 0, 9.9999},      {15, "L4", 0, 9.9999}, {16, "R4", 0, 9.9999},
+        {17, "Ip", 0, 9999},        {18, "K2", 0, 99.99},  {20, "Ucm", -20, 20},
+        {21, "Uon", -20, 20},
+    };
+    static_assert(std::size(cases) == std::size(kParameterRows));
+    for (const Case& c : cases) {
+        const std::optional<ValueRange> range = rangeOfRow(c.row);
+        ASSERT_TRUE(range) << c.row;
+        EXPECT_EQ(range->MinVal, c.min) << c.row;
+        EXPECT_EQ(range->MaxVal, c.max) << c.row;
+        EXPECT_EQ(symbolOfRow(c.row), c.symbol) << c.row;
+        EXPECT_EQ(rowOfSymbol(c.symbol), c.row) << c.symbol;
+    }
+    // The title and group rows take no value.
+    for (int row : {0, 1, 7, 11, 14, 19, 22}) EXPECT_FALSE(rangeOfRow(row)) << row;
+}

@@ -34,6 +34,15 @@ expect_rejected spice/simulator.cpp '#include "cli/cli.h"' 'includes "cli/cli.h"
 expect_rejected engine/state.h '#include <ncurses.h>' '<ncurses.h> belongs in tv/terminal_backend.cpp'
 expect_rejected tv/headless_backend.cpp '#include <SDL.h>' '<SDL.h> belongs in bgi/sdl_display.cpp'
 expect_rejected bgi/png_writer.cpp '#include <cairo.h>' '<cairo.h> belongs in bgi/cairo_output.cpp'
+# Platform headers, quoted as well as angled, each library outside its one file.
+expect_rejected engine/state.h '#include "ncurses.h"' '"ncurses.h" belongs in tv/terminal_backend.cpp'
+expect_rejected app/printer.cpp '#include <ncursesw/curses.h>' 'belongs in tv/terminal_backend.cpp'
+expect_rejected plot/plot.h '#include <png.h>' '<png.h> belongs in bgi/png_writer.cpp'
+expect_rejected bgi/cairo_output.cpp '#include "png.h"' '"png.h" belongs in bgi/png_writer.cpp'
+expect_rejected bgi/png_writer.cpp '#include <ft2build.h>' '<ft2build.h> belongs in bgi/cairo_output.cpp'
+expect_rejected bgi/sdl_display.cpp '#include "cairo-pdf.h"' 'belongs in bgi/cairo_output.cpp'
+expect_rejected tv/terminal_backend.cpp '#include "SDL2/SDL.h"' 'belongs in bgi/sdl_display.cpp'
+expect_rejected bgi/sdl_display.cpp '#include <X11/Xlib.h>' 'no file of ours includes that library'
 expect_rejected gui/window.cpp '#include "text/cp866.h"' "folder 'gui' is not in the layer table"
 
 # Allowed directions stay accepted in the copy.
@@ -42,6 +51,9 @@ rm -rf "$copy" && cp -r "$source" "$copy"
 printf '%s\n' '#include "text/cp866.h"' >>"$copy/engine/state.h"
 printf '%s\n' '#include "engine/state.h"' >>"$copy/plot/plot.h"
 printf '%s\n' '#include "tv/view.h"' >>"$copy/app/run_program.h"
+# Our own headers whose names begin like a library's are not taken for it.
+printf '%s\n' '#include "bgi/cairo_output.h"' '#include "bgi/png_writer.h"' >>"$copy/cli/cli.h"
+printf '%s\n' '#include <pngwriter.h>' >>"$copy/bgi/canvas.h"
 "$check" "$copy" || { echo "FAIL: allowed includes were rejected"; failures=$((failures + 1)); }
 
 rm -rf "$scratch"

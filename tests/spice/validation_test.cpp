@@ -64,6 +64,28 @@ TEST(ValidationLimits, EachRangeHasItsOwnLimit) {
     }
 }
 
+// The motor voltage is held to the same limits as the converter voltage: a point
+// where it alone deviates fails as well.
+TEST(ValidationLimits, MotorVoltageAloneFailsBeyondTheLimit) {
+    struct Case {
+        Regime regime;
+        double deviation; // percent, of the motor voltage only
+        bool passes;
+    } cases[] = {
+        {Regime::discontinuous, 0.09, true}, {Regime::discontinuous, 0.11, false},
+        {Regime::continuous, -0.99, true},   {Regime::continuous, -1.01, false},
+        {Regime::continuous, 5, false},
+    };
+    for (const Case& c : cases) {
+        ValidationReport r;
+        ComparedPoint p = point(c.regime, 0);
+        p.motorVoltage = p.model.motorVoltage * (1 + c.deviation / 100);
+        r.points.push_back(p);
+        EXPECT_EQ(validationFailures(r).empty(), c.passes)
+            << regimeName(c.regime) << " " << c.deviation;
+    }
+}
+
 TEST(ValidationLimits, DoubtfulPointsFail) {
     ComparedPoint unsettled = point(Regime::continuous, 0);
     unsettled.settled = false;
