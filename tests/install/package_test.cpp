@@ -109,6 +109,8 @@ TEST_F(DebianPackage, DependsOnEveryLibraryTheProgramIsLinkedWith) {
     // record shows: the package names them itself.
     EXPECT_NE(relations.find("libsdl2-2.0-0"), std::string::npos) << relations;
     EXPECT_NE(relations.find("libcairo2"), std::string::npos) << relations;
+    // The completion file works only where bash-completion reads it.
+    EXPECT_NE(field("Recommends").find("bash-completion"), std::string::npos) << relations;
 }
 
 TEST_F(DebianPackage, DescribesItselfInEnglishAndRussian) {
