@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -61,8 +62,26 @@ os::Result<SimulationResult> parseSimulatorOutput(std::string_view output) {
         if (it == values.end() || !std::isfinite(it->second)) {
             return os::failure(std::string("no value of ") + name + " in the simulator's output");
         }
+        if (std::abs(it->second) > kLargestPlausibleValue) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%g", it->second);
+            return os::failure(std::string("an implausible value of ") + name + " (" + buf +
+                               ") in the simulator's output");
+        }
         *target = it->second;
     }
+    // The energy quantities are read where they were printed.
+    auto plausible = [&](const char* name) -> std::optional<double> {
+        auto it = values.find(name);
+        if (it == values.end() || !std::isfinite(it->second) ||
+            std::abs(it->second) > kLargestPlausibleValue * kLargestPlausibleValue)
+            return std::nullopt;
+        return it->second;
+    };
+    auto mean = plausible(kLineMean), square = plausible(kLineMeanSquare);
+    auto sine = plausible(kLineSine), cosine = plausible(kLineCosine);
+    if (mean && square && sine && cosine) r.line = LineCurrent{*mean, *square, *sine, *cosine};
+    r.overlapDeg = plausible(kOverlapDegrees);
     return r;
 }
 
