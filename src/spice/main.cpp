@@ -93,11 +93,12 @@ int main(int argc, char** argv) {
     cli::ParameterOptions validateParams;
     bool quick = false;
     int jobs = static_cast<int>(std::min(6u, std::max(1u, std::thread::hardware_concurrency())));
-    std::string outDir;
+    std::string outDir, program = "ngspice";
     auto* validate = app.add_subcommand("validate", "simulate the plan and compare");
     cli::addParameterOptions(*validate, validateParams);
     validate->add_flag("--quick", quick, "one set of each region: a few points");
     validate->add_option("--jobs", jobs, "simulations at once")->check(CLI::Range(1, 256));
+    validate->add_option("--simulator", program, "the simulator program (ngspice)");
     validate->add_option("--out", outDir, "folder for the netlists, logs and tables")->required();
     double givenAngle = 30;
     std::vector<double> givenEmfs;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    spice::Simulator simulator(outDir, jobs);
+    spice::Simulator simulator(outDir, jobs, program);
     spice::ValidationPlan plan = quick ? spice::quickPlan() : spice::fullPlan();
     if (!givenEmfs.empty()) {
         spice::ValidationCase given;

@@ -162,7 +162,10 @@ ValidationPlan fullPlan() {
     // with a margin (the README's table of the run).
     const Region regions[] = {
         {"defaults", {}, {{bridge, {1, 30, 60, 85}}, {zero, {1, 30, 60, 85}}}, {0.1, 1.0, 0.1, 0}},
-        {"Xa=0.05", {{"Xa", 0.05}}, {{bridge, {1, 30, 60}}, {zero, {30}}}, {0.1, 3.0, 0.1, 0, true}},
+        {"Xa=0.05",
+         {{"Xa", 0.05}},
+         {{bridge, {1, 30, 60}}, {zero, {30}}},
+         {0.1, 3.0, 0.1, 0, true}},
         {"Xa=0.08", {{"Xa", 0.08}}, {{bridge, {1, 30}}, {zero, {30}}}, {0.1, 6.0, 0.1, 0, true}},
         {"short L/R",
          {{"Ra", 0.02}, {"Rp", 0.02}, {"Lp", 0.0005}},
