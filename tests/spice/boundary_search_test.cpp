@@ -102,6 +102,24 @@ TEST_F(BoundarySearchTest, BisectionFindsTheKnownBoundary) {
         << failures[0];
 }
 
+TEST_F(BoundarySearchTest, TheBracketWidensToABoundaryFarFromTheModels) {
+    const double igr = spice::modelBoundaryCurrent(state.params, state.factors, 30);
+    const double centre = spice::modelAtCurrent(state.params, state.factors, 30, igr)->backEmf;
+    // Far below and far above the model's boundary back-EMF.
+    for (double offset : {-30.0, 25.0}) {
+        const double eb = centre + offset, i0 = 0.7 * igr;
+        spice::Simulator sim(dir, 4, standIn(eb, i0, 0).string());
+        auto report =
+            spice::runValidation(state, spice::ValidationPlan{{givenAt30({}, true)}}, sim);
+        ASSERT_EQ(report.boundaries.size(), 1u);
+        const auto& b = report.boundaries[0];
+        ASSERT_TRUE(b.found) << offset << ": " << b.problem;
+        EXPECT_NEAR(b.simCurrent, i0, 2e-4 * igr) << offset;
+        EXPECT_LE(b.emfContinuous, eb);
+        EXPECT_GT(b.emfStopping, eb);
+    }
+}
+
 TEST_F(BoundarySearchTest, AShiftedVoltageIsMeasuredAgainstItsRange) {
     const double igr = spice::modelBoundaryCurrent(state.params, state.factors, 30);
     const double eb = spice::modelAtCurrent(state.params, state.factors, 30, igr)->backEmf;

@@ -1,6 +1,7 @@
 // The limits of the comparison, on reports made by hand; and the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "spice/comparison_table.h"
@@ -85,6 +86,40 @@ TEST(ValidationLimits, DoubtfulPointsFail) {
     auto f = validationFailures(r);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_NE(f[0].find("do not change once"), std::string::npos);
+}
+
+// The line currents of ideal valves without overlap: blocks of Id, 120 degrees
+// wide, of both signs in the bridge and of one sign in the zero circuit,
+// centred `phi` after the phase voltage's peak.
+TEST(SimulatedEnergy, IdealLineCurrentsGiveTheirKnownFactors) {
+    const double Id = 100, k = std::sqrt(3.0) / M_PI;
+    struct Case {
+        const char* name;
+        double mean, meanSquare, amplitude; // of the current and its fundamental
+        double phiDeg, nu;
+    } cases[] = {
+        {"bridge", 0, 2.0 / 3 * Id * Id, 2 * k * Id, 30, 3 / M_PI},
+        {"bridge, inverter", 0, 2.0 / 3 * Id * Id, 2 * k * Id, 150, 3 / M_PI},
+        {"zero", Id / 3, Id * Id / 3, k * Id, 60, 3 / M_PI * std::sin(M_PI / 3)},
+    };
+    for (const Case& c : cases) {
+        const double phi = c.phiDeg * M_PI / 180;
+        SimulationResult r;
+        // i1 = A sin(wt - phi): its means against sin wt and cos wt.
+        r.line = LineCurrent{c.mean, c.meanSquare, c.amplitude / 2 * std::cos(phi),
+                             -c.amplitude / 2 * std::sin(phi)};
+        r.overlapDeg = 5;
+        auto e = simulatedEnergy(r);
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_NEAR(e->cosPhi, std::cos(phi), 1e-12) << c.name;
+        EXPECT_NEAR(e->nu, c.nu, 1e-12) << c.name;
+        EXPECT_NEAR(e->chi, c.nu * std::cos(phi), 1e-12) << c.name;
+        EXPECT_EQ(e->gammaDeg, 5);
+    }
+    SimulationResult none;
+    EXPECT_FALSE(simulatedEnergy(none));
+    none.line = LineCurrent{};
+    EXPECT_FALSE(simulatedEnergy(none)) << "no current, no factors";
 }
 
 TEST(ComparisonTables, RowsAndLargestDeviationPerRange) {
