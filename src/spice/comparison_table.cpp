@@ -88,6 +88,7 @@ std::string markdownTables(const ValidationReport& report) {
     // range, in percent and in volts.
     struct Largest {
         double percent = 0, volts = 0, current = 0;
+        const ComparedPoint* at = nullptr;
     };
     std::map<std::tuple<size_t, int, double, int>, Largest> largest;
     for (const ComparedPoint& p : report.points) {
@@ -102,11 +103,13 @@ std::string markdownTables(const ValidationReport& report) {
             if (std::abs(sim - model) > std::abs(l.volts)) {
                 l.volts = sim - model;
                 l.current = p.current;
+                l.at = &p;
             }
         }
     }
-    s += "\n| set | circuit | α, ° | range | largest deviation, % | largest ΔU, V | at I, A | "
-         "limit |\n|---|---|--:|---|--:|--:|--:|---|\n";
+    s += "\n| set | circuit | α, ° | range | largest deviation, % | largest ΔU, V | at I, A | γ "
+         "model / sim, ° | explained: commutation + overlap R + k1 = total, V | limit "
+         "|\n|---|---|--:|---|--:|--:|--:|--:|---|---|\n";
     for (const auto& [key, l] : largest) {
         const Limits& limits = limitsOf(report, std::get<0>(key));
         const bool disc = static_cast<Regime>(std::get<3>(key)) == Regime::discontinuous;
@@ -117,8 +120,16 @@ std::string markdownTables(const ValidationReport& report) {
              circuitName(static_cast<std::uint8_t>(-std::get<1>(key))) + " | " +
              fmt("%g", std::get<2>(key)) + " | " +
              regimeName(static_cast<Regime>(std::get<3>(key))) + " | " + fmt("%.4f", l.percent) +
-             " | " + fmt("%+.3f", l.volts) + " | " + fmt("%.1f", l.current) + " | " + limit +
-             " |\n";
+             " | " + fmt("%+.3f", l.volts) + " | " + fmt("%.1f", l.current) + " | ";
+        const ComparedPoint* at = l.at;
+        if (at && at->modelEnergy && at->energy && at->energy->gammaDeg)
+            s += fmt("%.2f", at->modelEnergy->Gam) + " / " + fmt("%.2f", *at->energy->gammaDeg);
+        s += " | ";
+        if (at && at->explained)
+            s += fmt("%+.3f", at->explained->commutation) +
+                 fmt(" %+.3f", at->explained->overlapResistance) +
+                 fmt(" %+.3f", at->explained->rounding) + fmt(" = %+.3f", at->explained->total());
+        s += " | " + limit + " |\n";
     }
 
     // The energy quantities of the model beside those of the simulated line

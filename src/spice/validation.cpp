@@ -8,6 +8,7 @@
 
 #include "engine/factors.h"
 #include "engine/parameter_set.h"
+#include "engine/trig.h"
 #include "spice/netlist.h"
 
 namespace tolv::spice {
@@ -255,6 +256,22 @@ std::optional<SimulatedEnergy> simulatedEnergy(const SimulationResult& r) {
     return e;
 }
 
+Explanation explainDeviation(const Parameters& p, double alphaDeg, double current,
+                             double simulatedOverlapDeg) {
+    const double E2 = p.U1 / p.Ktr;
+    // The exact no-load voltage factor: 3 sqrt 6 / pi in the bridge, half of
+    // it in the zero circuit.
+    const double exact = (p.m == 6 ? 3 : 1.5) * std::sqrt(6.0) / engine::kPi;
+    const double a = engine::degToRad(alphaDeg);
+    const double g = engine::degToRad(simulatedOverlapDeg);
+    Explanation e;
+    e.commutation =
+        p.m * p.Xa * current / engine::kTwoPi - exact * E2 / 2 * (std::cos(a) - std::cos(a + g));
+    e.overlapResistance = p.m * simulatedOverlapDeg / 360 * (p.Ra + p.Rt) / 2 * current;
+    e.rounding = (exact - p.k1) * E2 * std::cos(a);
+    return e;
+}
+
 double deviationPercent(double simulated, double model) {
     return 100 * (simulated - model) / std::abs(model);
 }
@@ -336,6 +353,9 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
             if (model) point.model = *model;
             point.energy = simulatedEnergy(r);
             point.modelEnergy = engine::powerFactors(s.params, point.alphaDeg, point.current);
+            if (point.simRegime == Regime::continuous && point.energy && point.energy->gammaDeg)
+                point.explained = explainDeviation(s.params, point.alphaDeg, point.current,
+                                                   *point.energy->gammaDeg);
         }
     };
 

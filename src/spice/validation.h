@@ -75,6 +75,19 @@ struct SimulatedEnergy {
 };
 std::optional<SimulatedEnergy> simulatedEnergy(const SimulationResult& r);
 
+// The three simplifications of the continuous formulas, each as the share of
+// the voltage deviation (simulation - model, V) that it explains at a point:
+// the commutation drop taken at the mean current where the simulated overlap
+// says how much current was commutated; the resistance of transformer and
+// valves counted whole during the overlap, when two phases share the current;
+// and the rounded k1 against the exact factor of the circuit.
+struct Explanation {
+    double commutation = 0, overlapResistance = 0, rounding = 0;
+    double total() const { return commutation + overlapResistance + rounding; }
+};
+Explanation explainDeviation(const engine::Parameters& p, double alphaDeg, double current,
+                             double simulatedOverlapDeg);
+
 struct ComparedPoint {
     size_t caseIndex = 0; // in ValidationReport::cases
     std::uint8_t circuit = engine::tcMost;
@@ -89,6 +102,7 @@ struct ComparedPoint {
     bool settled = false;
     std::optional<SimulatedEnergy> energy;           // of the simulation
     std::optional<engine::PowerFactors> modelEnergy; // of the model at `current`
+    std::optional<Explanation> explained;            // continuous, overlap seen
 };
 
 struct BoundaryResult {

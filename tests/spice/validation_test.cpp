@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "common/default_state.h"
 #include "spice/comparison_table.h"
+#include "spice/netlist.h"
 #include "spice/validation.h"
 
 namespace {
@@ -120,6 +122,22 @@ TEST(SimulatedEnergy, IdealLineCurrentsGiveTheirKnownFactors) {
     EXPECT_FALSE(simulatedEnergy(none));
     none.line = LineCurrent{};
     EXPECT_FALSE(simulatedEnergy(none)) << "no current, no factors";
+}
+
+TEST(Explanation, EachSimplificationHasItsShare) {
+    tolv::engine::State s = tolv::fixtures::defaultState(tolv::engine::tcMost);
+    const auto& p = s.params;
+    const double I = 1497, exact = 3 * std::sqrt(6.0) / M_PI;
+    // At the overlap of the commutation relation the drop at the mean current
+    // is the simulated one: nothing left to explain but the other two.
+    const double g = overlapDeg(p, 30, I);
+    Explanation e = explainDeviation(p, 30, I, g);
+    EXPECT_NEAR(e.commutation, 0, 1e-9);
+    EXPECT_NEAR(e.overlapResistance, 6 * g / 360 * (p.Ra + p.Rt) / 2 * I, 1e-12);
+    EXPECT_NEAR(e.rounding, (exact - 2.34) * p.U1 / p.Ktr * std::cos(M_PI / 6), 1e-12);
+    EXPECT_LT(e.rounding, 0);
+    // Less overlap in the simulation: less drop there, the simulation higher.
+    EXPECT_GT(explainDeviation(p, 30, I, g / 2).commutation, 0.5);
 }
 
 TEST(ComparisonTables, RowsAndLargestDeviationPerRange) {
