@@ -122,7 +122,7 @@ std::string markdownTables(const ValidationReport& report) {
              regimeName(static_cast<Regime>(std::get<3>(key))) + " | " + fmt("%.4f", l.percent) +
              " | " + fmt("%+.3f", l.volts) + " | " + fmt("%.1f", l.current) + " | ";
         const ComparedPoint* at = l.at;
-        if (at && at->modelEnergy && at->energy && at->energy->gammaDeg)
+        if (at && at->explained && at->modelEnergy && at->energy && at->energy->gammaDeg)
             s += fmt("%.2f", at->modelEnergy->Gam) + " / " + fmt("%.2f", *at->energy->gammaDeg);
         s += " | ";
         if (at && at->explained)
@@ -158,12 +158,12 @@ std::string markdownTables(const ValidationReport& report) {
 }
 
 std::string pointsCsv(const ValidationReport& report) {
-    std::string s = "circuit,alpha_deg,back_emf_V,current_A,regime_sim,regime_model,settled,"
+    std::string s = "set,circuit,alpha_deg,back_emf_V,current_A,regime_sim,regime_model,settled,"
                     "upr_sim_V,upr_model_V,upr_diff_V,upr_diff_pct,udv_sim_V,udv_model_V,"
                     "udv_diff_V,udv_diff_pct,problem\n";
     for (const ComparedPoint& p : report.points) {
-        s += std::string(circuitName(p.circuit)) + "," + fmt("%g", p.alphaDeg) + "," +
-             fmt("%.6f", p.backEmf) + ",";
+        s += "\"" + setOf(report, p.caseIndex) + "\"," + circuitName(p.circuit) + "," +
+             fmt("%g", p.alphaDeg) + "," + fmt("%.6f", p.backEmf) + ",";
         if (!p.simulated) {
             s += ",,,,,,,,,,,\"" + p.problem + "\"\n";
             continue;
@@ -190,11 +190,11 @@ std::string pointsCsv(const ValidationReport& report) {
 }
 
 std::string boundariesCsv(const ValidationReport& report) {
-    std::string s = "circuit,alpha_deg,boundary_model_A,boundary_sim_A,span_A,diff_pct,"
+    std::string s = "set,circuit,alpha_deg,boundary_model_A,boundary_sim_A,span_A,diff_pct,"
                     "emf_continuous_V,emf_stopping_V,simulations,problem\n";
     for (const BoundaryResult& b : report.boundaries) {
-        s += std::string(circuitName(b.circuit)) + "," + fmt("%g", b.alphaDeg) + "," +
-             fmt("%.6f", b.modelCurrent) + ",";
+        s += "\"" + setOf(report, b.caseIndex) + "\"," + circuitName(b.circuit) + "," +
+             fmt("%g", b.alphaDeg) + "," + fmt("%.6f", b.modelCurrent) + ",";
         if (b.found)
             s += fmt("%.6f", b.simCurrent) + "," + fmt("%.6f", b.currentSpan) + "," +
                  fmt("%.6f", deviationPercent(b.simCurrent, b.modelCurrent)) + "," +

@@ -90,6 +90,35 @@ bool updateBracket(BoundarySearch& s) {
     return true;
 }
 
+// Where the runs are continuous above a stopping one: the band from the
+// highest continuous run below the lowest stopping one to the lowest stopping
+// run above the highest continuous one, taken as the boundary with its span.
+void mixedBand(BoundarySearch& s) {
+    double firstStopping = NAN, lastContinuous = NAN;
+    for (const auto& [emf, r] : s.runs) {
+        const bool stops = regimeOf(r) == Regime::discontinuous;
+        if (stops && std::isnan(firstStopping)) firstStopping = emf;
+        if (!stops) lastContinuous = emf;
+    }
+    double low = NAN, high = NAN;
+    for (const auto& [emf, r] : s.runs) {
+        const bool stops = regimeOf(r) == Regime::discontinuous;
+        if (!stops && emf < firstStopping) low = emf;
+        if (stops && emf > lastContinuous && std::isnan(high)) high = emf;
+    }
+    s.done = true;
+    if (std::isnan(low) || std::isnan(high)) {
+        s.result.problem = "the simulated regimes alternate over the whole bracket";
+        return;
+    }
+    const double iLow = s.runs[low].last.current, iHigh = s.runs[high].last.current;
+    s.result.found = true;
+    s.result.simCurrent = 0.5 * (iLow + iHigh);
+    s.result.currentSpan = std::abs(iLow - iHigh);
+    s.result.emfContinuous = low;
+    s.result.emfStopping = high;
+}
+
 // The back-EMFs of the next round: `count` points inside the bracket, or a
 // widened interval beyond the regime seen so far.
 std::vector<double> nextEmfs(BoundarySearch& s, int count) {
@@ -162,19 +191,22 @@ ValidationPlan fullPlan() {
     // The limits of each region are its envelope measured over the whole plan,
     // with a margin (the README's table of the run).
     const Region regions[] = {
-        {"defaults", {}, {{bridge, {1, 30, 60, 85}}, {zero, {1, 30, 60, 85}}}, {0.1, 1.0, 0.1, 0}},
+        {"defaults",
+         {},
+         {{bridge, {1, 30, 60, 85}}, {zero, {1, 30, 60, 85}}},
+         {0.1, 1.0, 0.1, 0.6}},
         {"Xa=0.05",
          {{"Xa", 0.05}},
          {{bridge, {1, 30, 60}}, {zero, {30}}},
-         {0.1, 3.0, 0.1, 0, true}},
-        {"Xa=0.08", {{"Xa", 0.08}}, {{bridge, {1, 30}}, {zero, {30}}}, {0.1, 6.0, 0.1, 0, true}},
+         {0.1, 4.0, 0.1, 0, true}},
+        {"Xa=0.08", {{"Xa", 0.08}}, {{bridge, {1, 30}}, {zero, {30}}}, {0.1, 5.0, 0.1, 0, true}},
         {"short L/R",
          {{"Ra", 0.02}, {"Rp", 0.02}, {"Lp", 0.0005}},
          {{bridge, {30, 70}}, {zero, {30}}},
-         {0.1, 2.0, 0.1, 2.5}},
+         {0.1, 3.0, 0.1, 2.5}},
         {"long L/R", {{"Lp", 0.02}}, {{bridge, {30, 60}}, {zero, {30}}}, {0.1, 1.0, 0.1, 0}},
         {"U1=999", {{"U1", 999}}, {{bridge, {30, 75}}}, {0.1, 1.0, 0.1, 0}},
-        {"U1=30", {{"U1", 30}}, {{bridge, {30, 60}}, {zero, {30}}}, {0.1, 2.0, 0.1, 0}},
+        {"U1=30", {{"U1", 30}}, {{bridge, {30, 60}}, {zero, {30}}}, {0.1, 2.0, 0.1, 4.0}},
         {"zero, large",
          {{"U1", 933.86},
           {"Xa", 0.1407},
@@ -438,9 +470,10 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         for (BoundarySearch& s : searches) {
             if (s.done) continue;
             if (!updateBracket(s)) {
-                s.done = true;
-                s.result.problem = "the simulated current is continuous above a back-EMF where "
-                                   "it stops";
+                // The regimes alternate: the bracket has come down to where the
+                // smallest current of a period is within the simulation's own
+                // noise of zero. The band where they alternate is the result.
+                mixedBand(s);
                 continue;
             }
             if (!s.bracketed) {

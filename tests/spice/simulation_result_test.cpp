@@ -54,6 +54,13 @@ TEST(SimulatorOutput, ReadsTheLineCurrentWherePrinted) {
     EXPECT_DOUBLE_EQ(r->line->sine, 664.5105);
     EXPECT_DOUBLE_EQ(r->line->cosine, -410);
     EXPECT_DOUBLE_EQ(r->overlapDeg.value_or(0), 12.126);
+    // In discontinuous current the end of the overlap is not found: the
+    // measurement's complaint leaves the rest standing, any other does not.
+    auto noOverlap = parseSimulatorOutput(
+        std::string("Error: measure  tolv_tcomm  when(WHEN) : out of interval\n") + kGoodOutput);
+    ASSERT_TRUE(noOverlap) << noOverlap.why();
+    EXPECT_FALSE(noOverlap->overlapDeg);
+    EXPECT_FALSE(parseSimulatorOutput(std::string(kGoodOutput) + "Error: no such vector\n"));
 }
 
 TEST(SimulatorOutput, RefusesAStoppedOrIncompleteRun) {
