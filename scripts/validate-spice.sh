@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The engine beside an ngspice simulation of the same converter.
 #   scripts/validate-spice.sh [--quick] [--jobs N] [--out DIR] [tolv parameter options]
-# Builds what is missing, simulates the plan (--quick: the bridge at 30 degrees;
-# otherwise both circuits at 30 and 60 degrees) and writes DIR/comparison.md,
+# Builds what is missing, simulates the plan and writes DIR/comparison.md,
 # DIR/points.csv and DIR/boundaries.csv, with the netlists and simulator logs
-# beside them. DIR defaults to build/validation (build/validation-quick).
-# Exit status 1 when a deviation is beyond its limit.
+# beside them. The whole plan covers regions of the parameter space (the
+# defaults, large Xa, short and long L/R, high and low U1, both circuits,
+# angles from 1 to 85 degrees); --quick takes one case of each region at the
+# model's edge. DIR defaults to build/validation (build/validation-quick).
+# Each simulation has a time limit from its length; --jobs N runs N at once.
+# Exit status 1 when a deviation is beyond its region's limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -10,9 +10,9 @@
 //       circuit (and its boundary current with --boundary).
 // It is a program of its own so that the calculator never needs the simulator.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sys/resource.h>
 #include <thread>
@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/parameter_options.h"
+#include "os/output_file.h"
 #include "spice/comparison_table.h"
 #include "spice/netlist.h"
 #include "spice/validation.h"
@@ -35,11 +36,42 @@ double cpuSeconds(int who) {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + 1e-6 * (u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
+constexpr int kExitUsage = 2;
+
+// Every table goes through the program's one output writer: a FIFO or device
+// of that name is refused, never opened.
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    if (auto fault = tolv::os::writeFileAtomically(path.string(), text)) {
+        std::cerr << path.string() << ": " << fault->reason << "\n";
+        return false;
+    }
+    return true;
 }
+
+// A finite number within [lo, hi]; NaN and infinities are refused, which a
+// plain range check lets through.
+CLI::Validator finiteWithin(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            double v = 0;
+            try {
+                size_t used = 0;
+                v = std::stod(text, &used);
+                if (used != text.size()) return "not a number: " + text;
+            } catch (const std::exception&) {
+                return "not a number: " + text;
+            }
+            if (!std::isfinite(v) || v < lo || v > hi)
+                return text + " is not a finite number within [" + std::to_string(lo) + ", " +
+                       std::to_string(hi) + "]";
+            return {};
+        },
+        "FINITE");
+}
+
+// The back-EMF is the armature's DC source: any finite value of the order of
+// the supply; beyond this no converter of the parameter ranges reaches.
+constexpr double kLargestEmf = 1e5;
 
 } // namespace
 
@@ -51,38 +83,54 @@ int main(int argc, char** argv) {
     double angle = 30, emf = 0;
     auto* netlist = app.add_subcommand("netlist", "write the netlist of one operating point");
     cli::addParameterOptions(*netlist, netlistParams);
-    netlist->add_option("--angle", angle, "control angle, degrees")->required();
-    netlist->add_option("--emf", emf, "motor back-EMF, V")->required();
+    netlist->add_option("--angle", angle, "control angle, degrees")
+        ->required()
+        ->check(finiteWithin(0, 180));
+    netlist->add_option("--emf", emf, "motor back-EMF, V")
+        ->required()
+        ->check(finiteWithin(-kLargestEmf, kLargestEmf));
 
     cli::ParameterOptions validateParams;
     bool quick = false;
     int jobs = static_cast<int>(std::min(6u, std::max(1u, std::thread::hardware_concurrency())));
-    std::string outDir;
+    std::string outDir, program = "ngspice";
     auto* validate = app.add_subcommand("validate", "simulate the plan and compare");
     cli::addParameterOptions(*validate, validateParams);
-    validate->add_flag("--quick", quick, "the bridge at 30 degrees only: a few points");
+    validate->add_flag("--quick", quick, "one set of each region: a few points");
     validate->add_option("--jobs", jobs, "simulations at once")->check(CLI::Range(1, 256));
+    validate->add_option("--simulator", program, "the simulator program (ngspice)");
     validate->add_option("--out", outDir, "folder for the netlists, logs and tables")->required();
     double givenAngle = 30;
     std::vector<double> givenEmfs;
     bool givenBoundary = false;
     auto* angleOption =
-        validate->add_option("--angle", givenAngle, "control angle of the given back-EMFs");
+        validate->add_option("--angle", givenAngle, "control angle of the given back-EMFs")
+            ->check(finiteWithin(0, 180));
     auto* emfOption = validate->add_option("--emf", givenEmfs, "back-EMFs to simulate, V")
                           ->delimiter(',')
+                          ->check(finiteWithin(-kLargestEmf, kLargestEmf))
                           ->needs(angleOption);
     angleOption->needs(emfOption);
     validate->add_flag("--boundary", givenBoundary, "also the boundary current at that angle")
         ->needs(emfOption);
     emfOption->excludes("--quick");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kExitUsage;
+    }
 
     engine::State state;
     if (netlist->parsed()) {
         if (auto error = cli::buildParameterSet(netlistParams, state)) {
             std::cerr << error->message << "\n";
             return error->exitCode;
+        }
+        if (auto why = spice::simulationRefusal(state.params, state.factors)) {
+            std::cerr << "cannot simulate this parameter set: " << *why << "\n";
+            return kExitUsage;
         }
         std::cout << spice::writeNetlist(state.params, state.factors, {angle, emf},
                                          spice::settlingTiming(state.factors));
@@ -93,6 +141,11 @@ int main(int argc, char** argv) {
         std::cerr << error->message << "\n";
         return error->exitCode;
     }
+    if (auto why = spice::simulationRefusal(state.params, state.factors);
+        why && !givenEmfs.empty()) {
+        std::cerr << "cannot simulate this parameter set: " << *why << "\n";
+        return kExitUsage;
+    }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) {
@@ -100,7 +153,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    spice::Simulator simulator(outDir, jobs);
+    spice::Simulator simulator(outDir, jobs, program);
     spice::ValidationPlan plan = quick ? spice::quickPlan() : spice::fullPlan();
     if (!givenEmfs.empty()) {
         spice::ValidationCase given;
@@ -116,9 +169,10 @@ int main(int argc, char** argv) {
 
     const std::string tables = spice::markdownTables(report);
     const std::filesystem::path dir(outDir);
-    if (!writeFile(dir / "comparison.md", tables) ||
-        !writeFile(dir / "points.csv", spice::pointsCsv(report)) ||
-        !writeFile(dir / "boundaries.csv", spice::boundariesCsv(report))) {
+    const bool written = writeFile(dir / "comparison.md", tables) &
+                         writeFile(dir / "points.csv", spice::pointsCsv(report)) &
+                         writeFile(dir / "boundaries.csv", spice::boundariesCsv(report));
+    if (!written) {
         std::cerr << outDir << ": cannot write the tables\n";
         return 1;
     }

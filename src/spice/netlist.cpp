@@ -49,10 +49,33 @@ constexpr double kGateEdgeSeconds = 1e-6;
 // Margin of the gate pulse beyond conduction plus overlap, degrees.
 constexpr double kGateMarginDeg = 15;
 
+// A resistance or inductance of zero is no element for the simulator (it
+// takes a zero resistor for a default of its own, and a loop of sources and
+// zero inductances has no solution), so the netlist writes at least these;
+// at the largest currents they move a mean voltage by a few millivolts.
+// The valve's slope resistance has the same floor: its knee needs a finite
+// slope.
+constexpr double kSmallestOhms = 1e-6;
+constexpr double kSmallestHenries = 1e-9;
+
+// Across each leakage inductance: without it, the leakage and the valve
+// snubbers form a resonant circuit that is barely damped when Ra is small,
+// and the simulator's step shrinks to nothing (at Ra below about 2 mOhm in
+// the default set). At 50 Hz it carries 1e-4 of the phase current.
+constexpr double kLeakageDampingOhms = 100;
+
 std::string num(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.12g", v);
     return buf;
+}
+
+double ohms(double v) {
+    return std::max(v, kSmallestOhms);
+}
+
+double henries(double v) {
+    return std::max(v, kSmallestHenries);
 }
 
 struct Valve {
@@ -91,6 +114,24 @@ Timing settlingTiming(const Factors& f) {
     return t;
 }
 
+std::optional<std::string> simulationRefusal(const Parameters& p, const Factors& f) {
+    if (!(p.U1 > 0) || !(p.Ktr > 0))
+        return std::string("the supply voltage U1/Ktr is not positive: nothing to simulate");
+    const double tau = loopTimeConstant(f);
+    if (!std::isfinite(tau) || !(f.rs > 0))
+        return std::string("the DC loop has no resistance: its current never settles");
+    const Timing t = settlingTiming(f);
+    if (t.totalPeriods > kMostPeriods) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the DC loop's time constant %.3g s needs %d periods to settle, more "
+                      "than %d",
+                      tau, t.totalPeriods, kMostPeriods);
+        return std::string(buf);
+    }
+    return std::nullopt;
+}
+
 double overlapDeg(const Parameters& p, double alphaDeg, double current) {
     const double E2 = p.U1 / p.Ktr;
     const double ca = std::cos(engine::degToRad(alphaDeg));
@@ -126,24 +167,40 @@ std::string writeNetlist(const Parameters& p, const Factors& f, const OperatingP
     s += "* Converter, " + std::string(zero ? "three-phase zero circuit" : "three-phase bridge") +
          ", control angle " + num(point.alphaDeg) + " deg, back-EMF " + num(point.backEmf) + " V\n";
 
+    // Values below what the simulator can take are said where they are raised.
+    const std::pair<const char*, double> floored[] = {
+        {"Ra", p.Ra}, {"Rt", p.Rt}, {"Rp", p.Rp}, {"R4", p.R4}};
+    for (const auto& [name, value] : floored)
+        if (value < kSmallestOhms)
+            s += "* " + std::string(name) + " = " + num(value) + " is simulated as " +
+                 num(kSmallestOhms) + " Ohm\n";
+    const std::pair<const char*, double> flooredL[] = {
+        {"Xa/(2 pi 50)", leakage}, {"Lp", p.Lp}, {"L4", p.L4}};
+    for (const auto& [name, value] : flooredL)
+        if (value < kSmallestHenries)
+            s += "* " + std::string(name) + " = " + num(value) + " H is simulated as " +
+                 num(kSmallestHenries) + " H\n";
+
     // Supply: star-connected phases of amplitude sqrt(2)*E2 at 50 Hz, the star
     // point grounded; each phase with the transformer's referred resistance
-    // Ra and leakage inductance Xa/(2*pi*50) in series.
+    // Ra and the leakage inductance Xa/(2*pi*50) with its damping resistor.
+    // The line current is that of the phase source, reversed.
     const char* phases[] = {"a", "b", "c"};
     const double phaseDeg[] = {0, -120, 120};
     for (int i = 0; i < 3; ++i) {
         const std::string ph = phases[i];
         s += "V" + ph + " s" + ph + " 0 SIN(0 " + num(amplitude) + " " + num(kSupplyFrequency) +
              " 0 0 " + num(phaseDeg[i]) + ")\n";
-        s += "Rs" + ph + " s" + ph + " r" + ph + " " + num(p.Ra) + "\n";
-        s += "Ls" + ph + " r" + ph + " p" + ph + " " + num(leakage) + "\n";
+        s += "Rs" + ph + " s" + ph + " r" + ph + " " + num(ohms(p.Ra)) + "\n";
+        s += "Ls" + ph + " r" + ph + " p" + ph + " " + num(henries(leakage)) + "\n";
+        s += "Rd" + ph + " r" + ph + " p" + ph + " " + num(kLeakageDampingOhms) + "\n";
     }
 
     // Valves: a current source of the knee characteristic times the gate
     // signal (0 or 1). The threshold U0 and slope resistance Rt are those of
     // one valve; the softplus is written so that no exponent overflows.
     s += ".func knee(x) {x > 30 ? x : ln(1 + exp(min(x, 30)))}\n";
-    const std::string scale = num(kKneeVolts / p.Rt);
+    const std::string scale = num(kKneeVolts / ohms(p.Rt));
     for (const Valve& v :
          zero ? std::span<const Valve>(kZeroValves) : std::span<const Valve>(kBridgeValves)) {
         const std::string n(v.name), a(v.anode), k(v.cathode);
@@ -164,10 +221,10 @@ std::string writeNetlist(const Parameters& p, const Factors& f, const OperatingP
     // converter voltage is taken at p, the motor voltage at m, both against
     // the return bus.
     s += "Vsense p q 0\n";
-    s += "Lp q lr " + num(p.Lp) + "\n";
-    s += "Rp lr m " + num(p.Rp) + "\n";
-    s += "La m la " + num(p.L4) + "\n";
-    s += "Ra la le " + num(p.R4) + "\n";
+    s += "Lp q lr " + num(henries(p.Lp)) + "\n";
+    s += "Rp lr m " + num(ohms(p.Rp)) + "\n";
+    s += "La m la " + num(henries(p.L4)) + "\n";
+    s += "Ra la le " + num(ohms(p.R4)) + "\n";
     s += "Vemf le " + ret + " DC " + num(point.backEmf) + "\n";
 
     // Means are integrals over whole periods divided by their length. Each
@@ -212,7 +269,7 @@ std::string writeNetlist(const Parameters& p, const Factors& f, const OperatingP
     for (const Window& w : windows)
         for (const char* name : {"i", "upr", "udv"})
             s += std::string(" v(x") + name + w.suffix + ")";
-    s += "\n";
+    s += " i(va) i(vc)\n";
     s += "tran " + num(timing.maxStep) + " " + num(timing.stop()) + " " +
          num(timing.previousWindowStart()) + " " + num(timing.maxStep) + "\n";
     s += "let last = length(v(xilast)) - 1\n";
@@ -231,6 +288,35 @@ std::string writeNetlist(const Parameters& p, const Factors& f, const OperatingP
          " min i(vsense) from=" + num(timing.lastPeriodStart()) + " to=" + num(timing.stop()) +
          "\n";
     s += "print " + std::string(kSmallestCurrent) + "\n";
+    // The line current of phase a over the last period: its mean, the mean of
+    // its square and the means of its products with sin and cos of the supply
+    // angle of phase a, integrated over the stored steps (the line current
+    // has no jumps, unlike the voltages above).
+    const double w = engine::kTwoPi * kSupplyFrequency;
+    s += "let tolv_line = -i(va)\n";
+    const std::pair<const char*, std::string> line[] = {
+        {kLineMean, "tolv_line"},
+        {kLineMeanSquare, "tolv_line * tolv_line"},
+        {kLineSine, "tolv_line * sin(" + num(w) + " * time)"},
+        {kLineCosine, "tolv_line * cos(" + num(w) + " * time)"}};
+    for (const auto& [name, expr] : line) {
+        s += "let " + std::string(name) + "_f = " + expr + "\n";
+        s += "meas tran " + std::string(name) + "_int integ " + name +
+             "_f from=" + num(timing.lastPeriodStart()) + " to=" + num(timing.stop()) + "\n";
+        s += "let " + std::string(name) + " = " + name + "_int / " + num(timing.period) + "\n";
+        s += "print " + std::string(name) + "\n";
+    }
+    // The end of the overlap: the current of phase c, which the valve of
+    // phase a takes over, falls to a hundredth of an ampere after the valve
+    // fires in the last period. Printed only when found (in continuous
+    // current; in the other case the current of phase c has ended before).
+    const double fireA = timing.lastPeriodStart() + (30 + point.alphaDeg) / 360 * T;
+    s += "meas tran tolv_tcomm when i(vc)=-0.01 rise=1 td=" + num(fireA) + "\n";
+    s += "if tolv_tcomm > 0\n";
+    s += "let " + std::string(kOverlapDegrees) + " = (tolv_tcomm - " + num(fireA) + ") * " +
+         num(360 / T) + "\n";
+    s += "print " + std::string(kOverlapDegrees) + "\n";
+    s += "end\n";
     s += ".endc\n.end\n";
     return s;
 }

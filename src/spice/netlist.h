@@ -4,6 +4,7 @@
 // gated switches with threshold and slope resistance, the smoothing reactor
 // and the motor armature with its back-EMF. Every modelling choice is stated
 // in netlist.cpp beside the line it writes.
+#include <optional>
 #include <string>
 
 #include "engine/state.h"
@@ -54,6 +55,22 @@ inline constexpr const char* kPreviousMeanCurrent = "tolv_i_prev";
 inline constexpr const char* kPreviousConverterVoltage = "tolv_upr_prev";
 inline constexpr const char* kPreviousMotorVoltage = "tolv_udv_prev";
 inline constexpr const char* kSmallestCurrent = "tolv_imin";
+// Over the last period, of the line current of phase a: mean, mean square,
+// and the means of its products with sin and cos of the supply's angle.
+inline constexpr const char* kLineMean = "tolv_il";
+inline constexpr const char* kLineMeanSquare = "tolv_ilsq";
+inline constexpr const char* kLineSine = "tolv_ilsin";
+inline constexpr const char* kLineCosine = "tolv_ilcos";
+// The overlap angle in degrees, when the commutation was seen.
+inline constexpr const char* kOverlapDegrees = "tolv_gamma";
+
+// The longest transient simulated, in periods: a loop whose current settles
+// more slowly would take hours of simulation per point.
+inline constexpr int kMostPeriods = 1500;
+
+// Why the parameter set cannot be simulated (no supply voltage, a loop with
+// no resistance or one that settles too slowly), or nothing.
+std::optional<std::string> simulationRefusal(const engine::Parameters& p, const engine::Factors& f);
 
 // The netlist text, ready for `ngspice -b`: the circuit of p.TypeCirCuit, a
 // transient analysis and the measurements named above.

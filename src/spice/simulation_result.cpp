@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -24,10 +25,21 @@ os::Result<SimulationResult> parseSimulatorOutput(std::string_view output) {
     // The simulator goes on after a failed transient and prints zeros, so its
     // own complaint decides first.
     for (std::string_view fatal :
-         {"Timestep too small", "run simulation(s) aborted", "No circuit loaded", "Error"}) {
+         {"Timestep too small", "run simulation(s) aborted", "No circuit loaded"}) {
         if (output.find(fatal) != std::string_view::npos) {
             return os::failure("the simulator reported \"" + std::string(fatal) + "\"");
         }
+    }
+    // Any other error is fatal too, but for a measurement that found nothing
+    // (the end of the overlap in discontinuous current): what it would have
+    // given is missing from the values below, and that decides.
+    for (size_t at = output.find("Error"); at != std::string_view::npos;
+         at = output.find("Error", at + 1)) {
+        const size_t end = output.find('\n', at);
+        const std::string_view line =
+            output.substr(at, end == std::string_view::npos ? end : end - at);
+        if (line.find("measure") == std::string_view::npos)
+            return os::failure("the simulator reported \"Error\"");
     }
     std::map<std::string, double, std::less<>> values;
     size_t pos = 0;
@@ -61,8 +73,26 @@ os::Result<SimulationResult> parseSimulatorOutput(std::string_view output) {
         if (it == values.end() || !std::isfinite(it->second)) {
             return os::failure(std::string("no value of ") + name + " in the simulator's output");
         }
+        if (std::abs(it->second) > kLargestPlausibleValue) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%g", it->second);
+            return os::failure(std::string("an implausible value of ") + name + " (" + buf +
+                               ") in the simulator's output");
+        }
         *target = it->second;
     }
+    // The energy quantities are read where they were printed.
+    auto plausible = [&](const char* name) -> std::optional<double> {
+        auto it = values.find(name);
+        if (it == values.end() || !std::isfinite(it->second) ||
+            std::abs(it->second) > kLargestPlausibleValue * kLargestPlausibleValue)
+            return std::nullopt;
+        return it->second;
+    };
+    auto mean = plausible(kLineMean), square = plausible(kLineMeanSquare);
+    auto sine = plausible(kLineSine), cosine = plausible(kLineCosine);
+    if (mean && square && sine && cosine) r.line = LineCurrent{*mean, *square, *sine, *cosine};
+    r.overlapDeg = plausible(kOverlapDegrees);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What one transient run of the simulator measured, read from its printed
 // output, and whether it may be trusted.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +13,26 @@ struct Means {
     double current = 0, converterVoltage = 0, motorVoltage = 0;
 };
 
+// The line current of phase a over the last period (see netlist.h).
+struct LineCurrent {
+    double mean = 0, meanSquare = 0, sine = 0, cosine = 0;
+};
+
 struct SimulationResult {
     Means last;                 // over the last window of whole periods
     Means previous;             // over the window just before it
     double smallestCurrent = 0; // over the last period
+    std::optional<LineCurrent> line;
+    std::optional<double> overlapDeg; // when the commutation was seen
 };
+
+// No current or voltage of the converter comes near this (A or V); a larger
+// value is a simulator gone astray, and would make every deviation infinite.
+inline constexpr double kLargestPlausibleValue = 1e7;
 
 // Reads the values printed by the netlist's control block ("name = value"
 // lines). A failure says why when the simulator stopped early or a value is
-// missing or not a finite number.
+// missing, not a finite number or beyond kLargestPlausibleValue.
 os::Result<SimulationResult> parseSimulatorOutput(std::string_view output);
 
 // Whether the DC loop had settled: the mean voltages of both windows agree to

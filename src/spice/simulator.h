@@ -2,6 +2,9 @@
 // Runs the ngspice simulator in batch mode, one process per operating point,
 // several at a time. Each run leaves its netlist and its output in the
 // working folder, so a doubtful point can be rerun and looked at by hand.
+// Both are written by the program's one output writer; the simulator's output
+// comes through a pipe, and a run that outlives its time limit is ended with
+// its whole process group.
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -17,11 +20,19 @@ struct SimulationJob {
     // Run as NAME-retry when the first run fails: the same circuit with other
     // time steps, since a stalled step rarely recurs on another step sequence.
     std::string fallback;
+    // Wall time allowed to one run (the fallback gets twice as long), s.
+    double timeLimitSeconds = kDefaultTimeLimitSeconds;
+
+    static constexpr double kDefaultTimeLimitSeconds = 600;
 };
 
-// The result, or why there is none (the simulator missing, stopped early, or
-// printed no values).
+// The result, or why there is none (the simulator missing, stopped early,
+// over its time limit, or printed no usable values).
 using SimulationOutcome = std::variant<SimulationResult, std::string>;
+
+// The most of a simulator's output that is kept and read; the rest is
+// drained and dropped, so that a runaway printer cannot fill memory or disk.
+inline constexpr std::size_t kMaxSimulatorOutputBytes = 4u << 20;
 
 class Simulator {
 public:
@@ -33,7 +44,8 @@ public:
     int workers() const { return workers_; }
 
 private:
-    SimulationOutcome runOne(const std::string& name, const std::string& netlist) const;
+    SimulationOutcome runOne(const std::string& name, const std::string& netlist,
+                             double timeLimitSeconds) const;
 
     std::filesystem::path folder_;
     int workers_;

@@ -19,6 +19,16 @@ namespace {
 using namespace tolv;
 namespace fs = std::filesystem;
 
+// The bridge at 30 degrees with the given back-EMFs.
+spice::ValidationCase givenAt30(std::vector<double> emfs, bool boundary) {
+    spice::ValidationCase c;
+    c.circuit = engine::tcMost;
+    c.alphaDeg = 30;
+    c.backEmfs = std::move(emfs);
+    c.boundary = boundary;
+    return c;
+}
+
 class BoundarySearchTest : public ::testing::Test {
 protected:
     fs::path dir;
@@ -63,7 +73,7 @@ TEST_F(BoundarySearchTest, BisectionFindsTheKnownBoundary) {
     const double eb = spice::modelAtCurrent(state.params, state.factors, 30, igr)->backEmf + 0.01;
     const double i0 = 1.002 * igr;
     spice::Simulator sim(dir, 4, standIn(eb, i0, 0).string());
-    spice::ValidationPlan plan{{{engine::tcMost, 30, {}, {}, {eb - 20, eb + 0.001}, true}}};
+    spice::ValidationPlan plan{{givenAt30({eb - 20, eb + 0.001}, true)}};
     auto report = spice::runValidation(state, plan, sim);
     ASSERT_EQ(report.boundaries.size(), 1u);
     const auto& b = report.boundaries[0];
@@ -92,12 +102,30 @@ TEST_F(BoundarySearchTest, BisectionFindsTheKnownBoundary) {
         << failures[0];
 }
 
+TEST_F(BoundarySearchTest, TheBracketWidensToABoundaryFarFromTheModels) {
+    const double igr = spice::modelBoundaryCurrent(state.params, state.factors, 30);
+    const double centre = spice::modelAtCurrent(state.params, state.factors, 30, igr)->backEmf;
+    // Far below and far above the model's boundary back-EMF.
+    for (double offset : {-30.0, 25.0}) {
+        const double eb = centre + offset, i0 = 0.7 * igr;
+        spice::Simulator sim(dir, 4, standIn(eb, i0, 0).string());
+        auto report =
+            spice::runValidation(state, spice::ValidationPlan{{givenAt30({}, true)}}, sim);
+        ASSERT_EQ(report.boundaries.size(), 1u);
+        const auto& b = report.boundaries[0];
+        ASSERT_TRUE(b.found) << offset << ": " << b.problem;
+        EXPECT_NEAR(b.simCurrent, i0, 2e-4 * igr) << offset;
+        EXPECT_LE(b.emfContinuous, eb);
+        EXPECT_GT(b.emfStopping, eb);
+    }
+}
+
 TEST_F(BoundarySearchTest, AShiftedVoltageIsMeasuredAgainstItsRange) {
     const double igr = spice::modelBoundaryCurrent(state.params, state.factors, 30);
     const double eb = spice::modelAtCurrent(state.params, state.factors, 30, igr)->backEmf;
     // 3 V above the continuous formulas at some 200 V: about 1.4 %.
     spice::Simulator sim(dir, 2, standIn(eb, igr, 3).string());
-    spice::ValidationPlan plan{{{engine::tcMost, 30, {}, {}, {eb - 20}, false}}};
+    spice::ValidationPlan plan{{givenAt30({eb - 20}, false)}};
     auto report = spice::runValidation(state, plan, sim);
     EXPECT_TRUE(report.boundaries.empty());
     ASSERT_EQ(report.points.size(), 1u);

@@ -37,6 +37,32 @@ TEST(SimulatorOutput, ReadsEveryPrintedMean) {
     EXPECT_TRUE(settled(*r));
 }
 
+TEST(SimulatorOutput, ReadsTheLineCurrentWherePrinted) {
+    auto bare = parseSimulatorOutput(kGoodOutput);
+    ASSERT_TRUE(bare) << bare.why();
+    EXPECT_FALSE(bare->line);
+    EXPECT_FALSE(bare->overlapDeg);
+    auto r = parseSimulatorOutput(std::string(kGoodOutput) +
+                                  "tolv_il_int         =  -1.03197e-08 from=  2.36 to=  2.38\n"
+                                  "tolv_il = -5.159855e-07\ntolv_ilsq = 1.445229e+06\n"
+                                  "tolv_ilsin = 6.645105e+02\ntolv_ilcos = -4.1e+02\n"
+                                  "tolv_gamma = 1.2126e+01\n");
+    ASSERT_TRUE(r) << r.why();
+    ASSERT_TRUE(r->line);
+    EXPECT_DOUBLE_EQ(r->line->mean, -5.159855e-07);
+    EXPECT_DOUBLE_EQ(r->line->meanSquare, 1.445229e+06);
+    EXPECT_DOUBLE_EQ(r->line->sine, 664.5105);
+    EXPECT_DOUBLE_EQ(r->line->cosine, -410);
+    EXPECT_DOUBLE_EQ(r->overlapDeg.value_or(0), 12.126);
+    // In discontinuous current the end of the overlap is not found: the
+    // measurement's complaint leaves the rest standing, any other does not.
+    auto noOverlap = parseSimulatorOutput(
+        std::string("Error: measure  tolv_tcomm  when(WHEN) : out of interval\n") + kGoodOutput);
+    ASSERT_TRUE(noOverlap) << noOverlap.why();
+    EXPECT_FALSE(noOverlap->overlapDeg);
+    EXPECT_FALSE(parseSimulatorOutput(std::string(kGoodOutput) + "Error: no such vector\n"));
+}
+
 TEST(SimulatorOutput, RefusesAStoppedOrIncompleteRun) {
     struct Case {
         std::string text, reason;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "spice/simulator.h"
@@ -70,6 +72,86 @@ TEST_F(SimulatorTest, RunsEveryJobAndKeepsItsNetlistAndLog) {
     EXPECT_DOUBLE_EQ(rescued->last.current, 9.5);
     EXPECT_TRUE(fs::exists(dir / "rescued.log"));
     EXPECT_TRUE(fs::exists(dir / "rescued-retry.log"));
+}
+
+// A stand-in that does `body` (a shell script's lines) in place of a simulation.
+fs::path script(const fs::path& dir, const std::string& name, const std::string& body) {
+    fs::path p = dir / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body;
+    fs::permissions(p, fs::perms::owner_all);
+    return p;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(SimulatorTest, ASimulatorGoneAstrayEndsAsTheReasonOfItsPoint) {
+    const std::string means = "for n in tolv_i tolv_i_prev tolv_upr tolv_udv tolv_upr_prev "
+                              "tolv_udv_prev tolv_imin; do echo \"$n = $V\"; done\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        // Never ends, and leaves a child of its own in its group.
+        {"hang", "sleep 600 & echo $! > \"$(dirname \"$2\")/hang.child\"\nwait\n",
+         "did not end within 1 s and was ended with its process group"},
+        // Shuts its output and goes on running.
+        {"silent", "exec >/dev/null 2>&1\nsleep 600\n", "did not end within 1 s"},
+        {"garbage", "printf 'tolv_i = \\001\\377x\\ntolv_i\\n= 3\\n'\nhead -c 3000 /dev/urandom\n",
+         "no value of tolv_i"},
+        {"huge", "V=1e308\n" + means, "an implausible value of tolv_i (1e+308)"},
+        {"infinite", "V=inf\n" + means, "no value of tolv_i"},
+        // Floods its output; the means come after the part that is kept.
+        {"flood", "head -c 6000000 /dev/zero | tr '\\0' x\nV=1\n" + means, "no value of tolv_i"},
+    };
+    for (const Case& c : cases) {
+        Simulator sim(dir, 1, script(dir, c.name, c.body).string());
+        SimulationJob job{c.name, "*\n", {}, 1};
+        auto out = sim.run({job});
+        auto* why = std::get_if<std::string>(&out[0]);
+        ASSERT_TRUE(why) << c.name;
+        EXPECT_NE(why->find(c.reason), std::string::npos) << c.name << ": " << *why;
+        EXPECT_NE(why->find(std::string(c.name) + ".log"), std::string::npos) << *why;
+        EXPECT_LE(fs::file_size(dir / (std::string(c.name) + ".log")),
+                  kMaxSimulatorOutputBytes + 200)
+            << c.name;
+    }
+    // The hanging stand-in's child went with it.
+    pid_t child = 0;
+    std::ifstream(dir / "hang.child") >> child;
+    ASSERT_GT(child, 0);
+    std::string stat = readAll("/proc/" + std::to_string(child) + "/stat");
+    const size_t close = stat.rfind(')');
+    const char state = close == std::string::npos ? 'X' : stat.at(close + 2);
+    EXPECT_TRUE(state == 'X' || state == 'Z') << stat;
+    EXPECT_NE(readAll(dir / "hang.log").find("were ended"), std::string::npos);
+}
+
+TEST_F(SimulatorTest, ANetlistOrLogNameThatIsNoFileIsRefusedAndALinkKept) {
+    fs::path sim = script(dir, "printer", "echo printed\n");
+    fs::create_directories(dir / "work");
+    ASSERT_EQ(mkfifo((dir / "work" / "pipe-log.log").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "work" / "pipe-net.cir").c_str(), 0600), 0);
+    std::ofstream(dir / "target") << "kept\n";
+    fs::create_symlink("../target", dir / "work" / "linked.log");
+    Simulator simulator(dir / "work", 2, sim.string());
+    auto out = simulator.run(
+        {{"pipe-log", "*\n", {}, 5}, {"pipe-net", "*\n", {}, 5}, {"linked", "*\n", {}, 5}});
+    for (int i : {0, 1}) {
+        auto* why = std::get_if<std::string>(&out[i]);
+        ASSERT_TRUE(why) << i;
+        EXPECT_NE(why->find("FIFO"), std::string::npos) << *why;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "work" / "pipe-log.log"));
+    // The link is written as every output of the program is: its file gets
+    // the whole output, in full, and the link stays.
+    EXPECT_TRUE(fs::is_symlink(dir / "work" / "linked.log"));
+    EXPECT_EQ(readAll(dir / "target"), "printed\n");
 }
 
 TEST_F(SimulatorTest, AMissingProgramIsReportedPerJob) {

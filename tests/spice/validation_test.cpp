@@ -1,9 +1,12 @@
 // The limits of the comparison, on reports made by hand; and the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "common/default_state.h"
 #include "spice/comparison_table.h"
+#include "spice/netlist.h"
 #include "spice/validation.h"
 
 namespace {
@@ -107,6 +110,56 @@ TEST(ValidationLimits, DoubtfulPointsFail) {
     auto f = validationFailures(r);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_NE(f[0].find("do not change once"), std::string::npos);
+}
+
+// The line currents of ideal valves without overlap: blocks of Id, 120 degrees
+// wide, of both signs in the bridge and of one sign in the zero circuit,
+// centred `phi` after the phase voltage's peak.
+TEST(SimulatedEnergy, IdealLineCurrentsGiveTheirKnownFactors) {
+    const double Id = 100, k = std::sqrt(3.0) / M_PI;
+    struct Case {
+        const char* name;
+        double mean, meanSquare, amplitude; // of the current and its fundamental
+        double phiDeg, nu;
+    } cases[] = {
+        {"bridge", 0, 2.0 / 3 * Id * Id, 2 * k * Id, 30, 3 / M_PI},
+        {"bridge, inverter", 0, 2.0 / 3 * Id * Id, 2 * k * Id, 150, 3 / M_PI},
+        {"zero", Id / 3, Id * Id / 3, k * Id, 60, 3 / M_PI * std::sin(M_PI / 3)},
+    };
+    for (const Case& c : cases) {
+        const double phi = c.phiDeg * M_PI / 180;
+        SimulationResult r;
+        // i1 = A sin(wt - phi): its means against sin wt and cos wt.
+        r.line = LineCurrent{c.mean, c.meanSquare, c.amplitude / 2 * std::cos(phi),
+                             -c.amplitude / 2 * std::sin(phi)};
+        r.overlapDeg = 5;
+        auto e = simulatedEnergy(r);
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_NEAR(e->cosPhi, std::cos(phi), 1e-12) << c.name;
+        EXPECT_NEAR(e->nu, c.nu, 1e-12) << c.name;
+        EXPECT_NEAR(e->chi, c.nu * std::cos(phi), 1e-12) << c.name;
+        EXPECT_EQ(e->gammaDeg, 5);
+    }
+    SimulationResult none;
+    EXPECT_FALSE(simulatedEnergy(none));
+    none.line = LineCurrent{};
+    EXPECT_FALSE(simulatedEnergy(none)) << "no current, no factors";
+}
+
+TEST(Explanation, EachSimplificationHasItsShare) {
+    tolv::engine::State s = tolv::fixtures::defaultState(tolv::engine::tcMost);
+    const auto& p = s.params;
+    const double I = 1497, exact = 3 * std::sqrt(6.0) / M_PI;
+    // At the overlap of the commutation relation the drop at the mean current
+    // is the simulated one: nothing left to explain but the other two.
+    const double g = overlapDeg(p, 30, I);
+    Explanation e = explainDeviation(p, 30, I, g);
+    EXPECT_NEAR(e.commutation, 0, 1e-9);
+    EXPECT_NEAR(e.overlapResistance, 6 * g / 360 * (p.Ra + p.Rt) / 2 * I, 1e-12);
+    EXPECT_NEAR(e.rounding, (exact - 2.34) * p.U1 / p.Ktr * std::cos(M_PI / 6), 1e-12);
+    EXPECT_LT(e.rounding, 0);
+    // Less overlap in the simulation: less drop there, the simulation higher.
+    EXPECT_GT(explainDeviation(p, 30, I, g / 2).commutation, 0.5);
 }
 
 TEST(ComparisonTables, RowsAndLargestDeviationPerRange) {
