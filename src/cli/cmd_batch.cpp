@@ -264,10 +264,10 @@ int runBatch(const BatchOptions& o) {
 
     const unsigned jobs = o.jobs != 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     if (jobs == 1) return runInOrder(lines, name);
-        // The allocator gives each thread an arena of its own, up to eight for each
-        // processor, and each arena keeps the pages it has touched: past eight workers
-        // the threads share eight, so that more workers do not take more memory.
 #ifdef M_ARENA_MAX
+    // The allocator gives each thread an arena of its own, up to eight for each
+    // processor, and each arena keeps the pages it has touched: past eight workers
+    // the threads share eight, so that more workers do not take more memory.
     ::mallopt(M_ARENA_MAX, 8);
 #endif
     std::vector<RequestRunner> runners(jobs);
