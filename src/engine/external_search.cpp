@@ -47,7 +47,7 @@ public:
                 targets_ = nullptr;
             }
         }
-        return {makePasses(pass, Imin), pass};
+        return {makePasses(Imin), pass};
     }
 
     // What pass_skipping.h asks of a search.
@@ -124,11 +124,11 @@ private:
 
     // False when the count-down stands still (a step below the spacing of the
     // trial current): the search would never end.
-    bool makePasses(long pass, double Imin) {
+    bool makePasses(double Imin) {
         const double Iyg = f_.Iyg;
         double lmax = w_.lmax, lmin = w_.lmin;
         bool advances = true;
-        for (; Imin > Iyg; ++pass) {
+        while (Imin > Iyg) {
             // Below Amin the loop would only count down to Iyg, changing nothing.
             if (!aminBelow_ && !(alpha_ >= Amin_)) break;
             const int last = bisectPass(Imin, l_, E1min_, Imint_, lmin, lmax);
