@@ -62,11 +62,11 @@ constexpr LanguageRun kRuns[] = {
     // Points outside the model: the table's footnote, the stderr line of a table or a
     // CSV, the JSON warnings.
     {"energy --mode 2 --current 1400 --set Xa=0.05", "* Вне модели, точки 1-5, 14-15: Nu > 1 и X",
-     "* Outside the model, points 1-5, 14-15: Nu > 1 and X"},
+     "* Off model, points 1-5, 14-15: Nu > 1 and X"},
     {"energy --mode 2 --current 1400 --set Xa=0.05 --format csv",
-     "tolv: curve 1: * Вне модели, точки 1-5", "tolv: curve 1: * Outside the model, points 1-5"},
+     "tolv: curve 1: * Вне модели, точки 1-5", "tolv: curve 1: * Off model, points 1-5"},
     {"energy --mode 2 --current 1400 --set Xa=0.05 --format json",
-     "\"warnings\": [\n        \"* Вне модели", "\"warnings\": [\n        \"* Outside the model"},
+     "\"warnings\": [\n        \"* Вне модели", "\"warnings\": [\n        \"* Off model"},
 };
 
 TEST(CommandLineLanguage, EnglishWhereAskedRussianByteForByteElsewhere) {
@@ -101,7 +101,7 @@ TEST(CommandLineLanguage, TheReportSpeaksTheRunsLanguage) {
         bool english;
     } cases[] = {
         {"", "* Вне модели, точки 1-5, 14-15: Nu > 1 и X > cos F", false},
-        {"TOLV_LANG=en", "* Outside the model, points 1-5, 14-15: Nu > 1 and X > cos F", true},
+        {"TOLV_LANG=en", "* Off model, points 1-5, 14-15: Nu > 1 and X > cos F: angle G", true},
         {"LANG=en_US.UTF-8", "Given load current, A: 1400", true},
     };
     for (const auto& c : cases) {
