@@ -5,20 +5,13 @@
 
 #include "bgi/terminal_display.h"
 #include "bgi/window_process.h"
+#include "text/catalogue.h"
 
 namespace tolv::bgi {
 
 namespace {
 
-// The texts the user reads on the screen, in the screen's language (UTF-8).
-namespace texts {
-constexpr const char* kUnknown = ": такого вывода графики нет (есть sdl, kitty, sixel, blocks); "
-                                 "выбран первый подходящий";
-constexpr const char* kSdl = ": окно SDL не открылось";
-constexpr const char* kKitty = ": терминал не отвечает на запрос графики kitty";
-constexpr const char* kSixel = ": терминал не сообщает о графике sixel";
-constexpr const char* kBlocks = ": терминал не открылся";
-} // namespace texts
+using namespace text::literals;
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -68,27 +61,30 @@ DisplayChooser::Plan DisplayChooser::plan(const Environment& environment) {
             if (a != b) result.attempts.push_back(a);
         return result;
     }
-    result.note = "TOLV_GRAPHICS=" + forced + texts::kUnknown;
+    result.note = "TOLV_GRAPHICS=" + forced +
+                  std::string(": такого вывода графики нет (есть sdl, kitty, sixel, blocks); "_tr) +
+                  std::string("выбран первый подходящий"_tr);
     result.attempts = automatic;
     return result;
 }
 
 std::string DisplayChooser::forcedNotice(const std::string& forced, Backend backend) {
-    const char* why = texts::kBlocks;
+    // The texts the user reads on the screen, in the screen's language (UTF-8).
+    std::string_view why = ": терминал не открылся"_tr;
     switch (backend) {
     case Backend::sdl:
-        why = texts::kSdl;
+        why = ": окно SDL не открылось"_tr;
         break;
     case Backend::kitty:
-        why = texts::kKitty;
+        why = ": терминал не отвечает на запрос графики kitty"_tr;
         break;
     case Backend::sixel:
-        why = texts::kSixel;
+        why = ": терминал не сообщает о графике sixel"_tr;
         break;
     case Backend::blocks:
         break;
     }
-    return "TOLV_GRAPHICS=" + forced + why;
+    return "TOLV_GRAPHICS=" + forced + std::string(why);
 }
 
 DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
@@ -139,7 +135,7 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         if (!reasons.empty()) reasons += "; ";
         reasons += std::string(name(backend)) + ": " + error;
     }
-    result.error = "no graphics display could be opened (" + reasons + ")";
+    result.error = std::string("не открылся ни один вывод графики ("_tr) + reasons + ")";
     return result;
 }
 

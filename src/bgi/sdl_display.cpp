@@ -16,9 +16,12 @@
 #include "bgi/dynamic_library.h"
 #include "bgi/key_codes.h"
 #include "bgi/replayed_picture.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 namespace tolv::bgi {
+
+using namespace text::literals;
 
 namespace {
 
@@ -99,7 +102,7 @@ const SdlApi& sdlApi(const std::string& libraryName) {
     SdlApi& api = empty->api;
     auto library = DynamicLibrary::open(libraryName);
     if (!library) {
-        api.refuse("SDL2 is not installed: " + library.why());
+        api.refuse(std::string("SDL2 не установлена: "_tr) + library.why());
     } else {
         api.library = *std::move(library);
 #define TOLV_SDL_LOOKUP(name)                                                                      \
@@ -108,7 +111,7 @@ const SdlApi& sdlApi(const std::string& libraryName) {
         if (found)                                                                                 \
             api.name = *found;                                                                     \
         else                                                                                       \
-            api.refuse("the SDL2 library is too old: " + found.why());                             \
+            api.refuse(std::string("библиотека SDL2 слишком старая: "_tr) + found.why());          \
     }
         TOLV_SDL_FUNCTIONS(TOLV_SDL_LOOKUP)
 #undef TOLV_SDL_LOOKUP
@@ -309,15 +312,15 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libr
     if (!sdl.usable()) return os::failure(sdl.error.data());
     auto impl = std::make_unique<Impl>(sdl);
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return os::failure(std::string("SDL cannot start: ") + sdl.SDL_GetError());
+        return os::failure(std::string("SDL не запускается: "_tr) + sdl.SDL_GetError());
     }
     impl->videoStarted = true;
     if (connected) connected();
     const char* driver = sdl.SDL_GetCurrentVideoDriver();
     if (isInvisibleDriver(driver)) {
-        return os::failure(std::string("no window system answers (SDL found only its \"") +
-                           (driver != nullptr ? driver : "") +
-                           "\" video driver, which shows nothing)");
+        return os::failure(
+            std::string("оконная система не отвечает (у SDL есть только драйвер «"_tr) +
+            (driver != nullptr ? driver : "") + std::string("», который ничего не показывает)"_tr));
     }
     SDL_Rect usable{0, 0, 640, 350};
     if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0) sdl.SDL_GetDisplayBounds(0, &usable);
@@ -328,19 +331,19 @@ os::Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& libr
         sdl.SDL_CreateWindow("Tolv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              640 * impl->scale, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (impl->window == nullptr) {
-        return os::failure(std::string("SDL cannot open a window: ") + sdl.SDL_GetError());
+        return os::failure(std::string("SDL не открывает окно: "_tr) + sdl.SDL_GetError());
     }
     const Uint32 flags = sdl.SDL_GetWindowFlags(impl->window);
     if ((flags & SDL_WINDOW_SHOWN) == 0 || (flags & SDL_WINDOW_HIDDEN) != 0) {
-        return os::failure(std::string("the SDL window of the \"") + driver +
-                           "\" video driver is not shown");
+        return os::failure(std::string("окно SDL драйвера «"_tr) + driver +
+                           std::string("» не показано"_tr));
     }
     sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // whole pixels, no smoothing
     impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->renderer == nullptr)
         impl->renderer = sdl.SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) {
-        return os::failure(std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError());
+        return os::failure(std::string("SDL не рисует в своём окне: "_tr) + sdl.SDL_GetError());
     }
     sdl.SDL_StartTextInput();
     return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(impl)));

@@ -14,8 +14,11 @@
 #include <unistd.h>
 
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 
 namespace tolv::bgi {
+
+using namespace text::literals;
 
 namespace {
 
@@ -35,9 +38,9 @@ void restoreFrom(int fd, const termios& saved) {
 
 os::Result<Terminal> Terminal::open() {
     if (activeFd.load() >= 0)
-        return os::failure("the terminal is already in use by the graph screen");
+        return os::failure(std::string("терминал уже занят графическим экраном"_tr));
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return os::failure(std::string("no terminal: ") + std::strerror(errno));
+    if (fd < 0) return os::failure(std::string("нет терминала: "_tr) + std::strerror(errno));
     os::Result<termios> saved = os::enterRawModes(fd);
     if (!saved) {
         ::close(fd);

@@ -10,9 +10,12 @@
 #include "bgi/picture_fit.h"
 #include "bgi/replayed_picture.h"
 #include "bgi/sixel_encoder.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
 
 namespace tolv::bgi {
+
+using namespace text::literals;
 
 namespace {
 
@@ -64,18 +67,18 @@ os::Result<std::unique_ptr<TerminalDisplay>> TerminalDisplay::open(Kind kind) {
     // tmux and screen take the kitty query's string for the pane's title, and keep it.
     const bool multiplexer = insideMultiplexer();
     if (kind == Kind::kitty && multiplexer)
-        return os::failure("inside tmux or screen the kitty graphics query is not sent (it "
-                           "would become the pane's title)");
+        return os::failure(std::string(
+            "в tmux и screen запрос kitty не посылается: он стал бы заголовком панели"_tr));
     if (kind != Kind::blocks) {
         answers = terminal->askGraphics(kQueryTimeoutMs, !multiplexer);
         if (!answers.complete) {
-            return os::failure("the terminal did not answer the device attributes query");
+            return os::failure(std::string("терминал не ответил на запрос своих возможностей"_tr));
         }
         if (kind == Kind::kitty && !answers.kitty) {
-            return os::failure("the terminal does not answer the kitty graphics query");
+            return os::failure(std::string("терминал не отвечает на запрос графики kitty"_tr));
         }
         if (kind == Kind::sixel && !answers.sixel()) {
-            return os::failure("the terminal does not report sixel graphics");
+            return os::failure(std::string("терминал не сообщает о графике sixel"_tr));
         }
     }
     return std::unique_ptr<TerminalDisplay>(

@@ -20,8 +20,11 @@
 #include "bgi/key_codes.h"
 #include "bgi/sdl_display.h"
 #include "os/terminal_guard.h"
+#include "text/catalogue.h"
 
 namespace tolv::bgi {
+
+using namespace text::literals;
 
 namespace {
 
@@ -162,7 +165,7 @@ os::Result<std::unique_ptr<WindowProcess>> WindowProcess::open(const std::string
                                                                int timeoutMs) {
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        return os::failure(std::string("no socket for the window: ") + std::strerror(errno));
+        return os::failure(std::string("нет сокета для окна: "_tr) + std::strerror(errno));
     // No signal reaches the child before its handlers are the default ones.
     sigset_t all, before;
     sigfillset(&all);
@@ -183,7 +186,7 @@ os::Result<std::unique_ptr<WindowProcess>> WindowProcess::open(const std::string
     ::close(sockets[1]);
     if (pid < 0) {
         ::close(sockets[0]);
-        return os::failure(std::string("no process for the window: ") + std::strerror(forkError));
+        return os::failure(std::string("нет процесса для окна: "_tr) + std::strerror(forkError));
     }
     std::unique_ptr<WindowProcess> window(new WindowProcess(pid, sockets[0]));
     char answer = 0;
@@ -196,19 +199,21 @@ os::Result<std::unique_ptr<WindowProcess>> WindowProcess::open(const std::string
         pollfd p{window->socket_, POLLIN, 0};
         const bool ended = ::poll(&p, 1, 0) > 0;
         window->lose();
-        if (ended) return os::failure("the window's process ended before the window opened");
+        if (ended)
+            return os::failure(
+                std::string("процесс окна завершился раньше, чем открылось окно"_tr));
         if (connected)
-            return os::failure("the window was not made within " +
-                               std::to_string(kWindowTimeoutMs / 1000) + " s");
+            return os::failure(std::string("окно не создано за "_tr) +
+                               std::to_string(kWindowTimeoutMs / 1000) + std::string(" с"_tr));
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        return os::failure("the window system did not answer within " +
-                           std::to_string(timeoutMs / 1000) +
-                           " s (DISPLAY=" + std::string(display ? display : "") +
+        return os::failure(std::string("оконная система не ответила за "_tr) +
+                           std::to_string(timeoutMs / 1000) + std::string(" с (DISPLAY="_tr) +
+                           std::string(display ? display : "") +
                            ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ")");
     }
     if (answer == kOpened) return window;
-    std::string reason = "the window could not be opened";
+    std::string reason(std::string_view("окно не открылось"_tr));
     char length[4];
     if (answer == kFailed && readExactly(window->socket_, length, sizeof length, timeoutMs)) {
         std::string text(std::min<std::uint32_t>(numberAt(length), 4096), '\0');

@@ -1,6 +1,6 @@
 #include "engine/model_range_text.h"
 
-#include "text/literal.h"
+#include "text/catalogue.h"
 
 namespace tolv::engine {
 
@@ -12,21 +12,21 @@ std::string reasonOf(ModelRangeFault fault, int m) {
     auto s = [](std::string_view text) { return std::string(text); };
     switch (fault) {
     case kDistortionAboveOne:
-        return s("Nu > 1 и X > cos F: велик угол коммутации"_866);
+        return s("Nu > 1 и X > cos F: велик угол коммутации"_tr);
     case kPowerFactorAboveOne:
-        return s("коэффициент мощности X > 1"_866);
+        return s("коэффициент мощности X > 1"_tr);
     case kNegativeCommutation:
-        return s("угол коммутации G < 0"_866);
+        return s("угол коммутации G < 0"_tr);
     case kOverlappingCommutations:
-        return s("G > "_866) + std::to_string(360 / m) + s(" гр.: коммутации перекрываются"_866);
+        return s("G > ") + std::to_string(360 / m) + s(" гр.: коммутации перекрываются"_tr);
     case kEfficiencyOutside:
-        return s("КПД вне 0...1"_866);
+        return s("КПД вне 0...1"_tr);
     case kVoltageRisesWithCurrent:
-        return s("напряжение растет с ростом тока"_866);
+        return s("напряжение растет с ростом тока"_tr);
     case kVoltageRisesWithAngle:
-        return s("напряжение растет с ростом угла"_866);
+        return s("напряжение растет с ростом угла"_tr);
     case kNoLargestAngle:
-        return s("коммутация не успевает, макс. угла нет"_866);
+        return s("коммутация не успевает, макс. угла нет"_tr);
     }
     return {};
 }
@@ -38,11 +38,11 @@ std::string_view modelRangeLegendMark() {
 }
 
 std::string_view modelRangeLegendNote() {
-    return "*вне модели"_866;
+    return "*вне модели"_tr;
 }
 
 std::string modelRangeNote(ModelRangeFault fault, std::string_view points, int m) {
-    std::string note("* Вне модели, точки "_866);
+    std::string note("* Вне модели, точки "_tr);
     note += points;
     note += ": "_866;
     note += reasonOf(fault, m);

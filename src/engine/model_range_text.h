@@ -1,6 +1,6 @@
 #pragma once
 // The texts that say where a curve's formulas leave their range: all of them
-// here, in code page 866.
+// here, in code page 866 and in the language of the run.
 #include <string>
 #include <string_view>
 

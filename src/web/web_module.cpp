@@ -22,7 +22,9 @@
 #include "engine/data_file.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
+#include "text/catalogue.h"
 #include "text/cp866.h"
+#include "text/language.h"
 
 namespace {
 
@@ -195,9 +197,13 @@ __attribute__((used)) const char* tolv_data_file(const char* path) {
                          {"set", set}}));
 }
 
-// Sets an environment variable of the module (the language of its texts).
+// Sets an environment variable of the module. The language of the texts is chosen
+// again from the variables, as the program chooses it when it starts: the page sets
+// TOLV_LANG when its own language changes.
 __attribute__((used)) int tolv_setenv(const char* name, const char* value) {
-    return ::setenv(name, value, 1);
+    const int set = ::setenv(name, value, 1);
+    tolv::text::setLanguage(tolv::text::languageOfEnvironment());
+    return set;
 }
 
 } // extern "C"

@@ -501,7 +501,7 @@ void graphScreenWithoutDisplayOrTerminal() {
     backend.key(tv::kbEnter); // "Графики"
     backend.then([&] {
         expect(screenContains(backend, "Графический экран не открывается:"), "no message");
-        expect(screenContains(backend, "no graphics display could be opened"), "no reason");
+        expect(screenContains(backend, "не открылся ни один вывод графики"), "no reason");
     });
     backend.key(tv::kbEnter); // the run ends with the box
     backend.then([&] { expect(desktopIdle(backend), "desktop not idle"); });

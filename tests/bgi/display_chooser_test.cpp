@@ -1,5 +1,6 @@
 // Which display the graph screen gets, and what happens when none opens.
 #include "bgi/display_chooser.h"
+#include "text/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,32 @@ TEST_P(PlansBackends, InTheOrderOfTheRules) {
 TEST(DisplayChooser, ForcedBackendNoticeIsInTheScreensLanguage) {
     const struct {
         Backend backend;
-        const char* says;
+        const char* russian;
+        const char* english;
     } cases[] = {
-        {Backend::sdl, "окно SDL не открылось"},
-        {Backend::kitty, "терминал не отвечает на запрос графики kitty"},
-        {Backend::sixel, "терминал не сообщает о графике sixel"},
-        {Backend::blocks, "терминал не открылся"},
+        {Backend::sdl, "окно SDL не открылось", "the SDL window did not open"},
+        {Backend::kitty, "терминал не отвечает на запрос графики kitty",
+         "the terminal does not answer the kitty graphics query"},
+        {Backend::sixel, "терминал не сообщает о графике sixel",
+         "the terminal does not report sixel graphics"},
+        {Backend::blocks, "терминал не открылся", "the terminal did not open"},
     };
-    for (const auto& c : cases) {
-        const std::string forced = DisplayChooser::name(c.backend);
-        EXPECT_EQ(DisplayChooser::forcedNotice(forced, c.backend),
-                  "TOLV_GRAPHICS=" + forced + ": " + c.says);
+    for (const text::Language language : {text::Language::russian, text::Language::english}) {
+        const bool english = language == text::Language::english;
+        text::setLanguage(language);
+        for (const auto& c : cases) {
+            const std::string forced = DisplayChooser::name(c.backend);
+            EXPECT_EQ(DisplayChooser::forcedNotice(forced, c.backend),
+                      "TOLV_GRAPHICS=" + forced + ": " + (english ? c.english : c.russian));
+        }
+        const std::string unknown = DisplayChooser::plan({"vga", false}).note;
+        EXPECT_EQ(unknown.starts_with("TOLV_GRAPHICS=vga: " +
+                                      std::string(english ? "there is no such graphics output"
+                                                          : "такого вывода графики нет")),
+                  true)
+            << unknown;
     }
+    text::setLanguage(text::Language::russian);
 }
 
 constexpr Backend sdl = Backend::sdl, kitty = Backend::kitty, sixel = Backend::sixel,
@@ -101,7 +116,7 @@ TEST(DisplayChooser, MissingSdlLibraryIsNamedInTheReasons) {
         auto result = DisplayChooser::open(environment);
         if (result.display) ::_exit(1);
         const bool named =
-            result.error.find("sdl: SDL2 is not installed: the library libSDL2-tolv-missing.so.0 "
+            result.error.find("sdl: SDL2 не установлена: the library libSDL2-tolv-missing.so.0 "
                               "cannot be loaded") != std::string::npos;
         ::_exit(named ? 0 : 2);
     }

@@ -123,7 +123,7 @@ TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
 TEST(SdlDisplay, MissingLibraryIsTheReason) {
     const auto display = SdlDisplay::open("libSDL2-tolv-missing.so.0");
     EXPECT_FALSE(display);
-    EXPECT_NE(display.why().find("SDL2 is not installed"), std::string::npos) << display.why();
+    EXPECT_NE(display.why().find("SDL2 не установлена"), std::string::npos) << display.why();
     EXPECT_NE(display.why().find("libSDL2-tolv-missing.so.0"), std::string::npos) << display.why();
 }
 

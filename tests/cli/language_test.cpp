@@ -3,18 +3,19 @@
 // otherwise.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "common/required_tool.h"
 
 namespace {
 
-// Standard output and standard error of tolv with `environment` set and every
-// other language variable unset.
-std::string outputWith(const std::string& environment, const std::string& args) {
-    const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG -u TOLV_LANG " +
-                                environment + " '" + std::string(TOLV_BINARY) + "' " + args +
-                                " </dev/null 2>&1";
+// Standard output and standard error of a shell command.
+std::string commandOutput(const std::string& command) {
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer;
@@ -24,6 +25,13 @@ std::string outputWith(const std::string& environment, const std::string& args) 
         ::pclose(pipe);
     }
     return out;
+}
+
+// That of tolv with `environment` set and every other language variable unset.
+std::string outputWith(const std::string& environment, const std::string& args) {
+    return commandOutput("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG -u TOLV_LANG " +
+                         environment + " '" + std::string(TOLV_BINARY) + "' " + args +
+                         " </dev/null 2>&1");
 }
 
 bool hasCyrillic(const std::string& utf8) {
@@ -51,6 +59,14 @@ constexpr LanguageRun kRuns[] = {
      "Eff, cos F, Nu, X, G = f(I)"},
     {"out --given angle --values 30 --format json", "Внешние и ограничительная",
      "External and limiting"},
+    // Points outside the model: the table's footnote, the stderr line of a table or a
+    // CSV, the JSON warnings.
+    {"energy --mode 2 --current 1400 --set Xa=0.05", "* Вне модели, точки 1-5, 14-15: Nu > 1 и X",
+     "* Off model, points 1-5, 14-15: Nu > 1 and X"},
+    {"energy --mode 2 --current 1400 --set Xa=0.05 --format csv",
+     "tolv: curve 1: * Вне модели, точки 1-5", "tolv: curve 1: * Off model, points 1-5"},
+    {"energy --mode 2 --current 1400 --set Xa=0.05 --format json",
+     "\"warnings\": [\n        \"* Вне модели", "\"warnings\": [\n        \"* Off model"},
 };
 
 TEST(CommandLineLanguage, EnglishWhereAskedRussianByteForByteElsewhere) {
@@ -69,6 +85,37 @@ TEST(CommandLineLanguage, EnglishWhereAskedRussianByteForByteElsewhere) {
             EXPECT_FALSE(hasCyrillic(out)) << english << " " << run.args << "\n" << out;
         }
     }
+}
+
+// The PDF report of a run with points outside the model: its title, headings, given
+// values, tables and notes, read back as text, all in the run's language.
+TEST(CommandLineLanguage, TheReportSpeaksTheRunsLanguage) {
+    TOLV_REQUIRE_TOOLS("pdftotext");
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tolv_language_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* environment;
+        const char* says;
+        bool english;
+    } cases[] = {
+        {"", "* Вне модели, точки 1-5, 14-15: Nu > 1 и X > cos F", false},
+        {"TOLV_LANG=en", "* Off model, points 1-5, 14-15: Nu > 1 and X > cos F: angle G", true},
+        {"LANG=en_US.UTF-8", "Given load current, A: 1400", true},
+    };
+    for (const auto& c : cases) {
+        const std::string report = (folder / "r.pdf").string();
+        std::filesystem::remove(report);
+        const std::string out =
+            outputWith(c.environment,
+                       "energy --mode 2 --current 1400 --set Xa=0.05 --report '" + report + "'");
+        ASSERT_TRUE(std::filesystem::exists(report)) << c.environment << "\n" << out;
+        const std::string text = commandOutput("pdftotext -enc UTF-8 '" + report + "' - 2>&1");
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.environment << "\n" << text;
+        EXPECT_EQ(hasCyrillic(text), !c.english) << c.environment << "\n" << text;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -76,6 +76,9 @@ constexpr Step kSteps[] = {
     {"Tab Enter", "", "Вы уверены ?", "Are you sure ?"},
     {"Enter", "", "!Вы уверены ?", "!Are you sure ?"},
     {"BTab Enter", "", "ENTER - продолжение", "ENTER - continue"},
+    // Asked for a graphics output that does not exist, the picture shown instead says so.
+    {"", "", "TOLV_GRAPHICS=vga: такого вывода графики нет",
+     "TOLV_GRAPHICS=vga: there is no such graphics output"},
     {"Enter", "", " Alt+X - Выход", " Alt+X - Exit"},
     // F7 at a given load current.
     {"F7", "", "Расчет КПД = f(I) для ряда значений A или Uзад",
@@ -119,11 +122,12 @@ TEST_P(LanguageWalk, EveryScreenSpeaksTheChosenLanguage) {
     const Walk& walk = GetParam();
     ProgramFolder folder(std::string("lang_") + walk.name,
                          {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
-    const std::string command = std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ") +
-                                walk.environment +
-                                " TOLV_GRAPHICS=blocks TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" +
-                                (folder.dir() / "paper.txt").string() + " " +
-                                (folder.dir() / "tolv").string() + "; echo exit-code=$?";
+    const std::string command =
+        std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG -u DISPLAY "
+                    "-u WAYLAND_DISPLAY ") +
+        walk.environment + " TOLV_GRAPHICS=vga TOLV_STARTUP_DELAY_MS=0 TOLV_PRINTER=" +
+        (folder.dir() / "paper.txt").string() + " " + (folder.dir() / "tolv").string() +
+        "; echo exit-code=$?";
     TmuxSession tmux(std::string("lang_") + walk.name, command);
     ASSERT_TRUE(tmux.started());
     for (const Step& step : kSteps) {

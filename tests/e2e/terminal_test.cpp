@@ -511,7 +511,7 @@ TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
     }
     // The terminal's picture, its top row saying why the window did not open.
     ASSERT_TRUE(t.waitFor("ENTER - продолжение")) << t.screen();
-    EXPECT_NE(t.screen().find("sdl: the window system did not answer within"), std::string::npos)
+    EXPECT_NE(t.screen().find("sdl: оконная система не ответила за"), std::string::npos)
         << t.screen();
     t.keys("Enter");
     ASSERT_TRUE(t.waitFor("Alt+X - Выход")) << t.screen();

@@ -40,6 +40,7 @@ constexpr TextId kGraphScreenTexts[] = {
     TextId::dg,
     TextId::a_3,
     TextId::a_4,
+    TextId::model_range_legend,
 };
 
 class PlotTextsFit : public test_support::PlotFixture {};

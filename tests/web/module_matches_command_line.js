@@ -79,6 +79,29 @@ async function main() {
         const d = read.exit === 0 ? jsonDifference(JSON.parse(read.out), JSON.parse(nativeRead.out), stats) : 'refused';
         checks.expect(d === '', `data file ${n}: read otherwise than natively: ${d} ${read.err}`);
     });
+    // The page's language set in the module: the same texts as the native program's in
+    // that language, notes on points outside the model among them, and no Cyrillic in
+    // English.
+    const inBothLanguages = [
+        ['energy', '--mode=2', '--current=1400', '--set=Xa=0.05'],
+        ['energy', '--mode=2', '--current=1400', '--set=Xa=0.05', '--format=json'],
+        ['out', '--given=angle', '--values=30,60'],
+        ['regul', '--current=5'],
+    ];
+    for (const language of ['en', 'ru', 'en']) {
+        m.setenv('TOLV_LANG', language);
+        for (const w of inBothLanguages) {
+            const mine = m.command(w), theirs = runNative(tolv, w, '', {TOLV_LANG: language});
+            checks.expect(mine.out === theirs.out && mine.err === theirs.err,
+                          `TOLV_LANG=${language} ${w.join(' ')}: the output differs from the native one`);
+            checks.expect((language === 'en') !== /[\u0400-\u04FF]/.test(mine.out + mine.err),
+                          `TOLV_LANG=${language} ${w.join(' ')}: in the other language: ${mine.out.slice(0, 200)}`);
+        }
+        const names = JSON.parse(m.module.ccall('tolv_parameters', 'string', [], [])).map((r) => r.name).join(' ');
+        checks.expect((language === 'en') !== /[\u0400-\u04FF]/.test(names),
+                      `TOLV_LANG=${language}: the parameter names in the other language: ${names.slice(0, 200)}`);
+    }
+    m.setenv('TOLV_LANG', 'ru');
     checks.expect(drawnCompared === 8, `8 graphs compared, got ${drawnCompared}`);
     console.log(`${identicalLines} of ${requests.length} batch lines identical byte for byte; ` +
                 `${stats.differing} numbers not identical, the largest relative distance ${stats.largest.toExponential(2)}`);

@@ -40,15 +40,17 @@ function main() {
     freshFolder(scratch);
     const checks = new Checks();
     const index = 'file://' + path.resolve(pageFolder, 'index.html');
-    kRequests.forEach((request, n) => {
+    // In each of the page's languages, the command line's output in that language.
+    for (const [request, n, language] of kRequests.flatMap((r, n) => [[r, n, 'ru'], [r, n, 'en']])) {
+        const native = {TOLV_LANG: language};
         const fragment = encodeURIComponent(JSON.stringify(request));
-        const run = openPage(index + '#' + fragment, ['--dump-dom']);
+        const run = openPage(`${index}?lang=${language}#${fragment}`, ['--dump-dom']);
         const dom = run.stdout.toString();
-        fs.writeFileSync(path.join(scratch, `page-${n}.html`), dom);
-        checks.expect(/data-ready="\d+"/.test(dom), `request ${n}: the page did not become ready`);
+        fs.writeFileSync(path.join(scratch, `page-${n}-${language}.html`), dom);
+        checks.expect(/data-ready="\d+"/.test(dom), `request ${n} ${language}: the page did not become ready`);
         // The words of the same request on the command line.
         const words = JSON.parse(runNative(tolv, ['batch'], JSON.stringify(request) + '\n').out);
-        checks.expect(!words.error, `request ${n}: the command line refused it: ${words.error}`);
+        checks.expect(!words.error, `request ${n} ${language}: the command line refused it: ${words.error}`);
         const argv = [request.run];
         if (request.mode) argv.push('--mode=' + request.mode);
         for (const k of ['circuit', 'shape', 'given', 'points', 'current', 'against'])
@@ -57,37 +59,37 @@ function main() {
         if (request.values) argv.push('--values=' + request.values.join(','));
         if (request.two_set) argv.push('--two-set');
 
-        const table = runNative(tolv, argv.concat(['--format=table']));
+        const table = runNative(tolv, argv.concat(['--format=table']), '', native);
         const pre = /<pre id="tables">([\s\S]*?)<\/pre>/.exec(dom);
-        checks.expect(pre !== null, `request ${n}: no table on the page`);
+        checks.expect(pre !== null, `request ${n} ${language}: no table on the page`);
         if (pre) {
             const shown = unescapeHtml(pre[1]).split('\n'), printed = table.out.split('\n');
-            checks.expect(shown.length === printed.length, `request ${n}: ${shown.length} table lines, the command prints ${printed.length}`);
+            checks.expect(shown.length === printed.length, `request ${n} ${language}: ${shown.length} table lines, the command prints ${printed.length}`);
             const first = shown.findIndex((l, i) => l !== printed[i]);
-            checks.expect(first < 0, `request ${n}: table line ${first + 1} differs:\n  ${shown[first]}\n  ${printed[first]}`);
+            checks.expect(first < 0, `request ${n} ${language}: table line ${first + 1} differs:\n  ${shown[first]}\n  ${printed[first]}`);
         }
 
-        const nativeSvg = path.join(scratch, `native-${n}.svg`);
-        runNative(tolv, argv.concat(['--format=json', '--plot=' + nativeSvg]));
+        const nativeSvg = path.join(scratch, `native-${n}-${language}.svg`);
+        runNative(tolv, argv.concat(['--format=json', '--plot=' + nativeSvg]), '', native);
         const inline = /<div id="graph">\s*(<svg[\s\S]*?<\/svg>)/.exec(dom);
-        checks.expect(inline !== null, `request ${n}: no graph on the page`);
+        checks.expect(inline !== null, `request ${n} ${language}: no graph on the page`);
         if (inline && fs.existsSync(nativeSvg)) {
             let svg = inline[1];
             if (!/xmlns="http:\/\/www.w3.org\/2000\/svg"/.test(svg.slice(0, 300)))
                 svg = svg.replace('<svg', '<svg xmlns="http://www.w3.org/2000/svg"');
-            const share = svgDifference(scratch, `graph-${n}`, fs.readFileSync(nativeSvg, 'utf8'), svg);
-            checks.expect(share < 5e-4, `request ${n}: ${(share * 100).toFixed(3)} % of the graph differs`);
+            const share = svgDifference(scratch, `graph-${n}-${language}`, fs.readFileSync(nativeSvg, 'utf8'), svg);
+            checks.expect(share < 5e-4, `request ${n} ${language}: ${(share * 100).toFixed(3)} % of the graph differs`);
         }
 
         // The link the page wrote reproduces the request.
         const link = /<a id="permalink" href="([^"]*)"/.exec(dom);
         const linked = link ? JSON.parse(decodeURIComponent(unescapeHtml(link[1]).split('#')[1] ?? 'null')) : null;
-        checks.expect(linked !== null, `request ${n}: no link to the run`);
+        checks.expect(linked !== null, `request ${n} ${language}: no link to the run`);
         if (linked) {
             const answer = (r) => runNative(tolv, ['batch'], JSON.stringify(r) + '\n').out;
-            checks.expect(answer(linked) === answer(request), `request ${n}: the link's request ${JSON.stringify(linked)} computes another run`);
+            checks.expect(answer(linked) === answer(request), `request ${n} ${language}: the link's request ${JSON.stringify(linked)} computes another run`);
         }
-    });
+    }
 
     // A refused value is explained beside its field in the dialog's words.
     const refused = openPage(index + '?lang=ru#' + encodeURIComponent(JSON.stringify(

@@ -16,12 +16,14 @@ async function loadModule(file) {
         requestWords: (request) => JSON.parse(call('tolv_request_words', ['string'], [request])),
         command: (words) => JSON.parse(call('tolv_command', ['string'], [JSON.stringify(words)])),
         readText: (file) => m.FS.readFile(file, {encoding: 'utf8'}),
+        setenv: (name, value) => m.ccall('tolv_setenv', 'number', ['string', 'string'], [name, value]),
     };
 }
 
 // The native program's output, messages and exit code for the same words.
-function runNative(tolv, words, input) {
-    const r = spawnSync(tolv, words, {input: input ?? '', maxBuffer: 1 << 28});
+function runNative(tolv, words, input, environment = {}) {
+    const r = spawnSync(tolv, words, {input: input ?? '', maxBuffer: 1 << 28,
+                                      env: {...process.env, ...environment}});
     return {exit: r.status, out: r.stdout.toString(), err: r.stderr.toString()};
 }
 
