@@ -87,9 +87,11 @@ protected:
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
         std::string window;
-        for (int i = 0; i < 50 && window.empty(); ++i) {
+        // A terminal drawn by software GL on a loaded machine can take many seconds to
+        // map its window.
+        for (int i = 0; i < 300 && window.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = x("xdotool search --pid " + xterm_ + " | tail -1");
+            window = x("xdotool search --onlyvisible --pid " + xterm_ + " | tail -1");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         x("xdotool windowfocus " + window);
