@@ -2,7 +2,8 @@
 // program that only returns) in interleaved pairs on one processor: the figure is the
 // ratio of their CPU times (user and system, from the kernel's own accounting), pair
 // by pair, so that a machine that drifts in speed moves both sides alike. Counters:
-// the median, lowest and highest ratio and the command's median CPU time.
+// the median, lowest and highest ratio and the command's median CPU time. TOLV_PROGRAM
+// names another build of the program to measure in place of this one.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -67,7 +68,9 @@ void againstTheFloor(benchmark::State& state, std::vector<std::string> command) 
     std::filesystem::create_directories(scratch);
     for (std::string& w : command)
         if (w.starts_with("@")) w = (scratch / w.substr(1)).string();
-    command.insert(command.begin(), TOLV_BINARY);
+    // TOLV_PROGRAM measures another build of the program the same way (an earlier one).
+    const char* program = std::getenv("TOLV_PROGRAM");
+    command.insert(command.begin(), program != nullptr ? program : TOLV_BINARY);
     const std::vector<std::string> floor = {TOLV_FLOOR_PROGRAM};
     std::vector<double> ratios, times;
     cpuSecondsOf(command); // the first run reads the program from disk
