@@ -106,7 +106,7 @@ protected:
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
         std::string window;
-        for (int i = 0; i < 50 && window.empty(); ++i) {
+        for (int i = 0; i < 150 && window.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             window = x("xdotool search --pid " + xterm_ + " | tail -1");
         }
@@ -271,32 +271,42 @@ TEST_F(XtermSixel, KittyPictureIsDrawnAtTheLargest4To3SizeAndReads) {
     }
 }
 
-// tmux inside xterm. Where tmux allows passthrough, the picture goes past tmux to xterm
-// as sixel graphics, on the pane's cells below tmux's status line at the top, and its
-// axis numbers read; where it does not, tmux's pane shows the graph in character
-// cells (Braille dots, its texts as text) and no sixel picture. Either way the pane's
-// title stays as it was (tmux would take a kitty query's string for it).
-TEST_F(XtermSixel, InsideTmuxThePictureGoesThroughToXtermWhereTmuxAllowsIt) {
-    TOLV_REQUIRE_TOOLS("tmux");
-    const fs::path dir = folder_->dir();
-    const std::string tmux = "tmux -S " + quoted((dir / "tmux.socket").string());
-    for (const bool allowed : {true, false}) {
-        SCOPED_TRACE(allowed ? "allow-passthrough on" : "allow-passthrough off");
-        std::ofstream(dir / "tmux.conf") << "set -g allow-passthrough " << (allowed ? "on" : "off")
-                                         << "\nset -g status-position top\n";
+// The program in tmux, tmux in a graphics terminal, tmux's status line at the top.
+struct TmuxCase {
+    const char* terminal; // the command that starts the terminal, up to tmux's command
+    int rows;             // of the terminal's window
+    const char* panel;    // the panel's colour in that terminal's pictures
+    bool allowed;         // allow-passthrough
+    int pictureWidth;     // in pixels, within a cell; 0: not checked
+};
+
+class TmuxInTerminal : public XtermSixel {
+protected:
+    // Where tmux allows passthrough, the picture goes past tmux to the terminal, on
+    // the pane's cells below the status line, in the 4:3 shape and centred, and its
+    // axis numbers read; where it does not, tmux's pane shows the graph in character
+    // cells (Braille dots, its texts as text) and no picture. Either way the pane's
+    // title stays as it was (tmux would take a kitty query's string for it).
+    void showGraph(const TmuxCase& c) {
+        const fs::path dir = folder_->dir();
+        const std::string tmux = "tmux -S " + quoted((dir / "tmux.socket").string());
+        std::ofstream(dir / "tmux.conf")
+            << "set -g allow-passthrough " << (c.allowed ? "on" : "off")
+            << "\nset -g status-position top\n";
         std::string titleBefore;
-        startIn("env -u TMUX -u TMUX_PANE xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 12 "
-                "-geometry 100x30+0+0 -e " +
-                    tmux + " -f " + quoted((dir / "tmux.conf").string()) + " new-session",
+        startIn("env -u TMUX -u TMUX_PANE " + std::string(c.terminal) + " " + tmux + " -f " +
+                    quoted((dir / "tmux.conf").string()) + " new-session",
                 [&] { titleBefore = runShell(tmux + " display -p '#{pane_title}'").output; });
-        if (allowed) {
-            const Box picture = pictureOf(steadyPanel("#545454"));
+        if (c.allowed) {
+            const Box picture = pictureOf(steadyPanel(c.panel));
             EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
-            // 100 x 29 cells of 10 x 20 pixels less the key line: 746 x 560, centred
-            // across, from the row under the status line.
-            EXPECT_NEAR(picture.width, 746, 12);
+            if (c.pictureWidth > 0) {
+                EXPECT_NEAR(picture.width, c.pictureWidth, 12);
+            } else {
+                EXPECT_GT(picture.width, windowWidth_ * 3 / 4) << "the picture fills the pane";
+            }
             EXPECT_NEAR(picture.x, (windowWidth_ - picture.width) / 2, 12) << picture.x;
-            EXPECT_NEAR(picture.y, windowHeight_ / 30, 6) << picture.y;
+            EXPECT_NEAR(picture.y, windowHeight_ / c.rows, 6) << "under the status line";
             axisNumbers(picture);
         } else {
             std::string cells;
@@ -311,7 +321,7 @@ TEST_F(XtermSixel, InsideTmuxThePictureGoesThroughToXtermWhereTmuxAllowsIt) {
             EXPECT_NE(cells.find("ENTER - продолжение"), std::string::npos) << cells;
             x("import -window root " + shot);
             // No picture: no panel of grey.
-            const Box grey = panelBox("#545454");
+            const Box grey = panelBox(c.panel);
             EXPECT_LT(grey.width * grey.height, 100) << grey.width << "x" << grey.height;
         }
         EXPECT_FALSE(titleBefore.empty());
@@ -320,6 +330,28 @@ TEST_F(XtermSixel, InsideTmuxThePictureGoesThroughToXtermWhereTmuxAllowsIt) {
         if (!xterm_.empty()) runShell("kill " + xterm_);
         xterm_.clear();
     }
+};
+
+constexpr const char* kXtermForTmux =
+    "xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 12 -geometry 100x30+0+0 -e";
+
+// xterm's sixel graphics: 100 x 29 cells of 10 x 20 pixels less the key line give
+// 746 x 560.
+TEST_F(TmuxInTerminal, InXtermThePictureGoesThroughWhereTmuxAllowsIt) {
+    TOLV_REQUIRE_TOOLS("tmux");
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allow-passthrough on" : "allow-passthrough off");
+        showGraph({kXtermForTmux, 30, "#545454", allowed, 746});
+    }
+}
+
+// kitty's graphics protocol: its query and answer pass tmux both ways.
+TEST_F(TmuxInTerminal, InKittyThePictureGoesThroughWhereTmuxAllowsIt) {
+    TOLV_REQUIRE_TOOLS("tmux", "kitty");
+    showGraph({"LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=14 "
+               "-o remember_window_size=no -o initial_window_width=100c "
+               "-o initial_window_height=32c -o window_padding_width=0",
+               32, "#555555", true, 0});
 }
 
 } // namespace
