@@ -105,22 +105,26 @@ protected:
         xterm_ = x(terminal + " sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
-        // The window and its size, once the terminal has made it and its size is known.
+        // The window, once the terminal has made it and can tell its size; the size as
+        // it is after the terminal has settled.
         std::string window;
-        windowWidth_ = windowHeight_ = 0;
-        for (int i = 0; i < 150 && windowHeight_ <= 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = x("xdotool search --pid " + xterm_ + " | tail -1");
-            if (window.empty()) continue;
+        auto readSize = [&] {
             const std::string size = x("xdotool getwindowgeometry " + window);
             if (const auto at = size.find("Geometry: "); at != std::string::npos) {
                 windowWidth_ = std::atoi(size.c_str() + at + 10);
                 if (const auto by = size.find('x', at); by != std::string::npos)
                     windowHeight_ = std::atoi(size.c_str() + by + 1);
             }
+        };
+        windowWidth_ = windowHeight_ = 0;
+        for (int i = 0; i < 150 && windowHeight_ <= 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            window = x("xdotool search --pid " + xterm_ + " | tail -1");
+            if (!window.empty()) readSize();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         x("xdotool windowfocus " + window);
+        readSize();
         if (beforeKeys) beforeKeys();
         const char* steps[] = {"key Return", "key F7",     "key Down",   "key Down",  "key Return",
                                "type 600",   "key Return", "key Return", "key Return"};
