@@ -105,8 +105,7 @@ protected:
         xterm_ = x(terminal + " sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
-        // The window, once the terminal has made it and can tell its size; the size as
-        // it is after the terminal has settled.
+        // The window, once the terminal has made it and can tell its size.
         std::string window;
         auto readSize = [&] {
             const std::string size = x("xdotool getwindowgeometry " + window);
@@ -122,7 +121,12 @@ protected:
             window = x("xdotool search --pid " + xterm_ + " | tail -1");
             if (!window.empty()) readSize();
         }
+        // A terminal may make a window of its own size first and replace it: the one
+        // there after it has settled is the one to read.
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        if (const std::string settled = x("xdotool search --pid " + xterm_ + " | tail -1");
+            !settled.empty())
+            window = settled;
         x("xdotool windowfocus " + window);
         readSize();
         if (beforeKeys) beforeKeys();
