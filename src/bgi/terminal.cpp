@@ -140,8 +140,8 @@ std::optional<std::vector<int>> Terminal::primaryDeviceAttributes(int timeoutMs)
     return std::nullopt;
 }
 
-TerminalAnswers Terminal::askGraphics(int timeoutMs, bool withKitty) {
-    if (!write(terminalQueries(withKitty))) return {};
+TerminalAnswers Terminal::askGraphics(int timeoutMs, std::string_view queries) {
+    if (!write(queries)) return {};
     const std::string received = readAnswer(
         timeoutMs, [](const std::string& bytes) { return parseTerminalAnswers(bytes).complete; });
     TerminalAnswers answers = parseTerminalAnswers(received);

@@ -47,10 +47,11 @@ public:
     // part of the answer (keys typed meanwhile) are kept for `read`.
     std::optional<std::vector<int>> primaryDeviceAttributes(int timeoutMs);
 
-    // Sends the graphics queries (terminal_answers.h) and collects the answers until
-    // the device attributes answer closes them or `timeoutMs` has passed. Bytes that
-    // are no answer (keys typed meanwhile) are kept for `read`.
-    TerminalAnswers askGraphics(int timeoutMs, bool withKitty = true);
+    // Sends the graphics queries `queries` (terminal_answers.h; as they stand or
+    // wrapped for the terminal outside tmux) and collects the answers until the device
+    // attributes answer closes them or `timeoutMs` has passed. Bytes that are no
+    // answer (keys typed meanwhile) are kept for `read`.
+    TerminalAnswers askGraphics(int timeoutMs, std::string_view queries = terminalQueries());
 
     // The parameters of an answer "ESC [ ? 62 ; 4 ; 22 c" inside `bytes`, and the
     // bytes around it; nothing when `bytes` holds no complete answer.

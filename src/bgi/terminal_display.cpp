@@ -10,6 +10,7 @@
 #include "bgi/picture_fit.h"
 #include "bgi/replayed_picture.h"
 #include "bgi/sixel_encoder.h"
+#include "bgi/tmux_passthrough.h"
 #include "text/catalogue.h"
 #include "text/cp866.h"
 
@@ -64,13 +65,24 @@ os::Result<std::unique_ptr<TerminalDisplay>> TerminalDisplay::open(Kind kind) {
     auto terminal = Terminal::open();
     if (!terminal) return terminal.failure();
     TerminalAnswers answers;
-    // tmux and screen take the kitty query's string for the pane's title, and keep it.
     const bool multiplexer = insideMultiplexer();
-    if (kind == Kind::kitty && multiplexer)
-        return os::failure(std::string(
-            "в tmux и screen запрос kitty не посылается: он стал бы заголовком панели"_tr));
-    if (kind != Kind::blocks) {
-        answers = terminal->askGraphics(kQueryTimeoutMs, !multiplexer);
+    // A tmux pane that lets strings through reaches the terminal tmux runs in: its
+    // answers decide, and the pictures go to it the same way.
+    std::optional<TmuxPane> outer;
+    if (kind != Kind::blocks && multiplexer) outer = TmuxPassthrough::pane();
+    if (outer) {
+        answers = terminal->askGraphics(kQueryTimeoutMs, TmuxPassthrough::wrap(terminalQueries()));
+        // Its window is not the pane's: the pane's pixels come from tmux.
+        answers.windowPixels.reset();
+        if (!answers.complete || !(kind == Kind::kitty ? answers.kitty : answers.sixel()))
+            outer.reset();
+    }
+    if (!outer && kind != Kind::blocks) {
+        // tmux and screen take the kitty query's string for the pane's title, and keep it.
+        if (kind == Kind::kitty && multiplexer)
+            return os::failure(std::string(
+                "в tmux и screen запрос kitty не посылается: он стал бы заголовком панели"_tr));
+        answers = terminal->askGraphics(kQueryTimeoutMs, terminalQueries(!multiplexer));
         if (!answers.complete) {
             return os::failure(std::string("терминал не ответил на запрос своих возможностей"_tr));
         }
@@ -82,11 +94,12 @@ os::Result<std::unique_ptr<TerminalDisplay>> TerminalDisplay::open(Kind kind) {
         }
     }
     return std::unique_ptr<TerminalDisplay>(
-        new TerminalDisplay(kind, std::move(*terminal), std::move(answers)));
+        new TerminalDisplay(kind, std::move(*terminal), std::move(answers), outer));
 }
 
-TerminalDisplay::TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers)
-    : kind_(kind), terminal_(std::move(terminal)), answers_(std::move(answers)),
+TerminalDisplay::TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers,
+                                 std::optional<TmuxPane> outer)
+    : kind_(kind), terminal_(std::move(terminal)), answers_(std::move(answers)), outer_(outer),
       answeredSize_(terminal_.size()) {}
 
 std::string TerminalDisplay::name() const {
@@ -122,6 +135,8 @@ void TerminalDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing,
 
 PixelSize TerminalDisplay::windowPixels(const Terminal::Size& size) const {
     if (size.pixelWidth > 0 && size.pixelHeight > 0) return {size.pixelWidth, size.pixelHeight};
+    if (outer_ && outer_->cell.width > 0)
+        return {size.columns * outer_->cell.width, size.rows * outer_->cell.height};
     if (!answers_.windowPixels || answeredSize_.columns < 1 || answeredSize_.rows < 1) return {};
     return {answers_.windowPixels->width * size.columns / answeredSize_.columns,
             answers_.windowPixels->height * size.rows / answeredSize_.rows};
@@ -151,7 +166,7 @@ void TerminalDisplay::draw() {
     const Terminal::Size& size = drawnSize_;
     // Black all over: the erase fills with the background colour set before it. A
     // kitty terminal keeps images through an erase; the one shown before goes first.
-    std::string out = kind_ == Kind::kitty ? "\x1b_Ga=d,q=2\x1b\\" : "";
+    std::string out = kind_ == Kind::kitty ? forOuter("\x1b_Ga=d,q=2\x1b\\") : "";
     out += "\x1b[0;40m\x1b[2J";
     const bool notice = !notice_.empty();
     if (kind_ == Kind::blocks) {
@@ -180,13 +195,14 @@ void TerminalDisplay::draw() {
         }
         const PictureFit fit = fitPicture(own, room.room);
         const Layout at = layout(size, cell, limit, notice, fit.size);
-        out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
+        std::string picture;
         if (kind_ == Kind::sixel) {
-            out += fit.factor >= 1 ? SixelEncoder::encode(*shown_, palette_, fit.factor)
-                                   : SixelEncoder::encode(scaledPicture(*shown_, fit), palette_);
+            picture = fit.factor >= 1 ? SixelEncoder::encode(*shown_, palette_, fit.factor)
+                                      : SixelEncoder::encode(scaledPicture(*shown_, fit), palette_);
         } else {
-            out += KittyEncoder::encode(scaledPicture(*shown_, fit), palette_);
+            picture = KittyEncoder::encode(scaledPicture(*shown_, fit), palette_);
         }
+        out += placed(at, picture);
     }
     if (notice) out += textLine(1, size.columns, notice_);
     if (!keyHelp_.empty()) out += textLine(size.rows, size.columns, keyHelp_);
@@ -210,9 +226,18 @@ bool TerminalDisplay::replayed(const Terminal::Size& size, PixelSize cell,
         picture = KittyEncoder::encode(drawn);
     }
     if (picture.empty()) return false;
-    const Layout at = layout(size, cell, limit, notice, target);
-    out += "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H" + picture;
+    out += placed(layout(size, cell, limit, notice, target), picture);
     return true;
+}
+
+std::string TerminalDisplay::forOuter(std::string_view bytes) const {
+    return outer_ ? TmuxPassthrough::wrap(bytes) : std::string(bytes);
+}
+
+std::string TerminalDisplay::placed(const Layout& at, std::string_view picture) const {
+    std::string out = "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
+    if (outer_) return out + TmuxPassthrough::atCell(*outer_, at.row, at.column, picture);
+    return out + std::string(picture);
 }
 
 int TerminalDisplay::readKey() {

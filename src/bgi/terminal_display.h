@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bgi/display.h"
 #include "bgi/key_codes.h"
 #include "bgi/terminal.h"
 #include "bgi/terminal_answers.h"
 #include "bgi/terminal_key_decoder.h"
+#include "bgi/tmux_passthrough.h"
 
 namespace tolv::bgi {
 
@@ -29,7 +31,10 @@ public:
 
     // Takes over the terminal and asks it about its graphics. For `kitty` the terminal
     // must answer the kitty graphics query; for `sixel` it must list sixel graphics
-    // (attribute 4) in its device attributes; otherwise the failure says why.
+    // (attribute 4) in its device attributes; otherwise the failure says why. Inside a
+    // tmux pane that allows passthrough the terminal tmux runs in is asked first, and
+    // where it has the graphics the pictures go to it (tmux_passthrough.h); the kitty
+    // query never reaches tmux itself.
     static os::Result<std::unique_ptr<TerminalDisplay>> open(Kind kind);
 
     std::string name() const override;
@@ -56,7 +61,8 @@ public:
                          bool notice, PixelSize image);
 
 private:
-    TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers);
+    TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers,
+                    std::optional<TmuxPane> outer);
     void draw();
     // Appends the picture drawn again from the drawing, sized to `room`, to `out`;
     // false (nothing appended) when it cannot be drawn.
@@ -65,10 +71,15 @@ private:
     // The window in pixels: as the kernel reports it, else from the terminal's answer
     // for the size it had then, at the same cell size.
     PixelSize windowPixels(const Terminal::Size& size) const;
+    // Bytes for the graphics terminal: through tmux's passthrough where it is outside.
+    std::string forOuter(std::string_view bytes) const;
+    // The picture with the cursor on its top-left cell first.
+    std::string placed(const Layout& at, std::string_view picture) const;
 
     Kind kind_;
     Terminal terminal_;
     TerminalAnswers answers_;
+    std::optional<TmuxPane> outer_; // the graphics terminal tmux runs in, when it is used
     Terminal::Size answeredSize_;
     TerminalKeyDecoder decoder_;
     KeyCodes keys_;

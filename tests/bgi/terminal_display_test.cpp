@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include "bgi/display_chooser.h"
+#include "test_files.h"
 
 namespace tolv::bgi {
 namespace {
@@ -247,7 +251,7 @@ TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
     const std::string shown = child.readUntil("m=0;");
     EXPECT_NE(shown.find("\x1b_Ga=d,q=2\x1b\\\x1b[0;40m\x1b[2J\x1b[3;7H\x1b_Ga=T,f=100,q=2,"),
               std::string::npos)
-        << testing::PrintToString(shown.substr(0, 200));
+        << ::testing::PrintToString(shown.substr(0, 200));
     child.send("\r");
     const int status = child.wait();
     ASSERT_TRUE(WIFEXITED(status));
@@ -272,13 +276,77 @@ TEST(TerminalDisplay, InsideAMultiplexerTheKittyQueryIsNotSent) {
             winsize{40, 140, 1400, 800});
         ASSERT_TRUE(child.started());
         const std::string asked = child.readUntil("\x1b[c");
-        EXPECT_EQ(asked.find("\x1b_G"), std::string::npos) << testing::PrintToString(asked);
-        EXPECT_NE(asked.find("\x1b[?2;1;0S"), std::string::npos) << testing::PrintToString(asked);
+        EXPECT_EQ(asked.find("\x1b_G"), std::string::npos) << ::testing::PrintToString(asked);
+        EXPECT_NE(asked.find("\x1b[?2;1;0S"), std::string::npos) << ::testing::PrintToString(asked);
         child.send("\x1b[?62;4;22c");
         const int status = child.wait();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+}
+
+// Inside a tmux pane (a stand-in for tmux on the PATH answers for the pane) that
+// allows passthrough, the queries go wrapped to the terminal outside, the kitty one
+// among them, and the picture the same way, with that terminal's cursor on the
+// pane's cell. Where passthrough is off nothing is wrapped and the kitty query is not
+// sent at all.
+TEST(TerminalDisplay, InsideTmuxWithPassthroughTheOuterTerminalIsAskedAndDrawnOn) {
+    const std::filesystem::path dir = testing::freshTempDir("tmux-passthrough");
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "passthrough on" : "passthrough off");
+        {
+            std::ofstream script(dir / "tmux");
+            script << "#!/bin/sh\necho \"$@\" > " << (dir / "asked").string() << "\necho '"
+                   << (allowed ? "1" : "0") << " 41 0 on top 10 20'\n";
+        }
+        std::filesystem::permissions(dir / "tmux", std::filesystem::perms::owner_all);
+        const std::string path = dir.string() + ":" + std::getenv("PATH");
+        PtyChild child(
+            [&path] {
+                ::setenv("PATH", path.c_str(), 1);
+                ::setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
+                ::setenv("TMUX_PANE", "%7", 1);
+                ::setenv("TERM", "tmux-256color", 1);
+                auto opened = TerminalDisplay::open(TerminalDisplay::Kind::kitty);
+                if (!opened) return 20;
+                auto display = *std::move(opened);
+                display->show(Canvas(), Palette::ega());
+                display->readKey();
+                return 0;
+            },
+            winsize{40, 140, 1400, 800});
+        ASSERT_TRUE(child.started());
+        const std::string asked = child.readUntil("\x1b[c");
+        if (allowed) {
+            EXPECT_NE(asked.find("\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\"
+                                 "\x1b\x1b[?2;1;0S\x1b\x1b[14t\x1b\x1b[c\x1b\\"),
+                      std::string::npos)
+                << ::testing::PrintToString(asked);
+            child.send("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+            // The pane's cell 3;7 is the outer terminal's 4;48 (a status line on top).
+            const std::string shown = child.readUntil("m=0;");
+            EXPECT_NE(shown.find("\x1bPtmux;\x1b\x1b_Ga=d,q=2\x1b\x1b\\\x1b\\"), std::string::npos);
+            EXPECT_NE(shown.find("\x1b[3;7H\x1bPtmux;\x1b\x1b"
+                                 "7\x1b\x1b[4;48H\x1b\x1b_Ga=T,f=100,q=2,"),
+                      std::string::npos)
+                << ::testing::PrintToString(shown.substr(0, 300));
+            child.send("\r");
+        } else {
+            // No passthrough: only the queries tmux answers itself, none of them wrapped.
+            EXPECT_EQ(asked.find("\x1bPtmux;"), std::string::npos)
+                << ::testing::PrintToString(asked);
+            EXPECT_EQ(asked.find("\x1b_G"), std::string::npos) << ::testing::PrintToString(asked);
+        }
+        const int status = child.wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), allowed ? 0 : 20);
+        std::ifstream answered(dir / "asked");
+        std::string arguments;
+        std::getline(answered, arguments);
+        EXPECT_EQ(arguments.rfind("display-message -p -t %7 #{allow-passthrough}", 0), 0u)
+            << arguments;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Half blocks leave the bottom row to the keys of the screen, as text.
@@ -341,7 +409,7 @@ TEST(TerminalDisplay, ForcedOrUnknownBackendOnATerminalWithoutItSaysSo) {
         const std::string shown = child.readUntil(c.notice);
         EXPECT_NE(shown.find("\x1b[1;"), std::string::npos);
         EXPECT_NE(shown.find(c.notice), std::string::npos)
-            << testing::PrintToString(shown.substr(0, 300));
+            << ::testing::PrintToString(shown.substr(0, 300));
         EXPECT_EQ(shown.find("\x1bPq"), std::string::npos) << "no sixel image";
         child.send("\r");
         const int status = child.wait();

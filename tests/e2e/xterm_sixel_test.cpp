@@ -7,6 +7,7 @@
 // window is smaller than the canvas.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -27,6 +28,17 @@ std::vector<std::string> numbersIn(const std::string& text) {
          m != std::sregex_iterator(); ++m)
         found.push_back(m->str());
     return found;
+}
+
+// Whether a UTF-8 text holds a Braille pattern (U+2801 ... U+28FF: E2 A0 81 ... E2 A3 BF).
+bool hasBraille(const std::string& text) {
+    for (std::size_t at = 0; (at = text.find('\xe2', at)) != std::string::npos; ++at) {
+        if (at + 2 >= text.size()) break;
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        const auto third = static_cast<unsigned char>(text[at + 2]);
+        if (second >= 0xa0 && second <= 0xa3 && !(second == 0xa0 && third == 0x80)) return true;
+    }
+    return false;
 }
 
 // "WxH+X+Y" as ImageMagick writes a bounding box.
@@ -81,23 +93,45 @@ protected:
     // The same in the terminal `terminal` starts with the program's command after it;
     // `panel` is the panel's colour there.
     Box panelIn(const std::string& terminal, const std::string& panel) {
+        startIn(terminal);
+        return steadyPanel(panel);
+    }
+
+    // Starts the program in the terminal `terminal` starts and drives it to the graph.
+    // `beforeKeys` runs once the terminal's window is there, before the first key.
+    void startIn(const std::string& terminal, const std::function<void()>& beforeKeys = {}) {
         const std::string program =
             "cd " + folder_->dir().string() + " && env -u DISPLAY TOLV_STARTUP_DELAY_MS=0 ./tolv";
         xterm_ = x(terminal + " sh -c " + quoted(program) + " >/dev/null 2>&1 & echo $!");
         while (!xterm_.empty() && std::isspace(static_cast<unsigned char>(xterm_.back())))
             xterm_.pop_back();
+        // The window, once the terminal has made it and can tell its size.
         std::string window;
+        auto readSize = [&] {
+            const std::string size = x("xdotool getwindowgeometry " + window);
+            if (const auto at = size.find("Geometry: "); at != std::string::npos) {
+                windowWidth_ = std::atoi(size.c_str() + at + 10);
+                if (const auto by = size.find('x', at); by != std::string::npos)
+                    windowHeight_ = std::atoi(size.c_str() + by + 1);
+            }
+        };
+        windowWidth_ = windowHeight_ = 0;
         // A terminal drawn by software GL on a loaded machine can take many seconds to
         // map its window.
-        for (int i = 0; i < 300 && window.empty(); ++i) {
+        for (int i = 0; i < 300 && windowHeight_ <= 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            window = x("xdotool search --onlyvisible --pid " + xterm_ + " | tail -1");
+            window = x("xdotool search --pid " + xterm_ + " | tail -1");
+            if (!window.empty()) readSize();
         }
+        // A terminal may make a window of its own size first and replace it: the one
+        // there after it has settled is the one to read.
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        if (const std::string settled = x("xdotool search --pid " + xterm_ + " | tail -1");
+            !settled.empty())
+            window = settled;
         x("xdotool windowfocus " + window);
-        const std::string size = x("xdotool getwindowgeometry " + window);
-        if (const auto at = size.find("Geometry: "); at != std::string::npos)
-            windowWidth_ = std::atoi(size.c_str() + at + 10);
+        readSize();
+        if (beforeKeys) beforeKeys();
         const char* steps[] = {"key Return", "key F7",     "key Down",   "key Down",  "key Return",
                                "type 600",   "key Return", "key Return", "key Return"};
         for (const char* step : steps) {
@@ -105,22 +139,32 @@ protected:
             // Slow enough for a sanitizer build under a loaded machine.
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         }
+    }
+
+    // The bounding box of the panel's colour `panel` on the screen, once it has stayed
+    // the same for a moment.
+    Box steadyPanel(const std::string& panel) {
         Box last;
         for (int i = 0; i < 80; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             x("import -window root " + shot);
-            // The panel's grey as xterm shows it (colour registers are in percent),
-            // lone pixels of that grey in anti-aliased text opened away.
-            const Box box = parseBox(runShell("convert " + shot + " -fill black +opaque '" + panel +
-                                              "' -fill white -opaque '" + panel +
-                                              "' -morphology Open Square:2 -format '%@' info:")
-                                         .output);
+            const Box box = panelBox(panel);
             if (box.width > 100 && box.height > 100 && box.width == last.width && box.x == last.x)
                 return box;
             last = box;
         }
         ADD_FAILURE() << "no steady picture; last panel box " << last.width << "x" << last.height;
         return last;
+    }
+
+    // The bounding box of the colour `panel` in the last screenshot: the panel's grey as
+    // the terminal shows it (xterm's colour registers are in percent), lone pixels of
+    // that grey in anti-aliased text opened away.
+    Box panelBox(const std::string& panel) {
+        return parseBox(runShell("convert " + shot + " -fill black +opaque '" + panel +
+                                 "' -fill white -opaque '" + panel +
+                                 "' -morphology Open Square:2 -format '%@' info:")
+                            .output);
     }
 
     // The picture the panel lies in: the panel is 497 / 640 of its width and
@@ -174,7 +218,7 @@ protected:
 
     std::unique_ptr<ProgramFolder> folder_;
     std::string shot;
-    int windowWidth_ = 0; // of the terminal's window, in pixels
+    int windowWidth_ = 0, windowHeight_ = 0; // of the terminal's window, in pixels
     int display_ = -1;
     std::string xvfb_, xterm_;
 };
@@ -238,6 +282,89 @@ TEST_F(XtermSixel, KittyPictureIsDrawnAtTheLargest4To3SizeAndReads) {
         if (!xterm_.empty()) runShell("kill " + xterm_);
         xterm_.clear();
     }
+}
+
+// The program in tmux, tmux in a graphics terminal, tmux's status line at the top.
+struct TmuxCase {
+    const char* terminal; // the command that starts the terminal, up to tmux's command
+    int rows;             // of the terminal's window
+    const char* panel;    // the panel's colour in that terminal's pictures
+    bool allowed;         // allow-passthrough
+    int pictureWidth;     // in pixels, within a cell; 0: not checked
+};
+
+class TmuxInTerminal : public XtermSixel {
+protected:
+    // Where tmux allows passthrough, the picture goes past tmux to the terminal, on
+    // the pane's cells below the status line, in the 4:3 shape and centred, and its
+    // axis numbers read; where it does not, tmux's pane shows the graph in character
+    // cells (Braille dots, its texts as text) and no picture. Either way the pane's
+    // title stays as it was (tmux would take a kitty query's string for it).
+    void showGraph(const TmuxCase& c) {
+        const fs::path dir = folder_->dir();
+        const std::string tmux = "tmux -S " + quoted((dir / "tmux.socket").string());
+        std::ofstream(dir / "tmux.conf")
+            << "set -g allow-passthrough " << (c.allowed ? "on" : "off")
+            << "\nset -g status-position top\n";
+        std::string titleBefore;
+        startIn("env -u TMUX -u TMUX_PANE " + std::string(c.terminal) + " " + tmux + " -f " +
+                    quoted((dir / "tmux.conf").string()) + " new-session",
+                [&] { titleBefore = runShell(tmux + " display -p '#{pane_title}'").output; });
+        if (c.allowed) {
+            const Box picture = pictureOf(steadyPanel(c.panel));
+            EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
+            if (c.pictureWidth > 0) {
+                EXPECT_NEAR(picture.width, c.pictureWidth, 12);
+            } else {
+                EXPECT_GT(picture.width, windowWidth_ * 3 / 4) << "the picture fills the pane";
+            }
+            EXPECT_NEAR(picture.x, (windowWidth_ - picture.width) / 2, 12) << picture.x;
+            EXPECT_NEAR(picture.y, windowHeight_ / c.rows, 6) << "under the status line";
+            axisNumbers(picture);
+        } else {
+            std::string cells;
+            for (int i = 0; i < 60; ++i) {
+                cells = runShell(tmux + " capture-pane -p").output;
+                if (hasBraille(cells)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            // Braille dots for the curves, the axis numbers and the keys as text.
+            EXPECT_TRUE(hasBraille(cells)) << cells;
+            EXPECT_NE(cells.find("-400"), std::string::npos) << cells;
+            EXPECT_NE(cells.find("ENTER - продолжение"), std::string::npos) << cells;
+            x("import -window root " + shot);
+            // No picture: no panel of grey.
+            const Box grey = panelBox(c.panel);
+            EXPECT_LT(grey.width * grey.height, 100) << grey.width << "x" << grey.height;
+        }
+        EXPECT_FALSE(titleBefore.empty());
+        EXPECT_EQ(runShell(tmux + " display -p '#{pane_title}'").output, titleBefore);
+        runShell(tmux + " kill-server 2>/dev/null");
+        if (!xterm_.empty()) runShell("kill " + xterm_);
+        xterm_.clear();
+    }
+};
+
+constexpr const char* kXtermForTmux =
+    "xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 12 -geometry 100x30+0+0 -e";
+
+// xterm's sixel graphics: 100 x 29 cells of 10 x 20 pixels less the key line give
+// 746 x 560.
+TEST_F(TmuxInTerminal, InXtermThePictureGoesThroughWhereTmuxAllowsIt) {
+    TOLV_REQUIRE_TOOLS("tmux");
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "allow-passthrough on" : "allow-passthrough off");
+        showGraph({kXtermForTmux, 30, "#545454", allowed, 746});
+    }
+}
+
+// kitty's graphics protocol: its query and answer pass tmux both ways.
+TEST_F(TmuxInTerminal, InKittyThePictureGoesThroughWhereTmuxAllowsIt) {
+    TOLV_REQUIRE_TOOLS("tmux", "kitty");
+    showGraph({"LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o font_size=14 "
+               "-o remember_window_size=no -o initial_window_width=100c "
+               "-o initial_window_height=32c -o window_padding_width=0",
+               32, "#555555", true, 0});
 }
 
 } // namespace
