@@ -302,14 +302,27 @@ protected:
     // title stays as it was (tmux would take a kitty query's string for it).
     void showGraph(const TmuxCase& c) {
         const fs::path dir = folder_->dir();
-        const std::string tmux = "tmux -S " + quoted((dir / "tmux.socket").string());
+        // A socket of its own for each case: the server of the case before may still be
+        // on its way out.
+        const std::string tmux =
+            "tmux -S " +
+            quoted((dir / (c.allowed ? "tmux-on.socket" : "tmux-off.socket")).string());
         std::ofstream(dir / "tmux.conf")
             << "set -g allow-passthrough " << (c.allowed ? "on" : "off")
             << "\nset -g status-position top\n";
         std::string titleBefore;
         startIn("env -u TMUX -u TMUX_PANE " + std::string(c.terminal) + " " + tmux + " -f " +
                     quoted((dir / "tmux.conf").string()) + " new-session",
-                [&] { titleBefore = runShell(tmux + " display -p '#{pane_title}'").output; });
+                [&] {
+                    // The program's desktop in the pane before the first key.
+                    for (int i = 0; i < 120; ++i) {
+                        if (runShell(tmux + " capture-pane -p").output.find("Alt+X") !=
+                            std::string::npos)
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    }
+                    titleBefore = runShell(tmux + " display -p '#{pane_title}'").output;
+                });
         if (c.allowed) {
             const Box picture = pictureOf(steadyPanel(c.panel));
             EXPECT_NEAR(picture.height * 4.0 / 3, picture.width, 4) << "not 4:3";
