@@ -143,9 +143,10 @@ protected:
 
     // The bounding box of the panel's colour `panel` on the screen, once it has stayed
     // the same for a moment.
+    // A sanitized program on a loaded machine takes many seconds to draw a large one.
     Box steadyPanel(const std::string& panel) {
         Box last;
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < 360; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             x("import -window root " + shot);
             const Box box = panelBox(panel);
