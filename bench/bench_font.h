@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bgi/data_files.h"
-#include "bgi/font_registry.h"
+#include "draw/data_files.h"
+#include "draw/font_registry.h"
 
 namespace tolv::bench {
 

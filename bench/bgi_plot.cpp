@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "bgi/font_registry.h"
-#include "bgi/graphics.h"
-#include "bgi/png_writer.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
+#include "draw/png_writer.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "bgi/font_registry.h"
-#include "bgi/graphics.h"
-#include "bgi/kitty_encoder.h"
-#include "bgi/replayed_picture.h"
-#include "bgi/sixel_encoder.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
+#include "draw/replayed_picture.h"
+#include "show/kitty_encoder.h"
+#include "show/sixel_encoder.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "bench_font.h"
-#include "bgi/canvas.h"
-#include "bgi/data_files.h"
-#include "bgi/font_registry.h"
-#include "bgi/graphics.h"
+#include "draw/canvas.h"
+#include "draw/data_files.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
 #include "engine/parameter_set.h"
 #include "plot/plot_factory.h"
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bgi/font_registry.h"
+#include "draw/font_registry.h"
 #include "key_session.h"
 
 // Older kernel headers lack it; the number is the kernel's (Landlock ABI 3).

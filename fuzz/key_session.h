@@ -17,13 +17,13 @@
 #include <string_view>
 
 #include "app/prog.h"
-#include "bgi/display.h"
-#include "bgi/font_registry.h"
-#include "bgi/key_codes.h"
+#include "app/schedules.h"
+#include "draw/font_registry.h"
+#include "draw/key_codes.h"
 #include "engine/data_file.h"
 #include "engine/parameter_set.h"
 #include "plot/graph_unit.h"
-#include "plot/schedules.h"
+#include "show/display.h"
 #include "text/cp866.h"
 #include "tv/headless_backend.h"
 #include "tv/keys.h"
@@ -202,7 +202,7 @@ inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t siz
     app::ProgramEnvironment environment{driverDir, font, &fonts};
     environment.graphScreen = [&](engine::State& s, engine::TGraphSelect select) -> os::Result<> {
         s.run.GraphSelect = select;
-        plot::ShowResult shown = plot::showSelectedGraph(
+        app::ShowResult shown = app::showSelectedGraph(
             s, unit, std::make_unique<CanvasDisplay>(data, size, graphKeys, canvas));
         if (!shown.shown) return os::failure(shown.error);
         return os::done();

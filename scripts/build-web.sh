@@ -29,9 +29,10 @@ mkdir -p "$work/include" "$out"
 ln -sfn /usr/include/CLI "$work/include/CLI"
 ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
 
-# What the browser cannot have: cairo, libpng, SDL (its pictures come from web/).
-excluded='^src/bgi/(cairo_output|png_writer|scaled_png_writer|sdl_display|kitty_encoder)\.cpp$|/main\.cpp$'
-layers=(text os engine bgi plot cli web)
+# What the browser cannot have: cairo and libpng (its pictures come from web/); the
+# presenters of src/show stay out as a whole.
+excluded='^src/draw/(cairo_output|png_writer|scaled_png_writer)\.cpp$|/main\.cpp$'
+layers=(text os engine draw plot cli web)
 
 {
     cat <<NINJA

@@ -14,13 +14,15 @@ declare -A allowed=(
     [os]=""
     [engine]="text os"
     [tv]="text os"
-    [bgi]="text os"
-    [plot]="text os engine bgi"
+    # The drawing core, and the presenters that show its pictures.
+    [draw]="text os"
+    [show]="text os draw"
+    [plot]="text os engine draw"
     [spice]="text os engine"
-    [cli]="text os engine bgi plot"
-    [app]="text os engine tv bgi plot"
+    [cli]="text os engine draw plot"
+    [app]="text os engine tv draw show plot"
     # The browser build's module: what computes and draws, and the subcommands.
-    [web]="text os engine bgi plot cli"
+    [web]="text os engine draw plot cli"
     # The tolv-spice program takes the subcommands' parameter options.
     [spice/main.cpp]="text os engine spice cli"
     [main.cpp]="text os cli app"
@@ -32,10 +34,10 @@ declare -A allowed=(
 # empty file means no file of ours includes it: SDL alone talks to X11 and Wayland.
 declare -A platform=(
     ['(n?cursesw?/.*|n?cursesw?\.h|term\.h|panel\.h)']=tv/terminal_backend.cpp
-    ['SDL2?[/.].*']=bgi/sdl_display.cpp
-    ['cairo([-/.].*)?']=bgi/cairo_output.cpp
-    ['(ft2build\.h|freetype2?/.*)']=bgi/cairo_output.cpp
-    ['(png|pngconf)\.h|libpng[0-9]*/.*']=bgi/png_writer.cpp
+    ['SDL2?[/.].*']=show/sdl_display.cpp
+    ['cairo([-/.].*)?']=draw/cairo_output.cpp
+    ['(ft2build\.h|freetype2?/.*)']=draw/cairo_output.cpp
+    ['(png|pngconf)\.h|libpng[0-9]*/.*']=draw/png_writer.cpp
     ['(X11|xcb|wayland)[-/].*']=""
 )
 

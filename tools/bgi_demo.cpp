@@ -13,12 +13,12 @@
 #include <iostream>
 #include <string>
 
-#include "bgi/driver_file.h"
-#include "bgi/font_registry.h"
-#include "bgi/graph_screen.h"
-#include "bgi/graphics.h"
-#include "bgi/key_codes.h"
-#include "bgi/png_writer.h"
+#include "draw/driver_file.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
+#include "draw/key_codes.h"
+#include "draw/png_writer.h"
+#include "show/graph_screen.h"
 #include "text/cp866.h"
 #include "text/literal.h"
 

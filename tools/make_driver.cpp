@@ -1,13 +1,13 @@
 // Build-time generator of the driver file "egavga.bgi" (format in
-// src/bgi/file_format.h): graphics mode 1, 640 x 350 pixels, the 16 EGA colours.
+// src/draw/file_format.h): graphics mode 1, 640 x 350 pixels, the 16 EGA colours.
 // Usage: make_driver --out FILE
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "bgi/file_format.h"
-#include "bgi/palette.h"
+#include "draw/file_format.h"
+#include "draw/palette.h"
 
 int main(int argc, char** argv) {
     std::string outPath;

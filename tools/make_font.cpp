@@ -1,5 +1,5 @@
 // Build-time generator of the stroked font file "alem.chr" (format in
-// src/bgi/file_format.h) from the Hershey font data of Debian's hershey-fonts-data
+// src/draw/file_format.h) from the Hershey font data of Debian's hershey-fonts-data
 // package (see HERSHEY-NOTICE):
 //   Latin letters, digits, punctuation   futural.jhf  (simplex Roman, one stroke)
 //   I                                    timesr.jhf   (complex Roman, with serifs)
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/file_format.h"
+#include "draw/file_format.h"
 #include "os/result.h"
 
 namespace {

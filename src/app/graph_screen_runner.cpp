@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/schedules.h"
 #include "plot/graph_unit.h"
-#include "plot/schedules.h"
 #include "text/catalogue.h"
 #include "text/cp866.h"
 
@@ -22,7 +22,7 @@ GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
                 *environment.fonts, environment.GraphicsFont,
                 environment.DataDir.empty() ? environment.ExeDir : environment.DataDir);
         state.run.GraphSelect = select;
-        plot::ShowResult shown = plot::showSelectedGraph(state, *unit);
+        ShowResult shown = showSelectedGraph(state, *unit);
         if (!shown.shown) return os::failure(shown.error);
         return os::done();
     };

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "bgi/data_files.h"
-#include "bgi/driver_file.h"
-#include "bgi/stroke_font.h"
+#include "draw/data_files.h"
+#include "draw/driver_file.h"
+#include "draw/stroke_font.h"
 
 namespace tolv::app {
 

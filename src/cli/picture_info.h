@@ -8,8 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bgi/cairo_output.h"
-#include "bgi/scaled_png_writer.h"
+#include "draw/cairo_output.h"
+#include "draw/scaled_png_writer.h"
 #include "engine/state.h"
 
 namespace tolv::cli {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bgi/cairo_output.h"
 #include "cli/run_output.h"
+#include "draw/cairo_output.h"
 #include "engine/state.h"
 #include "os/result.h"
 

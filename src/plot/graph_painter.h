@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bgi/graphics.h"
+#include "draw/graphics.h"
 #include "engine/source_data.h"
 #include "engine/state.h"
 

@@ -5,8 +5,8 @@
 // over from one showing of that plot to the next.
 #include <filesystem>
 
-#include "bgi/font_registry.h"
-#include "bgi/graphics.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
 #include "engine/source_data.h"
 
 namespace tolv::plot {

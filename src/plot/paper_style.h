@@ -3,8 +3,8 @@
 // and curves dark enough to print whose greys stay apart (from darkest: the third,
 // first, second, fourth, sixth and fifth curve colour). The drawing keeps its colour
 // numbers where they mean a curve; the palette gives them their printed colours.
-#include "bgi/drawing.h"
-#include "bgi/palette.h"
+#include "draw/drawing.h"
+#include "draw/palette.h"
 
 namespace tolv::plot {
 

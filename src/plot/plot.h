@@ -4,8 +4,8 @@
 // current mode and scale as often as the keys ask.
 #include <string>
 
-#include "bgi/graphics.h"
-#include "bgi/key_codes.h"
+#include "draw/graphics.h"
+#include "draw/key_codes.h"
 #include "engine/state.h"
 #include "plot/graph_painter.h"
 #include "plot/graph_unit.h"

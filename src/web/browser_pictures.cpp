@@ -1,14 +1,14 @@
 // The pictures of the graphics layer in the browser build, which has neither cairo
-// nor libpng: the SVG comes from this program's own writer (bgi/svg_writer.h), the
+// nor libpng: the SVG comes from this program's own writer (draw/svg_writer.h), the
 // same picture; a PDF, a report or a PNG is refused with a one-line reason, as the
 // native program refuses them when cairo is missing. This file takes the place of
-// bgi/cairo_output.cpp, bgi/png_writer.cpp and bgi/scaled_png_writer.cpp there.
+// draw/cairo_output.cpp, draw/png_writer.cpp and draw/scaled_png_writer.cpp there.
 #include <cmath>
 
-#include "bgi/cairo_output.h"
-#include "bgi/png_writer.h"
-#include "bgi/scaled_png_writer.h"
-#include "bgi/svg_writer.h"
+#include "draw/cairo_output.h"
+#include "draw/png_writer.h"
+#include "draw/scaled_png_writer.h"
+#include "draw/svg_writer.h"
 
 namespace tolv::bgi {
 

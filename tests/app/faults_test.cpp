@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include "app/prog.h"
-#include "bgi/font_registry.h"
 #include "common/immutable_folder.h"
+#include "draw/font_registry.h"
 #include "engine/data_file.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"

@@ -27,22 +27,26 @@ expect_rejected() {
 expect_rejected engine/state.h '#include "tv/view.h"' 'includes "tv/view.h"'
 expect_rejected text/cp866.cpp '#include "os/output_file.h"' 'includes "os/output_file.h"'
 expect_rejected tv/view.h '#include "engine/state.h"' 'includes "engine/state.h"'
-expect_rejected bgi/canvas.h '#  include "plot/plot.h"' 'includes "plot/plot.h"'
+expect_rejected draw/canvas.h '#  include "plot/plot.h"' 'includes "plot/plot.h"'
 expect_rejected plot/plot.h '#include "app/run_program.h"' 'includes "app/run_program.h"'
+# The drawing core and what draws on it know nothing of the presenters.
+expect_rejected draw/replayed_picture.h '#include "show/terminal_answers.h"' 'includes "show/terminal_answers.h"'
+expect_rejected plot/plot.h '#include "show/graph_screen.h"' 'includes "show/graph_screen.h"'
+expect_rejected cli/cli.h '#include "show/display.h"' 'includes "show/display.h"'
 expect_rejected cli/cli.h '#include "app/run_program.h"' 'includes "app/run_program.h"'
 expect_rejected spice/simulator.cpp '#include "cli/cli.h"' 'includes "cli/cli.h"'
 expect_rejected engine/state.h '#include <ncurses.h>' '<ncurses.h> belongs in tv/terminal_backend.cpp'
-expect_rejected tv/headless_backend.cpp '#include <SDL.h>' '<SDL.h> belongs in bgi/sdl_display.cpp'
-expect_rejected bgi/png_writer.cpp '#include <cairo.h>' '<cairo.h> belongs in bgi/cairo_output.cpp'
+expect_rejected tv/headless_backend.cpp '#include <SDL.h>' '<SDL.h> belongs in show/sdl_display.cpp'
+expect_rejected draw/png_writer.cpp '#include <cairo.h>' '<cairo.h> belongs in draw/cairo_output.cpp'
 # Platform headers, quoted as well as angled, each library outside its one file.
 expect_rejected engine/state.h '#include "ncurses.h"' '"ncurses.h" belongs in tv/terminal_backend.cpp'
 expect_rejected app/printer.cpp '#include <ncursesw/curses.h>' 'belongs in tv/terminal_backend.cpp'
-expect_rejected plot/plot.h '#include <png.h>' '<png.h> belongs in bgi/png_writer.cpp'
-expect_rejected bgi/cairo_output.cpp '#include "png.h"' '"png.h" belongs in bgi/png_writer.cpp'
-expect_rejected bgi/png_writer.cpp '#include <ft2build.h>' '<ft2build.h> belongs in bgi/cairo_output.cpp'
-expect_rejected bgi/sdl_display.cpp '#include "cairo-pdf.h"' 'belongs in bgi/cairo_output.cpp'
-expect_rejected tv/terminal_backend.cpp '#include "SDL2/SDL.h"' 'belongs in bgi/sdl_display.cpp'
-expect_rejected bgi/sdl_display.cpp '#include <X11/Xlib.h>' 'no file of ours includes that library'
+expect_rejected plot/plot.h '#include <png.h>' '<png.h> belongs in draw/png_writer.cpp'
+expect_rejected draw/cairo_output.cpp '#include "png.h"' '"png.h" belongs in draw/png_writer.cpp'
+expect_rejected draw/png_writer.cpp '#include <ft2build.h>' '<ft2build.h> belongs in draw/cairo_output.cpp'
+expect_rejected show/sdl_display.cpp '#include "cairo-pdf.h"' 'belongs in draw/cairo_output.cpp'
+expect_rejected tv/terminal_backend.cpp '#include "SDL2/SDL.h"' 'belongs in show/sdl_display.cpp'
+expect_rejected show/sdl_display.cpp '#include <X11/Xlib.h>' 'no file of ours includes that library'
 expect_rejected gui/window.cpp '#include "text/cp866.h"' "folder 'gui' is not in the layer table"
 
 # Allowed directions stay accepted in the copy.
@@ -50,10 +54,11 @@ copy=$scratch/case
 rm -rf "$copy" && cp -r "$source" "$copy"
 printf '%s\n' '#include "text/cp866.h"' >>"$copy/engine/state.h"
 printf '%s\n' '#include "engine/state.h"' >>"$copy/plot/plot.h"
-printf '%s\n' '#include "tv/view.h"' >>"$copy/app/run_program.h"
+printf '%s\n' '#include "tv/view.h"' '#include "show/graph_screen.h"' >>"$copy/app/run_program.h"
+printf '%s\n' '#include "draw/canvas.h"' >>"$copy/show/display.h"
 # Our own headers whose names begin like a library's are not taken for it.
-printf '%s\n' '#include "bgi/cairo_output.h"' '#include "bgi/png_writer.h"' >>"$copy/cli/cli.h"
-printf '%s\n' '#include <pngwriter.h>' >>"$copy/bgi/canvas.h"
+printf '%s\n' '#include "draw/cairo_output.h"' '#include "draw/png_writer.h"' >>"$copy/cli/cli.h"
+printf '%s\n' '#include <pngwriter.h>' >>"$copy/draw/canvas.h"
 "$check" "$copy" || { echo "FAIL: allowed includes were rejected"; failures=$((failures + 1)); }
 
 rm -rf "$scratch"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "bgi/canvas.h"
-#include "bgi/font_registry.h"
-#include "bgi/graphics.h"
-#include "bgi/palette.h"
-#include "bgi/png_writer.h"
+#include "draw/canvas.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
+#include "draw/palette.h"
+#include "draw/png_writer.h"
 #include "engine/parameter_set.h"
 #include "engine/state.h"
 #include "plot/graph_unit.h"

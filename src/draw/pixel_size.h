@@ -1,0 +1,12 @@
+#pragma once
+// A size in pixels: of a picture, of a window, of a terminal's character cell.
+
+namespace tolv::bgi {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+} // namespace tolv::bgi

@@ -1,0 +1,59 @@
+#pragma once
+// The graph screen as a plot uses it, from opening to closing: the driver file gives
+// the mode and the palette, a display shows the 640 x 350 canvas, and Graphics draws
+// into it.
+//
+//     auto opened = GraphScreen::open(driverDir, fonts);     // or with a PngDisplay
+//     if (!opened.screen) { report(opened.error); return; }
+//     Graphics& g = opened.screen->graphics();
+//     ... draw ...; opened.screen->show();
+//     opened.screen->discardKeys();
+//     int code = opened.screen->readKey();                   // 0, then 63 for F5
+//     opened.screen.reset();                                 // closes the display
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "draw/canvas.h"
+#include "draw/driver_file.h"
+#include "draw/font_registry.h"
+#include "draw/graphics.h"
+#include "show/display.h"
+
+namespace tolv::bgi {
+
+class GraphScreen {
+public:
+    struct Opened {
+        std::unique_ptr<GraphScreen> screen; // nullptr on failure
+        std::string error;
+    };
+
+    // Reads the driver file from `driverDir` (then the current directory) and opens
+    // `display`, or the display DisplayChooser picks when it is nullptr.
+    static Opened open(const std::filesystem::path& driverDir, const FontRegistry& fonts,
+                       std::unique_ptr<Display> display = nullptr);
+
+    Graphics& graphics() { return graphics_; }
+    Canvas& canvas() { return canvas_; }
+    const Palette& palette() const { return driver_.palette(); }
+    Display& display() { return *display_; }
+
+    void show() { display_->showDrawing(canvas_, drawing_, driver_.palette()); }
+    // What the graphics drew since the screen was last cleared.
+    const Drawing& drawing() const { return drawing_; }
+    int readKey() { return display_->readKey(); }
+    void discardKeys() { display_->discardKeys(); }
+    void setKeyHelp(const std::string& cp866) { display_->setKeyHelp(cp866); }
+
+private:
+    GraphScreen(DriverFile driver, const FontRegistry& fonts, std::unique_ptr<Display> display);
+
+    DriverFile driver_;
+    Canvas canvas_;
+    Drawing drawing_;
+    Graphics graphics_;
+    std::unique_ptr<Display> display_;
+};
+
+} // namespace tolv::bgi
