@@ -59,6 +59,13 @@ NINJA
             [[ $rel =~ $excluded ]] && continue
             obj=$work/obj/${rel%.cpp}.o
             echo "build $obj: cxx $src"
+            # The engine and the request's parsing run at full speed; the rest (the
+            # drawing, the plots, texts and files) is made small, so that the module
+            # stays within 500 KB compressed.
+            case $layer in
+            engine | cli) ;;
+            *) echo "  cxxflags = \$cxxflags -Os" ;;
+            esac
             objects+=("$obj")
         done
         echo "build $work/lib$layer.a: ar ${objects[*]}"
