@@ -26,8 +26,11 @@ class TerminalDisplay : public Display {
 public:
     enum class Kind { kitty, sixel, blocks };
 
-    // How long the terminal may take to answer the graphics queries.
-    static constexpr int kQueryTimeoutMs = 300;
+    // How long the terminal may take to answer the graphics queries. The wait ends
+    // as soon as the last answer (the device attributes, which every terminal gives)
+    // has come, so only a terminal that never answers waits it out; a link of a slow
+    // network, or a loaded machine, can take more than a few hundred milliseconds.
+    static constexpr int kQueryTimeoutMs = 1500;
 
     // Takes over the terminal and asks it about its graphics. For `kitty` the terminal
     // must answer the kitty graphics query; for `sixel` it must list sixel graphics
