@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "draw/dynamic_library.h"
+#include "draw/line_geometry.h"
 #include "text/utf8_text.h"
 
 namespace tolv::bgi {
@@ -143,60 +144,6 @@ os::Result<> finish(const CairoApi& c, cairo_t* cr, cairo_surface_t* surface) {
 }
 
 // --- replaying a drawing ---
-
-// Cairo's dash array for a 16-bit pattern with one bit per `step` of length: runs of
-// set and clear bits from the high bit, beginning with a set run (perhaps empty).
-struct Dashes {
-    std::vector<double> lengths;
-    double offset = 0;
-};
-
-Dashes dashesOf(std::uint16_t pattern, double step) {
-    std::vector<int> runs; // on, off, on, off, ...
-    bool on = true;
-    int run = 0;
-    for (int bit = 15; bit >= 0; --bit) {
-        const bool set = ((pattern >> bit) & 1) != 0;
-        if (set != on) {
-            runs.push_back(run);
-            run = 0;
-            on = set;
-        }
-        ++run;
-    }
-    runs.push_back(run);
-    Dashes d;
-    if (runs.size() % 2 == 1) {
-        // Ends with a set run: it continues into the first one of the next period.
-        d.offset = runs.back() * step;
-        runs.front() += runs.back();
-        runs.pop_back();
-    }
-    for (int r : runs) d.lengths.push_back(r * step);
-    return d;
-}
-
-// The part t0 ... t1 (0 <= t0 < t1 <= 1) of the segment from (x0, y0) by (dx, dy) inside
-// the rectangle; false when none of it is.
-bool clipSegment(double x0, double y0, double dx, double dy, double left, double top, double right,
-                 double bottom, double& t0, double& t1) {
-    t0 = 0;
-    t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 < t1;
-}
 
 class Replay {
 public:
@@ -358,38 +305,23 @@ private:
     }
 
     void draw(const DrawnBar& bar) {
-        // Corners may lie far outside; the picture's clip shows the part inside.
-        const double left = std::clamp(std::min(bar.left, bar.right), -1, drawing_.width + 1);
-        const double right = std::clamp(std::max(bar.left, bar.right), -2, drawing_.width);
-        const double top = std::clamp(std::min(bar.top, bar.bottom), -1, drawing_.height + 1);
-        const double bottom = std::clamp(std::max(bar.top, bar.bottom), -2, drawing_.height);
+        const BarRectangle r = barRectangle(bar, drawing_.width, drawing_.height);
         setClip(bar.clip);
         begin(Batch::bars, bar.colour);
-        c_.cairo_rectangle(cr_, left, top, right - left + 1, bottom - top + 1);
+        c_.cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
     }
 
     void draw(const DrawnLine& line) {
         if (line.pattern == 0) return;
         setClip(line.clip);
-        const double dx = static_cast<double>(line.x2) - line.x1;
-        const double dy = static_cast<double>(line.y2) - line.y1;
-        const double n = std::max(std::abs(dx), std::abs(dy)); // pixel steps
-        if (n == 0) {
-            if (((line.pattern >> (15 - (line.phase & 15))) & 1) == 0) return;
+        if (isDot(line)) {
+            if (!dotIsSet(line)) return;
             begin(Batch::bars, line.colour);
             c_.cairo_rectangle(cr_, line.x1, line.y1, 1, 1);
             return;
         }
-        // Through the pixel centres, half a pixel step beyond both end pixels, so that
-        // the line covers each of its n + 1 pixels one step long.
-        const double length = std::hypot(dx, dy);
-        const double step = length / n;
-        const double ux = dx / length, uy = dy / length;
-        const double x0 = line.x1 + 0.5 - ux * step / 2, y0 = line.y1 + 0.5 - uy * step / 2;
-        const double ex = dx + ux * step, ey = dy + uy * step;
-        double t0 = 0, t1 = 1;
-        if (!clipSegment(x0, y0, ex, ey, -2, -2, drawing_.width + 2, drawing_.height + 2, t0, t1))
-            return;
+        const auto segment = visibleSegment(line, drawing_.width, drawing_.height);
+        if (!segment) return;
         if (line.pattern == 0xFFFF) {
             begin(Batch::lines, line.colour);
         } else {
@@ -397,16 +329,13 @@ private:
             setColour(line.colour);
             c_.cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
             c_.cairo_set_line_width(cr_, std::max<double>(line.width, minWidth_));
-            const Dashes d = dashesOf(line.pattern, step);
-            // The pattern's phase where the visible part starts, within one period.
-            const double phase = std::fmod(d.offset + static_cast<double>(line.phase & 15) * step +
-                                               t0 * (n + 1) * step,
-                                           16 * step);
-            c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()), phase);
+            const Dashes d = dashesOf(line.pattern, segment->step);
+            c_.cairo_set_dash(cr_, d.lengths.data(), static_cast<int>(d.lengths.size()),
+                              dashPhase(d, line, *segment));
         }
         c_.cairo_set_line_width(cr_, std::max<double>(line.width, minWidth_));
-        c_.cairo_move_to(cr_, x0 + t0 * ex, y0 + t0 * ey);
-        c_.cairo_line_to(cr_, x0 + t1 * ex, y0 + t1 * ey);
+        c_.cairo_move_to(cr_, segment->x0, segment->y0);
+        c_.cairo_line_to(cr_, segment->x1, segment->y1);
         if (line.pattern != 0xFFFF) {
             c_.cairo_stroke(cr_);
             c_.cairo_set_dash(cr_, nullptr, 0, 0);

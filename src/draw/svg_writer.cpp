@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "draw/line_geometry.h"
+
 namespace tolv::bgi {
 
 namespace {
@@ -49,57 +51,6 @@ std::string colourText(const Palette& palette, std::uint8_t colour) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
     return buf;
-}
-
-// A 16-bit line pattern as an SVG dash array one `step` per bit: runs of set and clear
-// bits from the high bit, starting with a set run (perhaps empty). A pattern that
-// ends set joins its last run to the first, and the dashes start that far back.
-struct Dashes {
-    std::vector<double> lengths;
-    double offset = 0;
-};
-
-Dashes dashesOf(std::uint16_t pattern, double step) {
-    std::vector<int> runs{0};
-    bool on = true;
-    for (int bit = 15; bit >= 0; --bit) {
-        const bool set = ((pattern >> bit) & 1) != 0;
-        if (set != on) {
-            runs.push_back(0);
-            on = set;
-        }
-        ++runs.back();
-    }
-    Dashes d;
-    if (runs.size() % 2 == 1) {
-        d.offset = runs.back() * step;
-        runs.front() += runs.back();
-        runs.pop_back();
-    }
-    for (int r : runs) d.lengths.push_back(r * step);
-    return d;
-}
-
-// The part t0 ... t1 of the segment from (x0, y0) by (dx, dy) inside the rectangle;
-// false when none of it is.
-bool clipSegment(double x0, double y0, double dx, double dy, double left, double top, double right,
-                 double bottom, double& t0, double& t1) {
-    t0 = 0;
-    t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 < t1;
 }
 
 class SvgReplay {
@@ -207,49 +158,32 @@ private:
     }
 
     void draw(const DrawnBar& bar) {
-        // Corners may lie far outside; the picture's clip shows the part inside.
-        const double left = std::clamp(std::min(bar.left, bar.right), -1, drawing_.width + 1);
-        const double right = std::clamp(std::max(bar.left, bar.right), -2, drawing_.width);
-        const double top = std::clamp(std::min(bar.top, bar.bottom), -1, drawing_.height + 1);
-        const double bottom = std::clamp(std::max(bar.top, bar.bottom), -2, drawing_.height);
+        const BarRectangle r = barRectangle(bar, drawing_.width, drawing_.height);
         begin({Kind::fill, bar.colour, 1, bar.clip});
-        rectangle(left, top, right - left + 1, bottom - top + 1);
+        rectangle(r.left, r.top, r.width, r.height);
     }
 
     void draw(const DrawnLine& line) {
         if (line.pattern == 0) return;
-        const double dx = static_cast<double>(line.x2) - line.x1;
-        const double dy = static_cast<double>(line.y2) - line.y1;
-        const double n = std::max(std::abs(dx), std::abs(dy)); // pixel steps
-        if (n == 0) {
-            if (((line.pattern >> (15 - (line.phase & 15))) & 1) == 0) return;
+        if (isDot(line)) {
+            if (!dotIsSet(line)) return;
             begin({Kind::fill, line.colour, 1, line.clip});
             rectangle(line.x1, line.y1, 1, 1);
             return;
         }
-        // Through the pixel centres, half a pixel step beyond both end pixels: each of
-        // the line's n + 1 pixels is one step of it.
-        const double length = std::hypot(dx, dy);
-        const double step = length / n;
-        const double ux = dx / length, uy = dy / length;
-        const double x0 = line.x1 + 0.5 - ux * step / 2, y0 = line.y1 + 0.5 - uy * step / 2;
-        const double ex = dx + ux * step, ey = dy + uy * step;
-        double t0 = 0, t1 = 1;
-        if (!clipSegment(x0, y0, ex, ey, -2, -2, drawing_.width + 2, drawing_.height + 2, t0, t1))
-            return;
+        const auto segment = visibleSegment(line, drawing_.width, drawing_.height);
+        if (!segment) return;
         const Style style{Kind::line, line.colour, line.width, line.clip};
         if (line.pattern == 0xFFFF) {
             begin(style);
-            moveTo(path_, x0 + t0 * ex, y0 + t0 * ey);
-            lineTo(path_, x0 + t1 * ex, y0 + t1 * ey);
+            moveTo(path_, segment->x0, segment->y0);
+            lineTo(path_, segment->x1, segment->y1);
             return;
         }
         // A patterned line is an element of its own: its dashes start at its phase.
         flush();
-        const Dashes d = dashesOf(line.pattern, step);
-        const double phase =
-            std::fmod(d.offset + static_cast<double>(line.phase & 15) * step + t0 * (n + 1) * step,
-                      16 * step);
+        const Dashes d = dashesOf(line.pattern, segment->step);
+        const double phase = dashPhase(d, line, *segment);
         std::string extra = " stroke-dasharray=\"";
         for (std::size_t i = 0; i < d.lengths.size(); ++i) {
             if (i > 0) extra += ' ';
@@ -260,8 +194,8 @@ private:
         extra += "\"";
         openPath(style, extra);
         std::string path;
-        moveTo(path, x0 + t0 * ex, y0 + t0 * ey);
-        lineTo(path, x0 + t1 * ex, y0 + t1 * ey);
+        moveTo(path, segment->x0, segment->y0);
+        lineTo(path, segment->x1, segment->y1);
         body_ += " d=\"" + path + "\"/>\n";
     }
 
