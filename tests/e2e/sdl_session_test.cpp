@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "tmux_session.h"
+#include "virtual_display.h"
 
 namespace tolv::e2e {
 namespace {
@@ -17,28 +18,14 @@ protected:
         folder_ = std::make_unique<ProgramFolder>(
             "sdl", std::initializer_list<std::pair<const char*, const char*>>{
                        {"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
-        // The server picks a free display number itself and writes it to the file.
-        const fs::path number = folder_->dir() / "display";
-        xvfb_ = runShell("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" +
-                         quoted(number.string()) + " >/dev/null 2>&1 & echo $!")
-                    .output;
-        for (int i = 0; i < 50 && display_ < 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::ifstream in(number);
-            int n = -1;
-            if (in >> n) display_ = n;
-        }
-        ASSERT_GE(display_, 0) << "Xvfb did not start";
+        xvfb_ = std::make_unique<VirtualDisplay>(folder_->dir(), "1024x768x24");
+        ASSERT_TRUE(xvfb_->started()) << "Xvfb did not start";
+        display_ = xvfb_->number();
     }
-    void TearDown() override {
-        if (!xvfb_.empty()) runShell("kill " + xvfb_);
-    }
-    std::string x(const std::string& command) {
-        return runShell("DISPLAY=:" + std::to_string(display_) + " " + command).output;
-    }
+    std::string x(const std::string& command) { return xvfb_->run(command); }
 
     std::unique_ptr<ProgramFolder> folder_;
-    std::string xvfb_;
+    std::unique_ptr<VirtualDisplay> xvfb_;
     int display_ = -1;
 };
 

@@ -29,9 +29,11 @@
 
 #include "common/file_bytes.h"
 #include "common/shell_command.h"
+#include "virtual_display.h"
 
 namespace {
 
+using tolv::e2e::VirtualDisplay;
 using tolv::fixtures::haveTmux;
 using tolv::fixtures::readFile;
 using tolv::fixtures::run;
@@ -399,47 +401,23 @@ TEST(GraphScreenInTmux, LeavesThePaneTitleAlone) {
     EXPECT_EQ(title, before);
 }
 
-// A virtual X server of its own (the display number it picked itself), ended with
-// the test; stopped (SIGSTOP) it keeps its socket and answers nothing.
-class XServer {
+// A virtual X server of its own, ended with the test; stopped (SIGSTOP) it keeps its
+// socket and answers nothing.
+class XServer : public VirtualDisplay {
 public:
-    explicit XServer(const fs::path& folder) {
-        const fs::path number = folder / "display";
-        pid_ = std::atoi(run("Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>" +
-                             number.string() + " >/dev/null 2>&1 & echo $!")
-                             .c_str());
-        for (int i = 0; i < 100 && display_.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::ifstream in(number);
-            int n = -1;
-            if (in >> n) display_ = ":" + std::to_string(n);
-        }
-    }
-    ~XServer() { end(); }
-    const std::string& display() const { return display_; }
-    void stop() { ::kill(pid_, SIGSTOP); }
-    void end() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGCONT);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
+    explicit XServer(const fs::path& folder) : VirtualDisplay(folder, "1400x1000x24") {}
+    std::string display() const { return name(); }
     // Whether a window of that title shows a picture (not only black).
     bool showsWindow(const std::string& title) {
-        const std::string tree = run("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null");
+        const std::string tree = run("xwininfo -root -tree 2>/dev/null");
         const auto at = tree.find("\"" + title + "\": (");
         if (at == std::string::npos) return false;
         const auto start = tree.rfind("0x", at);
         const std::string id = tree.substr(start, tree.find(' ', start) - start);
-        const std::string mean = run("DISPLAY=" + display_ + " import -window " + id +
+        const std::string mean = run("import -window " + id +
                                      " png:- 2>/dev/null | convert - -format '%[fx:mean]' info:");
         return !mean.empty() && std::atof(mean.c_str()) > 0.02;
     }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
 };
 
 // A unix socket that takes connections (the kernel completes them) and never answers.
@@ -480,7 +458,7 @@ TEST_P(DisplayServer, DoesNotHangOrEndTheProgram) {
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     XServer x(t.scratch());
-    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(x.started()) << "Xvfb did not start";
     const fs::path wayland = t.scratch() / "wayland-silent";
     SilentSocket silent(wayland);
     ASSERT_TRUE(silent.ok());

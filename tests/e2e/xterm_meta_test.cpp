@@ -6,6 +6,7 @@
 
 #include "common/required_tool.h"
 #include "tmux_session.h"
+#include "virtual_display.h"
 
 namespace tolv::e2e {
 namespace {
@@ -17,22 +18,9 @@ TEST(XtermMeta, AltXWithTheEighthBitQuits) {
         return s;
     };
     ProgramFolder folder("xterm_meta", {{"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
-    const fs::path number = folder.dir() / "display";
-    const std::string xvfb =
-        trimmed(runShell("Xvfb -displayfd 3 -screen 0 1200x800x24 -nolisten tcp 3>" +
-                         quoted(number.string()) + " >/dev/null 2>&1 & echo $!")
-                    .output);
-    int display = -1;
-    for (int i = 0; i < 50 && display < 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ifstream in(number);
-        int n = -1;
-        if (in >> n) display = n;
-    }
-    ASSERT_GE(display, 0) << "Xvfb did not start";
-    auto x = [&](const std::string& command) {
-        return runShell("DISPLAY=:" + std::to_string(display) + " " + command).output;
-    };
+    const VirtualDisplay xvfb(folder.dir(), "1200x800x24");
+    ASSERT_TRUE(xvfb.started()) << "Xvfb did not start";
+    auto x = [&](const std::string& command) { return xvfb.run(command); };
     const fs::path rc = folder.dir() / "rc";
     const std::string program = "cd " + folder.dir().string() +
                                 " && env -u DISPLAY TOLV_STARTUP_DELAY_MS=0 ./tolv; echo $? > " +
@@ -55,7 +43,7 @@ TEST(XtermMeta, AltXWithTheEighthBitQuits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         code = fileBytes(rc);
     }
-    runShell("kill " + xterm + " " + xvfb + " 2>/dev/null");
+    runShell("kill " + xterm + " 2>/dev/null");
     EXPECT_EQ(code, "0\n") << "the program did not end on Alt+X";
 }
 

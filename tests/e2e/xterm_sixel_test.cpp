@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tmux_session.h"
+#include "virtual_display.h"
 
 namespace tolv::e2e {
 namespace {
@@ -57,28 +58,16 @@ protected:
         folder_ = std::make_unique<ProgramFolder>(
             "xterm", std::initializer_list<std::pair<const char*, const char*>>{
                          {"egavga.bgi", "egavga.bgi"}, {"alem.chr", "alem.chr"}});
-        // The server picks a free display number itself and writes it to the file.
-        const fs::path number = folder_->dir() / "display";
-        xvfb_ = runShell("Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>" +
-                         quoted(number.string()) + " >/dev/null 2>&1 & echo $!")
-                    .output;
-        for (int i = 0; i < 50 && display_ < 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::ifstream in(number);
-            int n = -1;
-            if (in >> n) display_ = n;
-        }
-        ASSERT_GE(display_, 0) << "Xvfb did not start";
+        xvfb_ = std::make_unique<VirtualDisplay>(folder_->dir(), "1600x1000x24");
+        ASSERT_TRUE(xvfb_->started()) << "Xvfb did not start";
         shot = (folder_->dir() / "screen.png").string();
     }
     void TearDown() override {
         if (!xterm_.empty()) runShell("kill " + xterm_);
-        if (!xvfb_.empty()) runShell("kill " + xvfb_);
+        xvfb_.reset();
     }
 
-    std::string x(const std::string& command) {
-        return runShell("DISPLAY=:" + std::to_string(display_) + " " + command).output;
-    }
+    std::string x(const std::string& command) { return xvfb_->run(command); }
 
     // Starts the program in an xterm of `geometry` cells, drives it to the graph of
     // the energy run at 600 A and returns the bounding box of the panel's colour on
@@ -220,8 +209,8 @@ protected:
     std::unique_ptr<ProgramFolder> folder_;
     std::string shot;
     int windowWidth_ = 0, windowHeight_ = 0; // of the terminal's window, in pixels
-    int display_ = -1;
-    std::string xvfb_, xterm_;
+    std::unique_ptr<VirtualDisplay> xvfb_;
+    std::string xterm_;
 };
 
 // Each case: the window, xterm's resources, the font size, and the picture's width
