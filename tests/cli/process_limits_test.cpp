@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/run_tolv.h"
+#include "common/required_tool.h"
 
 namespace tolv::testing {
 namespace {
@@ -62,9 +63,8 @@ Limited runAsUserWithProcesses(uid_t uid, int processes, const fs::path& folder,
 class ProcessLimits : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "only root can run the command as a user of its own, whose process "
-                            "count is the command's alone";
+        TOLV_REQUIRE_ROOT("only root can run the command as a user of its own, whose process "
+                          "count is the command's alone");
         // A user no process belongs to.
         uid_ = static_cast<uid_t>(61000 + ::getpid() % 3000);
         folder_ = fs::temp_directory_path() / ("tolv_nproc_" + std::to_string(::getpid()));

@@ -6,6 +6,8 @@
 // test can never pass by not running.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -46,5 +48,16 @@ inline std::string missingTools(std::initializer_list<const char*> names) {
                 FAIL() << "not installed: " << tolvMissingTools                                    \
                        << " (CI=true: scripts/deps.sh must have installed it)";                    \
             GTEST_SKIP() << "not installed: " << tolvMissingTools << " (scripts/deps.sh)";         \
+        }                                                                                          \
+    } while (0)
+
+// The same rule for a test that only root can run (another user's processes, a
+// login through runuser): skipped for other users, failed under CI, which runs as root.
+#define TOLV_REQUIRE_ROOT(why)                                                                     \
+    do {                                                                                           \
+        if (::geteuid() != 0) {                                                                    \
+            if (::tolv::fixtures::underCi())                                                       \
+                FAIL() << "not root: " << (why) << " (CI runs as root)";                           \
+            GTEST_SKIP() << "not root: " << (why);                                                 \
         }                                                                                          \
     } while (0)

@@ -328,7 +328,7 @@ class HangUp : public ::testing::TestWithParam<HangUpCase> {};
 TEST_P(HangUp, EndsTheProgram) {
     TOLV_REQUIRE_TOOLS("tmux");
     const HangUpCase c = GetParam();
-    if (c.throughRunuser && ::geteuid() != 0) GTEST_SKIP() << "runuser needs root";
+    if (c.throughRunuser) TOLV_REQUIRE_ROOT("runuser starts the program as another user");
     Terminal t("tmux-256color", 80, 25);
     ASSERT_TRUE(t.waitFor("$")) << t.screen();
     if (c.throughRunuser) {
