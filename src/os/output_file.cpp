@@ -1,4 +1,5 @@
 #include "os/output_file.h"
+#include "os/terminal_guard.h"
 
 #include <array>
 #include <atomic>
@@ -36,6 +37,7 @@ public:
     PendingTemporary& operator=(const PendingTemporary&) = delete;
 
     void track(int folder, const std::string& name) {
+        installFatalSignalHandlers();
         untrack();
         for (auto& slot : g_pending) {
             int expected = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <sys/wait.h>
@@ -57,7 +58,7 @@ std::atomic<int> g_terminalFd{-1};
 
 std::array<std::atomic<pid_t>, 8> g_children{};
 std::array<struct sigaction, kMaxSignals> g_previous{};
-std::atomic<bool> g_installed{false};
+std::once_flag g_installed;
 
 void restoreNow() noexcept {
     const int fd = g_terminalFd.exchange(-1);
@@ -161,19 +162,23 @@ std::span<const int> fatalSignals() {
 }
 
 void installFatalSignalHandlers() {
-    if (g_installed.exchange(true)) return;
-    const SignalList& list = signalList();
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    // While one fatal signal is handled, the others wait.
-    for (std::size_t i = 0; i < list.count; ++i) sigaddset(&action.sa_mask, list.signals[i]);
-    for (std::size_t i = 0; i < list.count; ++i) {
-        ::sigaction(list.signals[i], nullptr, &g_previous[i]);
-        // A signal the program was started with ignored stays ignored.
-        if (g_previous[i].sa_handler == SIG_IGN) continue;
-        ::sigaction(list.signals[i], &action, nullptr);
-    }
+    // A second thread that comes here while the first installs waits until it is done.
+    std::call_once(g_installed, [] {
+        const SignalList& list = signalList();
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        // While one fatal signal is handled, the others wait.
+        for (std::size_t i = 0; i < list.count; ++i) sigaddset(&action.sa_mask, list.signals[i]);
+        for (std::size_t i = 0; i < list.count; ++i) {
+            // One call sets ours and reads what was there; a signal the program was
+            // started with ignored goes back to being ignored (one arriving in between
+            // is handled by ours, which ends in that same earlier action).
+            ::sigaction(list.signals[i], &action, &g_previous[i]);
+            if (g_previous[i].sa_handler == SIG_IGN)
+                ::sigaction(list.signals[i], &g_previous[i], nullptr);
+        }
+    });
 }
 
 void endAsOnSignal(int signal) noexcept {

@@ -29,7 +29,8 @@ Result<termios> enterRawModes(int fd);
 // Gives the terminal on `fd` the settings `saved` again (pending input dropped).
 void restoreModes(int fd, const termios& saved);
 
-// Installs the handlers (once; later calls do nothing).
+// Installs the handlers (once; later calls do nothing). Whatever needs them installs
+// them first: a guarded terminal, a watched child, a temporary file being written.
 void installFatalSignalHandlers();
 
 // The terminal now belongs to a screen: on a fatal signal `leave` is written to
