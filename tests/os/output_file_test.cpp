@@ -259,12 +259,12 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
 }
 
 // A signal that ends the program in the middle of a write takes the temporary file
-// with it: a watcher thread sends SIGTERM as soon as the temporary file appears.
+// with it: a watcher thread sends SIGTERM as soon as the temporary file appears. The
+// write itself installs the handlers, as nothing else in the child does.
 TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNoTemporary) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        tolv::os::installFatalSignalHandlers();
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ::inotify_add_watch(watch, dir.c_str(), IN_CREATE);
         std::thread watcher([watch] {
