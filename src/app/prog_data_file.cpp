@@ -49,8 +49,8 @@ void TProg::SaveToDisk() {
     const std::string notWritten = std::string("\x03Файл не записан:\r\x03"_tr);
     // A name that cannot be replaced (a device, a FIFO, a protected file) is refused
     // before the question whether to replace it.
-    if (auto refusal = os::checkOutputTarget(path.string())) {
-        errorBox(*this, notWritten + engine::describeWriteFaultRu(*refusal));
+    if (auto writable = os::checkOutputTarget(path.string()); !writable) {
+        errorBox(*this, notWritten + engine::describeWriteFaultRu(writable.error()));
         return;
     }
     if (FileExists(path)) {
@@ -59,10 +59,9 @@ void TProg::SaveToDisk() {
             tv::cmYes)
             return;
     }
-    if (std::optional<engine::DataFileWriteFault> fault =
-            engine::writeDataFile(state_, path.string())) {
+    if (auto written = engine::writeDataFile(state_, path.string()); !written) {
         // Nothing is lost: the old file and its back-up are as they were.
-        errorBox(*this, notWritten + engine::describeWriteFaultRu(*fault));
+        errorBox(*this, notWritten + engine::describeWriteFaultRu(written.error()));
         return;
     }
     tv::messageBox(*this, std::string("\x03Файл записан"_tr), tv::mfInformation | tv::mfOKButton);

@@ -73,8 +73,8 @@ Command addSaveCommand(CLI::App& parent) {
                     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
                     return kExitDone;
                 }
-                if (auto fault = engine::writeDataFile(state, file))
-                    return fail(kExitFile, file + ": " + fault->reason);
+                if (auto written = engine::writeDataFile(state, file); !written)
+                    return fail(kExitFile, file + ": " + written.error().reason);
                 return kExitDone;
             },
             resetTo(options)};

@@ -137,8 +137,8 @@ namespace {
 // Writes the file whole, or says why it could not.
 os::Result<> writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (auto fault = os::writeFileAtomically(path, view))
-        return os::failure("cannot write " + path + ": " + fault->reason);
+    if (auto written = os::writeFileAtomically(path, view); !written)
+        return os::failure("cannot write " + path + ": " + written.error().reason);
     return os::done();
 }
 

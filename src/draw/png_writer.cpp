@@ -104,8 +104,8 @@ os::Result<> PngWriter::write(const std::filesystem::path& path, const Canvas& c
     auto bytes = encode(canvas, palette, metadata);
     if (!bytes) return bytes.failure();
     const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto fault = os::writeFileAtomically(path.string(), view))
-        return os::failure("cannot write " + path.string() + ": " + fault->reason);
+    if (auto written = os::writeFileAtomically(path.string(), view); !written)
+        return os::failure("cannot write " + path.string() + ": " + written.error().reason);
     return os::done();
 }
 

@@ -167,11 +167,11 @@ std::string savedFileName(const std::string& chosen) {
     return chosen;
 }
 
-std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& chosen) {
-    auto fault = os::writeFileAtomically(savedFileName(chosen), dataFileBytes(state),
-                                         os::BackupRule::BakExtension);
-    if (!fault) state.DataChanged = false;
-    return fault;
+os::Result<os::Done, DataFileWriteFault> writeDataFile(State& state, const std::string& chosen) {
+    auto written = os::writeFileAtomically(savedFileName(chosen), dataFileBytes(state),
+                                           os::BackupRule::BakExtension);
+    if (written) state.DataChanged = false;
+    return written;
 }
 
 std::string describeWriteFaultRu(const DataFileWriteFault& fault) {

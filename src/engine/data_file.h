@@ -72,7 +72,7 @@ using os::backupFileName;
 // new name; an existing target is kept as the back-up (unless its extension is .BAK)
 // and the new file renamed into place. On any failure the old file and its back-up
 // are as they were. Clears DataChanged on success.
-std::optional<DataFileWriteFault> writeDataFile(State& state, const std::string& path);
+os::Result<os::Done, DataFileWriteFault> writeDataFile(State& state, const std::string& path);
 
 // Why a write was refused or failed, in Russian (code page 866).
 std::string describeWriteFaultRu(const DataFileWriteFault& fault);

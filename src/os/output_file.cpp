@@ -95,23 +95,23 @@ std::string nameOf(const std::string& path) {
 }
 
 // Follows symbolic links of the last name only (folders are taken as given), so
-// that a link is written through and kept. Nothing when the chain breaks.
-std::optional<std::string> followLinks(std::string path, int& error) {
+// that a link is written through and kept. A broken chain is a BrokenLink fault.
+Result<std::string, WriteFault> followLinks(std::string path) {
+    auto broken = [](int error) {
+        return WriteFault{WriteFault::Kind::BrokenLink, "link", error,
+                          "a symbolic link that leads to no file: " + systemReason(error)};
+    };
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
             // The name itself: a new file, or a folder the later steps report on.
             if (hop == 0) return path;
-            error = errno;
-            return std::nullopt;
+            return broken(errno);
         }
         if (!S_ISLNK(st.st_mode)) return path;
         std::array<char, 4096> target{};
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOENT;
-            return std::nullopt;
-        }
+        if (n <= 0) return broken(n < 0 ? errno : ENOENT);
         std::string next(target.data(), static_cast<size_t>(n));
         if (next.front() != '/') {
             const std::string folder = folderOf(path);
@@ -120,8 +120,7 @@ std::optional<std::string> followLinks(std::string path, int& error) {
         }
         path = next;
     }
-    error = ELOOP;
-    return std::nullopt;
+    return broken(ELOOP);
 }
 
 // A name no file has: ".tolv-" and six random letters.
@@ -279,8 +278,8 @@ struct Target {
     std::string bakName; // empty: no back-up to make
 };
 
-std::optional<WriteFault> examineTarget(const std::string& path, BackupRule backup, Target& target,
-                                        int& folderFd) {
+Result<Done, WriteFault> examineTarget(const std::string& path, BackupRule backup, Target& target,
+                                       int& folderFd) {
     using Kind = WriteFault::Kind;
     if (path.empty()) return WriteFault{Kind::NoName, "name", 0, "no file name given"};
     if (path.back() == '/') {
@@ -288,11 +287,8 @@ std::optional<WriteFault> examineTarget(const std::string& path, BackupRule back
         if (::stat(path.c_str(), &st) == 0) return notRegular("name", "", st.st_mode);
         return WriteFault{Kind::NoName, "name", 0, "the name ends in '/', no file name given"};
     }
-    int linkError = 0;
-    const auto resolved = followLinks(path, linkError);
-    if (!resolved)
-        return WriteFault{Kind::BrokenLink, "link", linkError,
-                          "a symbolic link that leads to no file: " + systemReason(linkError)};
+    const auto resolved = followLinks(path);
+    if (!resolved) return resolved.failure();
     target.folderPath = folderOf(*resolved);
     target.name = nameOf(*resolved);
     if (target.name == "." || target.name == "..") return notRegular("name", "", S_IFDIR);
@@ -318,12 +314,12 @@ std::optional<WriteFault> examineTarget(const std::string& path, BackupRule back
             !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
             return notRegular("backup", "the back-up name " + target.bakName + " is ", st.st_mode);
     }
-    return std::nullopt;
+    return done();
 }
 
 } // namespace
 
-std::optional<WriteFault> checkOutputTarget(const std::string& path) {
+Result<Done, WriteFault> checkOutputTarget(const std::string& path) {
     Target target;
     int folderFd = -1;
     auto fault = examineTarget(path, BackupRule::None, target, folderFd);
@@ -331,14 +327,14 @@ std::optional<WriteFault> checkOutputTarget(const std::string& path) {
     return fault;
 }
 
-std::optional<WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                              BackupRule backup) {
+Result<Done, WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                             BackupRule backup) {
     ignoreFileSizeSignal();
     Target target;
     int folderFd = -1;
     auto checked = examineTarget(path, backup, target, folderFd);
     Folder folder(folderFd);
-    if (checked) return checked;
+    if (!checked) return checked;
     const std::string& name = target.name;
     const std::string& bakName = target.bakName;
     const bool exists = target.exists;
@@ -405,13 +401,13 @@ std::optional<WriteFault> writeFileAtomically(const std::string& path, std::stri
                 return fail("rename", error);
             }
             ::fsync(folder.fd());
-            return std::nullopt;
+            return done();
         }
     }
     if (::renameat(folder.fd(), tmpName.c_str(), folder.fd(), name.c_str()) != 0)
         return fail("rename", errno);
     ::fsync(folder.fd());
-    return std::nullopt;
+    return done();
 }
 
 } // namespace tolv::os

@@ -8,9 +8,10 @@
 // replaced file keeps its mode (and its owner where the process may set it); a new
 // file gets 0666 less the umask. Whatever fails, the target, its back-up and the
 // folder are as they were, and no temporary file is left.
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "os/result.h"
 
 namespace tolv::os {
 
@@ -20,6 +21,8 @@ enum class BackupRule {
     BakExtension, // it is kept under backupFileName() (unless its extension is .BAK)
 };
 
+// Why a file was not written: more than a Failure, since callers word it in their own
+// language and some act on its kind.
 struct WriteFault {
     enum class Kind {
         NoName,         // an empty name or one ending in '/'
@@ -36,14 +39,14 @@ struct WriteFault {
     unsigned fileType = 0; // S_IFMT bits of a refused target (NotRegularFile), else 0
 };
 
-// Writes `bytes` to `path` by the rules above; nothing on success.
-std::optional<WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
-                                              BackupRule backup = BackupRule::None);
+// Writes `bytes` to `path` by the rules above; the fault when it could not.
+Result<Done, WriteFault> writeFileAtomically(const std::string& path, std::string_view bytes,
+                                             BackupRule backup = BackupRule::None);
 
 // The checks writeFileAtomically makes before it writes (the target's kind and
 // write permission, its folder), without writing: for asking the user only about a
 // file that can be replaced.
-std::optional<WriteFault> checkOutputTarget(const std::string& path);
+Result<Done, WriteFault> checkOutputTarget(const std::string& path);
 
 // The back-up name of a file: its folder and name without extension, then ".BAK".
 // A leading dot belongs to the name (".profile" -> ".profile.BAK").

@@ -1,9 +1,13 @@
 #pragma once
 // What a step that can fail gives back, everywhere outside the engine: its value,
-// or why it failed, worded for the user ("fonts/LITT.CHR: cannot be read"). The
-// caller tests it, takes the value with * or ->, and passes the reason on or shows
-// it; nothing is written through a parameter.
+// or why it failed. The reason is a `Failure` worded for the user ("fonts/LITT.CHR:
+// cannot be read") unless the step has more to say: the file writer gives a
+// `WriteFault` (its kind, step and errno), a command gives a `CommandError` (its exit
+// code and message). The caller tests it, takes the value with * or ->, and passes the
+// reason on or shows it; nothing is written through a parameter.
+#include <concepts>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -21,10 +25,17 @@ inline Failure failure(std::string why) {
 // The value of a step that has nothing to give but its success.
 struct Done {};
 
-template <class T = Done> class [[nodiscard]] Result {
+template <class T = Done, class E = Failure> class [[nodiscard]] Result {
+    // Both are built from what they are given: one type may not be taken for the other.
+    static_assert(!std::is_convertible_v<T, E> && !std::is_convertible_v<E, T>,
+                  "a value must not be taken for a reason, nor a reason for a value");
+
 public:
+    using Value = T;
+    using Error = E;
+
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failed) : state_(std::in_place_index<1>, std::move(failed)) {}
+    Result(E failed) : state_(std::in_place_index<1>, std::move(failed)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -37,16 +48,31 @@ public:
     const T* operator->() const { return &std::get<0>(state_); }
 
     // Why it failed; only when !ok().
-    const std::string& why() const { return std::get<1>(state_).why; }
-    // The failure as it is, to give back from a caller that fails with it.
-    Failure failure() const { return std::get<1>(state_); }
+    const E& error() const { return std::get<1>(state_); }
+    // The reason as it is, to give back from a caller that fails with it.
+    E failure() const { return std::get<1>(state_); }
+    // The words of a Failure.
+    const std::string& why() const requires std::same_as<E, Failure> { return error().why; }
+
+    // The value passed through `f`, or the same reason: for a step whose value only
+    // needs recasting (a count into a text, a file into its reader).
+    template <class F> auto map(F&& f) && -> Result<std::invoke_result_t<F, T&&>, E> {
+        if (!ok()) return std::get<1>(std::move(state_));
+        return std::forward<F>(f)(std::get<0>(std::move(state_)));
+    }
+    // The same value, or the reason passed through `f`: for a caller that words the
+    // reason its own way (a Failure into a CommandError with its exit code).
+    template <class F> auto mapError(F&& f) && -> Result<T, std::invoke_result_t<F, E&&>> {
+        if (ok()) return std::get<0>(std::move(state_));
+        return std::forward<F>(f)(std::get<1>(std::move(state_)));
+    }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, E> state_;
 };
 
 // Success of a step that gives nothing else.
-inline Result<> done() {
+inline Done done() {
     return Done{};
 }
 

@@ -41,8 +41,8 @@ constexpr int kExitUsage = 2;
 // Every table goes through the program's one output writer: a FIFO or device
 // of that name is refused, never opened.
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    if (auto fault = tolv::os::writeFileAtomically(path.string(), text)) {
-        std::cerr << path.string() << ": " << fault->reason << "\n";
+    if (auto written = tolv::os::writeFileAtomically(path.string(), text); !written) {
+        std::cerr << path.string() << ": " << written.error().reason << "\n";
         return false;
     }
     return true;

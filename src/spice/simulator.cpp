@@ -81,13 +81,14 @@ Simulator::Simulator(std::filesystem::path folder, int workers, std::string prog
       program_(std::move(program)) {}
 
 std::vector<SimulationOutcome> Simulator::run(const std::vector<SimulationJob>& jobs) const {
-    std::vector<SimulationOutcome> outcomes(jobs.size());
+    // Every slot is given its job's outcome before the threads are joined.
+    std::vector<SimulationOutcome> outcomes(jobs.size(), os::failure("not run"));
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             const SimulationJob& job = jobs[i];
             outcomes[i] = runOne(job.name, job.netlist, job.timeLimitSeconds);
-            if (std::holds_alternative<std::string>(outcomes[i]) && !job.fallback.empty())
+            if (!outcomes[i] && !job.fallback.empty())
                 outcomes[i] = runOne(job.name + "-retry", job.fallback, 2 * job.timeLimitSeconds);
         }
     };
@@ -102,18 +103,19 @@ SimulationOutcome Simulator::runOne(const std::string& name, const std::string& 
                                     double timeLimitSeconds) const {
     const std::filesystem::path netlist = folder_ / (name + ".cir");
     const std::filesystem::path log = folder_ / (name + ".log");
-    if (auto fault = os::writeFileAtomically(netlist.string(), text))
-        return "cannot write " + netlist.string() + ": " + fault->reason;
+    if (auto written = os::writeFileAtomically(netlist.string(), text); !written)
+        return os::failure("cannot write " + netlist.string() + ": " + written.error().reason);
     // The log is written only after the run; a name that cannot take it is
     // refused before the simulator is started for nothing.
-    if (auto fault = os::checkOutputTarget(log.string()))
-        return "cannot write " + log.string() + ": " + fault->reason;
+    if (auto writable = os::checkOutputTarget(log.string()); !writable)
+        return os::failure("cannot write " + log.string() + ": " + writable.error().reason);
 
     // Standard output and error both go into a pipe; standard input is empty
     // so that the simulator never waits for a key. The read end is not passed
     // on to the simulators that other threads start meanwhile.
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return "cannot make a pipe: " + os::systemReason(errno);
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return os::failure("cannot make a pipe: " + os::systemReason(errno));
     Fd readEnd{ends[0]}, writeEnd{ends[1]};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -131,7 +133,7 @@ SimulationOutcome Simulator::runOne(const std::string& name, const std::string& 
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     writeEnd.close();
-    if (rc != 0) return "cannot start " + program_ + ": " + std::strerror(rc);
+    if (rc != 0) return os::failure("cannot start " + program_ + ": " + std::strerror(rc));
 
     // Read until the pipe ends (every process holding it has gone) or the
     // time is up; keep at most kMaxSimulatorOutputBytes.
@@ -170,19 +172,19 @@ SimulationOutcome Simulator::runOne(const std::string& name, const std::string& 
     if (cut)
         note += "\n* tolv-spice: output beyond " + std::to_string(kMaxSimulatorOutputBytes) +
                 " bytes dropped\n";
-    if (auto fault = os::writeFileAtomically(log.string(), output + note))
-        return "cannot write " + log.string() + ": " + fault->reason;
+    if (auto written = os::writeFileAtomically(log.string(), output + note); !written)
+        return os::failure("cannot write " + log.string() + ": " + written.error().reason);
 
     if (late)
-        return program_ + " did not end within " + seconds(timeLimitSeconds) +
-               " and was ended with its process group (" + log.string() + ")";
+        return os::failure(program_ + " did not end within " + seconds(timeLimitSeconds) +
+                           " and was ended with its process group (" + log.string() + ")");
     // The exit status says little (the batch mode ends with 1 after a
     // control block); a run that was killed says enough.
     if (WIFSIGNALED(status))
-        return program_ + " ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
-               log.string() + ")";
+        return os::failure(program_ + " ended by signal " + std::to_string(WTERMSIG(status)) +
+                           " (" + log.string() + ")");
     auto result = parseSimulatorOutput(output);
-    if (!result) return result.why() + " (" + log.string() + ")";
+    if (!result) return os::failure(result.why() + " (" + log.string() + ")");
     return *result;
 }
 

@@ -7,9 +7,9 @@
 // its whole process group.
 #include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "os/result.h"
 #include "spice/simulation_result.h"
 
 namespace tolv::spice {
@@ -28,7 +28,7 @@ struct SimulationJob {
 
 // The result, or why there is none (the simulator missing, stopped early,
 // over its time limit, or printed no usable values).
-using SimulationOutcome = std::variant<SimulationResult, std::string>;
+using SimulationOutcome = os::Result<SimulationResult>;
 
 // The most of a simulator's output that is kept and read; the rest is
 // drained and dropped, so that a runaway printer cannot fill memory or disk.

@@ -368,11 +368,11 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
             if (jobOfPoint[i] == npos) continue;
             ComparedPoint& point = report.points[i];
             const SimulationOutcome& outcome = outcomes[jobOfPoint[i]];
-            if (auto* why = std::get_if<std::string>(&outcome)) {
-                point.problem = *why;
+            if (!outcome) {
+                point.problem = outcome.why();
                 continue;
             }
-            const auto& r = std::get<SimulationResult>(outcome);
+            const SimulationResult& r = *outcome;
             const State& s = states[point.caseIndex];
             point.simulated = true;
             point.current = r.last.current;
@@ -460,12 +460,12 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         for (size_t j = 0; j < results.size(); ++j) {
             BoundarySearch& s = searches[owners[j].first];
             ++s.result.simulations;
-            if (auto* why = std::get_if<std::string>(&results[j])) {
+            if (!results[j]) {
                 s.done = true;
-                s.result.problem = *why;
+                s.result.problem = results[j].why();
                 continue;
             }
-            s.runs[owners[j].second] = std::get<SimulationResult>(results[j]);
+            s.runs[owners[j].second] = *std::move(results[j]);
         }
         for (BoundarySearch& s : searches) {
             if (s.done) continue;

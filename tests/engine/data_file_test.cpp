@@ -67,7 +67,7 @@ protected:
 
 TEST_F(DataFileTest, DefaultsAreWrittenByteForByte) {
     EXPECT_EQ(dataFileBytes(state), defaultFileBytes());
-    ASSERT_FALSE(writeDataFile(state, (dir / "X.DAT").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "X.DAT").string()));
     EXPECT_EQ(readFile(dir / "X.DAT"), defaultFileBytes());
 }
 
@@ -80,7 +80,7 @@ TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
     writeAll(dir / "in.dat", typed);
     auto result = readDataFile(state, (dir / "in.dat").string());
     ASSERT_TRUE(std::holds_alternative<DataFileContent>(result));
-    ASSERT_FALSE(writeDataFile(state, (dir / "out.dat").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "out.dat").string()));
     EXPECT_EQ(readFile(dir / "out.dat"), typed);
 
     writeAll(dir / "u.dat", withLine(3, "230"));
@@ -88,7 +88,7 @@ TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
         std::holds_alternative<DataFileContent>(readDataFile(state, (dir / "u.dat").string())));
     EXPECT_EQ(state.MyColl.at(2).Value, "230");
     EXPECT_DOUBLE_EQ(state.params.U1, 230) << "reading loads the variables too";
-    ASSERT_FALSE(writeDataFile(state, (dir / "u2.dat").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "u2.dat").string()));
     EXPECT_EQ(readFile(dir / "u2.dat"), withLine(3, "230"));
 }
 
@@ -197,18 +197,18 @@ TEST_F(DataFileTest, BackupRules) {
     const std::string x = (dir / "X.DAT").string();
     writeAll(dir / "X.DAT", "old data");
     writeAll(dir / "X.BAK", "older back-up");
-    ASSERT_FALSE(writeDataFile(state, x));
+    ASSERT_TRUE(writeDataFile(state, x));
     EXPECT_EQ(readFile(dir / "X.BAK"), "old data");
     EXPECT_EQ(readFile(dir / "X.DAT"), defaultFileBytes());
 
     // A name with a final dot is written without it.
-    ASSERT_FALSE(writeDataFile(state, (dir / "DATA.").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "DATA.").string()));
     EXPECT_TRUE(fs::exists(dir / "DATA"));
     EXPECT_FALSE(fs::exists(dir / "DATA."));
 
     // Writing over a .BAK file replaces it without a back-up of its own.
     writeAll(dir / "Y.BAK", "bak");
-    ASSERT_FALSE(writeDataFile(state, (dir / "Y.BAK").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "Y.BAK").string()));
     EXPECT_EQ(readFile(dir / "Y.BAK"), defaultFileBytes());
 
     EXPECT_EQ(backupFileName("/a/b.c/name"), "/a/b.c/name.BAK");
@@ -217,12 +217,12 @@ TEST_F(DataFileTest, BackupRules) {
     // A leading dot belongs to the name; ".bak" in any case is a back-up already.
     writeAll(dir / ".profile", "profile");
     writeAll(dir / ".ninja_deps", "deps");
-    ASSERT_FALSE(writeDataFile(state, (dir / ".profile").string()));
-    ASSERT_FALSE(writeDataFile(state, (dir / ".ninja_deps").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / ".profile").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / ".ninja_deps").string()));
     EXPECT_EQ(readFile(dir / ".profile.BAK"), "profile");
     EXPECT_EQ(readFile(dir / ".ninja_deps.BAK"), "deps");
     writeAll(dir / "low.bak", "low");
-    ASSERT_FALSE(writeDataFile(state, (dir / "low.bak").string()));
+    ASSERT_TRUE(writeDataFile(state, (dir / "low.bak").string()));
     EXPECT_FALSE(fs::exists(dir / "low.BAK"));
     EXPECT_EQ(readFile(dir / "low.bak"), defaultFileBytes());
 }
@@ -237,8 +237,8 @@ TEST_F(DataFileTest, FailedWriteKeepsTheOldFile) {
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         state.DataChanged = true;
-        auto fault = writeDataFile(state, (dir / "keep.dat").string());
-        ::_exit(fault && !fault->reason.empty() && state.DataChanged ? 0 : 1);
+        auto written = writeDataFile(state, (dir / "keep.dat").string());
+        ::_exit(!written && !written.error().reason.empty() && state.DataChanged ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -249,9 +249,10 @@ TEST_F(DataFileTest, FailedWriteKeepsTheOldFile) {
 
     // A device (reached through a link in the folder) is refused, not written.
     fs::create_symlink("/dev/null", dir / "null.dat");
-    auto fault = writeDataFile(state, (dir / "null.dat").string());
-    ASSERT_TRUE(fault.has_value());
-    EXPECT_EQ(tolv::text::cp866ToUtf8(describeWriteFaultRu(*fault)), "Это не файл, а устройство");
+    auto written = writeDataFile(state, (dir / "null.dat").string());
+    ASSERT_FALSE(written);
+    EXPECT_EQ(tolv::text::cp866ToUtf8(describeWriteFaultRu(written.error())),
+              "Это не файл, а устройство");
     EXPECT_TRUE(fs::is_symlink(dir / "null.dat"));
     EXPECT_FALSE(fs::exists(dir / "null.BAK"));
 }

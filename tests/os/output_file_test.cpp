@@ -65,16 +65,16 @@ protected:
 
 TEST_F(OutputFileTest, NewFileGetsTheUmaskAndReplacedFileKeepsItsMode) {
     const mode_t saved = ::umask(077);
-    auto fault = writeFileAtomically((dir / "new.dat").string(), "fresh");
+    auto written = writeFileAtomically((dir / "new.dat").string(), "fresh");
     ::umask(saved);
-    ASSERT_FALSE(fault) << fault->reason;
+    ASSERT_TRUE(written) << written.error().reason;
     EXPECT_EQ(readFile(dir / "new.dat"), "fresh");
     EXPECT_EQ(modeOf(dir / "new.dat") & 0777, 0600u);
 
     for (mode_t mode : {0600u, 0640u, 0664u}) {
         put(dir / "old.dat", "old");
         ::chmod((dir / "old.dat").c_str(), mode);
-        ASSERT_FALSE(writeFileAtomically((dir / "old.dat").string(), "replaced"));
+        ASSERT_TRUE(writeFileAtomically((dir / "old.dat").string(), "replaced"));
         EXPECT_EQ(readFile(dir / "old.dat"), "replaced");
         EXPECT_EQ(modeOf(dir / "old.dat") & 07777, mode);
     }
@@ -108,10 +108,11 @@ TEST_F(OutputFileTest, TargetsThatAreNoRegularFileAreRefusedAndKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string target = (dir / c.name).string();
-        auto fault = writeFileAtomically(target, "bytes", BackupRule::BakExtension);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->kind, WriteFault::Kind::NotRegularFile);
-        EXPECT_NE(fault->reason.find(c.says), std::string::npos) << fault->reason;
+        auto written = writeFileAtomically(target, "bytes", BackupRule::BakExtension);
+        ASSERT_FALSE(written);
+        const WriteFault& fault = written.error();
+        EXPECT_EQ(fault.kind, WriteFault::Kind::NotRegularFile);
+        EXPECT_NE(fault.reason.find(c.says), std::string::npos) << fault.reason;
         EXPECT_TRUE(c.stillIs(modeOf(fs::path(target).lexically_normal().string())));
     }
     ::close(sock);
@@ -125,8 +126,7 @@ TEST_F(OutputFileTest, LinkToAFileWritesTheFileAndKeepsTheLink) {
     ::chmod((dir / "real" / "data.dat").c_str(), 0600);
     fs::create_symlink("real/data.dat", dir / "link.dat");
     fs::create_symlink("link.dat", dir / "link2.dat");
-    ASSERT_FALSE(
-        writeFileAtomically((dir / "link2.dat").string(), "new", BackupRule::BakExtension));
+    ASSERT_TRUE(writeFileAtomically((dir / "link2.dat").string(), "new", BackupRule::BakExtension));
     EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
     EXPECT_TRUE(fs::is_symlink(dir / "link2.dat"));
     EXPECT_EQ(readFile(dir / "real" / "data.dat"), "new");
@@ -137,9 +137,9 @@ TEST_F(OutputFileTest, LinkToAFileWritesTheFileAndKeepsTheLink) {
     fs::create_symlink("nowhere/x.dat", dir / "dangling");
     fs::create_symlink("loop", dir / "loop");
     for (const char* name : {"dangling", "loop"}) {
-        auto fault = writeFileAtomically((dir / name).string(), "x");
-        ASSERT_TRUE(fault) << name;
-        EXPECT_EQ(fault->kind, WriteFault::Kind::BrokenLink);
+        auto written = writeFileAtomically((dir / name).string(), "x");
+        ASSERT_FALSE(written) << name;
+        EXPECT_EQ(written.error().kind, WriteFault::Kind::BrokenLink);
     }
     EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
 }
@@ -147,9 +147,9 @@ TEST_F(OutputFileTest, LinkToAFileWritesTheFileAndKeepsTheLink) {
 TEST_F(OutputFileTest, WriteProtectedFileIsRefused) {
     put(dir / "ro.dat", "keep");
     ::chmod((dir / "ro.dat").c_str(), 0444);
-    auto fault = writeFileAtomically((dir / "ro.dat").string(), "new");
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->kind, WriteFault::Kind::WriteProtected);
+    auto written = writeFileAtomically((dir / "ro.dat").string(), "new");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, WriteFault::Kind::WriteProtected);
     EXPECT_EQ(readFile(dir / "ro.dat"), "keep");
 }
 
@@ -161,9 +161,10 @@ TEST_F(OutputFileTest, FileSizeLimitIsAReportedFailure) {
     if (child == 0) {
         rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto fault = writeFileAtomically((dir / "big.dat").string(), std::string(4096, 'x'),
-                                         BackupRule::BakExtension);
-        ::_exit(fault && fault->error == EFBIG && fault->step == "write" ? 0 : 1);
+        auto written = writeFileAtomically((dir / "big.dat").string(), std::string(4096, 'x'),
+                                           BackupRule::BakExtension);
+        ::_exit(!written && written.error().error == EFBIG && written.error().step == "write" ? 0
+                                                                                              : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -187,7 +188,7 @@ TEST_F(OutputFileTest, BackupKeepsTheOldFileUnderItsBackupName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put(dir / c.name, std::string("old ") + c.name);
-        ASSERT_FALSE(writeFileAtomically((dir / c.name).string(), "new", BackupRule::BakExtension));
+        ASSERT_TRUE(writeFileAtomically((dir / c.name).string(), "new", BackupRule::BakExtension));
         EXPECT_EQ(readFile(dir / c.name), "new");
         if (c.backup) {
             EXPECT_EQ(readFile(dir / c.backup), std::string("old ") + c.name);
@@ -201,14 +202,14 @@ TEST_F(OutputFileTest, BackupKeepsTheOldFileUnderItsBackupName) {
 
     // Without the rule, no back-up is made.
     put(dir / "nobak.dat", "old");
-    ASSERT_FALSE(writeFileAtomically((dir / "nobak.dat").string(), "new"));
+    ASSERT_TRUE(writeFileAtomically((dir / "nobak.dat").string(), "new"));
     EXPECT_FALSE(fs::exists(dir / "nobak.BAK"));
 
     // A back-up name taken by a folder stops the write before anything changes.
     put(dir / "f.dat", "old");
     fs::create_directory(dir / "f.BAK");
-    auto fault = writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension);
-    ASSERT_TRUE(fault);
+    auto written = writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension);
+    ASSERT_FALSE(written);
     EXPECT_EQ(readFile(dir / "f.dat"), "old");
     EXPECT_TRUE(temporaries().empty());
 }
@@ -219,7 +220,7 @@ TEST_F(OutputFileTest, BackupKeepsTheOldFileUnderItsBackupName) {
 TEST_F(OutputFileTest, ABackupThatIsALinkOfTheTargetLeavesNoTemporary) {
     put(dir / "f.dat", "old");
     fs::create_hard_link(dir / "f.dat", dir / "f.BAK");
-    ASSERT_FALSE(writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension));
+    ASSERT_TRUE(writeFileAtomically((dir / "f.dat").string(), "new", BackupRule::BakExtension));
     EXPECT_EQ(readFile(dir / "f.dat"), "new");
     EXPECT_EQ(readFile(dir / "f.BAK"), "old");
     EXPECT_TRUE(temporaries().empty()) << temporaries().front();
@@ -229,8 +230,10 @@ TEST_F(OutputFileTest, ABackupThatIsALinkOfTheTargetLeavesNoTemporary) {
     for (int w = 0; w < 3; ++w)
         writers.emplace_back([this, w] {
             for (int i = 0; i < 100; ++i)
-                writeFileAtomically((dir / "f.dat").string(), "writer " + std::to_string(w),
-                                    BackupRule::BakExtension);
+                // Some writers lose the race for a name; the file is still one writer's.
+                static_cast<void>(writeFileAtomically((dir / "f.dat").string(),
+                                                      "writer " + std::to_string(w),
+                                                      BackupRule::BakExtension));
         });
     for (auto& t : writers) t.join();
     EXPECT_EQ(readFile(dir / "f.dat").rfind("writer ", 0), 0u);
@@ -239,19 +242,19 @@ TEST_F(OutputFileTest, ABackupThatIsALinkOfTheTargetLeavesNoTemporary) {
 
 TEST_F(OutputFileTest, NoNameAndMissingFolderAreReported) {
     auto empty = writeFileAtomically("", "x");
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->kind, WriteFault::Kind::NoName);
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().kind, WriteFault::Kind::NoName);
     auto missing = writeFileAtomically((dir / "no" / "such.dat").string(), "x");
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->error, ENOENT);
-    EXPECT_FALSE(missing->reason.empty());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().error, ENOENT);
+    EXPECT_FALSE(missing.error().reason.empty());
 }
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
     put(dir / "theirs.dat", "old");
     ASSERT_EQ(::chown((dir / "theirs.dat").c_str(), 4321, 4322), 0);
-    ASSERT_FALSE(writeFileAtomically((dir / "theirs.dat").string(), "new"));
+    ASSERT_TRUE(writeFileAtomically((dir / "theirs.dat").string(), "new"));
     struct stat st {};
     ASSERT_EQ(::stat((dir / "theirs.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
@@ -272,7 +275,8 @@ TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNoTemporary) {
             while (::read(watch, buffer, sizeof buffer) > 0) ::kill(::getpid(), SIGTERM);
         });
         watcher.detach();
-        writeFileAtomically((dir / "big.dat").string(), std::string(32 << 20, 'x'));
+        static_cast<void>(
+            writeFileAtomically((dir / "big.dat").string(), std::string(32 << 20, 'x')));
         ::pause();
         ::_exit(0);
     }

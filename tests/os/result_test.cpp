@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "os/result.h"
 
@@ -42,6 +43,56 @@ TEST(Result, HoldsTheValueOrWhyItFailed) {
     Result<std::unique_ptr<int>> owned = std::make_unique<int>(7);
     std::unique_ptr<int> taken = *std::move(owned);
     EXPECT_EQ(*taken, 7);
+}
+
+// A reason with more in it than words: what a command gives back.
+struct Refusal {
+    int exitCode = 0;
+    std::string message;
+};
+
+Result<int, Refusal> parseCount(const std::string& text) {
+    return parsePositive(text).mapError([](tolv::os::Failure f) { return Refusal{2, f.why}; });
+}
+
+TEST(Result, CarriesItsOwnKindOfReasonAndMapsEitherSide) {
+    const Result<int, Refusal> bad = parseCount("x");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().exitCode, 2);
+    EXPECT_EQ(bad.error().message, "x: not a whole number");
+    const Result<int, Refusal> good = parseCount("12");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(*good, 12);
+
+    // map recasts the value and leaves a reason untouched; a moved-only value moves.
+    auto twice = parsePositive("21").map([](int n) { return std::to_string(2 * n); });
+    static_assert(std::is_same_v<decltype(twice), Result<std::string>>);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(*twice, "42");
+    auto notMapped = parsePositive("-1").map([](int) -> std::string {
+        ADD_FAILURE() << "a failed step's value is not mapped";
+        return {};
+    });
+    ASSERT_FALSE(notMapped);
+    EXPECT_EQ(notMapped.why(), "-1: not a whole number");
+    Result<std::unique_ptr<int>> owned = std::make_unique<int>(5);
+    auto unboxed = std::move(owned).map([](std::unique_ptr<int> p) { return *p + 1; });
+    ASSERT_TRUE(unboxed);
+    EXPECT_EQ(*unboxed, 6);
+
+    // mapError leaves a value untouched.
+    const Result<int, Refusal> kept = Result<int>(7).mapError([](tolv::os::Failure) {
+        return Refusal{1, "not this"};
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, 7);
+
+    // Success alone, with any kind of reason.
+    const Result<tolv::os::Done, Refusal> fine = done();
+    EXPECT_TRUE(fine.ok());
+    const Result<tolv::os::Done, Refusal> refused = Refusal{3, "invalid data"};
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().exitCode, 3);
 }
 
 } // namespace

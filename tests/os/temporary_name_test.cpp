@@ -117,10 +117,10 @@ TEST_F(TemporaryNameTest, APlantedNameIsPassedOverForTheNextOne) {
             plant(kind);
             calls = 0;
             tolv::os::setTemporaryNameSource(plantedEveryOtherTime);
-            const auto fault =
+            const auto written =
                 writeFileAtomically((dir / "out.dat").string(), "fresh", BackupRule::BakExtension);
             tolv::os::setTemporaryNameSource(nullptr);
-            ASSERT_FALSE(fault) << fault->step << ": " << fault->reason;
+            ASSERT_TRUE(written) << written.error().step << ": " << written.error().reason;
             EXPECT_EQ(readFile(dir / "out.dat"), "fresh");
             if (replacing) {
                 EXPECT_EQ(readFile(dir / "out.BAK"), "old");
@@ -140,11 +140,11 @@ TEST_F(TemporaryNameTest, OnlyPlantedNamesFailTheWriteAndKeepEverything) {
         fs::remove(planted());
         plant(kind);
         tolv::os::setTemporaryNameSource(plantedAlways);
-        const auto fault = writeFileAtomically((dir / "out.dat").string(), "fresh");
+        const auto written = writeFileAtomically((dir / "out.dat").string(), "fresh");
         tolv::os::setTemporaryNameSource(nullptr);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->step, "create");
-        EXPECT_EQ(fault->error, EEXIST);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().step, "create");
+        EXPECT_EQ(written.error().error, EEXIST);
         EXPECT_EQ(readFile(dir / "out.dat"), "old");
         expectPlantUntouched(kind);
         EXPECT_EQ(leftovers(), 0);

@@ -55,20 +55,20 @@ TEST_F(SimulatorTest, RunsEveryJobAndKeepsItsNetlistAndLog) {
     auto out = sim.run(jobs);
     ASSERT_EQ(out.size(), jobs.size());
     for (int i = 0; i < 7; ++i) {
-        auto* r = std::get_if<SimulationResult>(&out[i]);
-        ASSERT_TRUE(r) << std::get<std::string>(out[i]);
+        ASSERT_TRUE(out[i]) << out[i].why();
+        const SimulationResult* r = &*out[i];
         EXPECT_DOUBLE_EQ(r->last.current, i + 1.5);
         EXPECT_DOUBLE_EQ(r->smallestCurrent, -1e-3);
         EXPECT_TRUE(fs::exists(dir / ("job" + std::to_string(i) + ".cir")));
         EXPECT_TRUE(fs::exists(dir / ("job" + std::to_string(i) + ".log")));
     }
-    auto* why = std::get_if<std::string>(&out[7]);
-    ASSERT_TRUE(why);
+    ASSERT_FALSE(out[7]);
+    const std::string* why = &out[7].why();
     EXPECT_NE(why->find("Timestep too small"), std::string::npos) << *why;
     EXPECT_NE(why->find("bad.log"), std::string::npos) << *why;
     // A failed run with a fallback is run again under its own name.
-    auto* rescued = std::get_if<SimulationResult>(&out[8]);
-    ASSERT_TRUE(rescued) << std::get<std::string>(out[8]);
+    ASSERT_TRUE(out[8]) << out[8].why();
+    const SimulationResult* rescued = &*out[8];
     EXPECT_DOUBLE_EQ(rescued->last.current, 9.5);
     EXPECT_TRUE(fs::exists(dir / "rescued.log"));
     EXPECT_TRUE(fs::exists(dir / "rescued-retry.log"));
@@ -113,8 +113,8 @@ TEST_F(SimulatorTest, ASimulatorGoneAstrayEndsAsTheReasonOfItsPoint) {
         Simulator sim(dir, 1, script(dir, c.name, c.body).string());
         SimulationJob job{c.name, "*\n", {}, 1};
         auto out = sim.run({job});
-        auto* why = std::get_if<std::string>(&out[0]);
-        ASSERT_TRUE(why) << c.name;
+        ASSERT_FALSE(out[0]) << c.name;
+        const std::string* why = &out[0].why();
         EXPECT_NE(why->find(c.reason), std::string::npos) << c.name << ": " << *why;
         EXPECT_NE(why->find(std::string(c.name) + ".log"), std::string::npos) << *why;
         EXPECT_LE(fs::file_size(dir / (std::string(c.name) + ".log")),
@@ -143,8 +143,8 @@ TEST_F(SimulatorTest, ANetlistOrLogNameThatIsNoFileIsRefusedAndALinkKept) {
     auto out = simulator.run(
         {{"pipe-log", "*\n", {}, 5}, {"pipe-net", "*\n", {}, 5}, {"linked", "*\n", {}, 5}});
     for (int i : {0, 1}) {
-        auto* why = std::get_if<std::string>(&out[i]);
-        ASSERT_TRUE(why) << i;
+        ASSERT_FALSE(out[i]) << i;
+        const std::string* why = &out[i].why();
         EXPECT_NE(why->find("FIFO"), std::string::npos) << *why;
     }
     EXPECT_TRUE(fs::is_fifo(dir / "work" / "pipe-log.log"));
@@ -157,8 +157,8 @@ TEST_F(SimulatorTest, ANetlistOrLogNameThatIsNoFileIsRefusedAndALinkKept) {
 TEST_F(SimulatorTest, AMissingProgramIsReportedPerJob) {
     Simulator sim(dir, 2, (dir / "no-such-simulator").string());
     auto out = sim.run({{"one", "*\n", {}}});
-    auto* why = std::get_if<std::string>(&out[0]);
-    ASSERT_TRUE(why);
+    ASSERT_FALSE(out[0]);
+    const std::string* why = &out[0].why();
     EXPECT_NE(why->find("cannot start"), std::string::npos) << *why;
 }
 
