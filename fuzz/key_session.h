@@ -202,10 +202,8 @@ inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t siz
     app::ProgramEnvironment environment{driverDir, font, &fonts};
     environment.graphScreen = [&](engine::State& s, engine::TGraphSelect select) -> os::Result<> {
         s.run.GraphSelect = select;
-        app::ShowResult shown = app::showSelectedGraph(
+        return app::showSelectedGraph(
             s, unit, std::make_unique<CanvasDisplay>(data, size, graphKeys, canvas));
-        if (!shown.shown) return os::failure(shown.error);
-        return os::done();
     };
     {
         app::TProg prog(backend, state, environment);

@@ -119,11 +119,11 @@ void drawGlyphTable(Graphics& g, int font) {
 // The plots' key loop on the chosen display: F5 black and white, F6 colour, Enter ends.
 int showInteractively(const std::filesystem::path& dataDir, const FontRegistry& fonts, int font) {
     auto opened = GraphScreen::open(dataDir, fonts);
-    if (!opened.screen) {
-        std::cerr << "bgi_demo: " << opened.error << "\n";
+    if (!opened) {
+        std::cerr << "bgi_demo: " << opened.why() << "\n";
         return 1;
     }
-    GraphScreen& screen = *opened.screen;
+    GraphScreen& screen = **opened;
     bool colour = true;
     for (;;) {
         drawPicture(screen.graphics(), font, colour);

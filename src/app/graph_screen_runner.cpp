@@ -22,9 +22,7 @@ GraphScreenRunner programGraphScreen(const ProgramEnvironment& environment,
                 *environment.fonts, environment.GraphicsFont,
                 environment.DataDir.empty() ? environment.ExeDir : environment.DataDir);
         state.run.GraphSelect = select;
-        ShowResult shown = showSelectedGraph(state, *unit);
-        if (!shown.shown) return os::failure(shown.error);
-        return os::done();
+        return showSelectedGraph(state, *unit);
     };
 }
 

@@ -6,41 +6,41 @@ namespace tolv::app {
 
 namespace {
 
-ShowResult show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<bgi::Display> display) {
+os::Result<> show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<bgi::Display> display) {
     plot.prepare();
     auto opened = bgi::GraphScreen::open(unit.driverDir, unit.fonts, std::move(display));
-    if (!opened.screen) return {false, opened.error};
+    if (!opened) return opened.failure();
     plot.ColorsOn = true;
-    runKeyLoop(plot, *opened.screen);
-    return {true, {}};
+    runKeyLoop(plot, **opened);
+    return os::done();
 }
 
-ShowResult showMain(engine::State& state, plot::GraphUnit& unit,
-                    std::unique_ptr<bgi::Display> display, std::uint8_t main) {
+os::Result<> showMain(engine::State& state, plot::GraphUnit& unit,
+                      std::unique_ptr<bgi::Display> display, std::uint8_t main) {
     auto plot = plot::makePlot(state, unit, {main, state.run.GraphSelect.sub});
-    if (!plot) return {false, "no graph for this selection"};
+    if (!plot) return os::failure("no graph for this selection");
     return show(*plot, unit, std::move(display));
 }
 
 } // namespace
 
-ShowResult Schedules_Vnesh(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display) {
+os::Result<> Schedules_Vnesh(engine::State& state, plot::GraphUnit& unit,
+                             std::unique_ptr<bgi::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsOut);
 }
 
-ShowResult Schedules_Energ(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display) {
+os::Result<> Schedules_Energ(engine::State& state, plot::GraphUnit& unit,
+                             std::unique_ptr<bgi::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsEnerg);
 }
 
-ShowResult Schedules_Adjust(engine::State& state, plot::GraphUnit& unit,
-                            std::unique_ptr<bgi::Display> display) {
+os::Result<> Schedules_Adjust(engine::State& state, plot::GraphUnit& unit,
+                              std::unique_ptr<bgi::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsAdjust);
 }
 
-ShowResult showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
-                             std::unique_ptr<bgi::Display> display) {
+os::Result<> showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
+                               std::unique_ptr<bgi::Display> display) {
     switch (state.run.GraphSelect.main) {
     case engine::gsOut:
         return Schedules_Vnesh(state, unit, std::move(display));
@@ -49,7 +49,7 @@ ShowResult showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
     case engine::gsAdjust:
         return Schedules_Adjust(state, unit, std::move(display));
     default:
-        return {};
+        return os::failure("");
     }
 }
 

@@ -4,24 +4,18 @@
 
 namespace tolv::bgi {
 
-GraphScreen::Opened GraphScreen::open(const std::filesystem::path& driverDir,
-                                      const FontRegistry& fonts, std::unique_ptr<Display> display) {
-    Opened result;
+os::Result<std::unique_ptr<GraphScreen>> GraphScreen::open(const std::filesystem::path& driverDir,
+                                                           const FontRegistry& fonts,
+                                                           std::unique_ptr<Display> display) {
     auto driver = DriverFile::find(driverDir);
-    if (!driver) {
-        result.error = driver.why();
-        return result;
-    }
+    if (!driver) return driver.failure();
     if (!display) {
         auto chosen = DisplayChooser::open();
-        if (!chosen.display) {
-            result.error = chosen.error;
-            return result;
-        }
+        if (!chosen.display) return os::failure(chosen.error);
         display = std::move(chosen.display);
     }
-    result.screen.reset(new GraphScreen(std::move(*driver), fonts, std::move(display)));
-    return result;
+    return std::unique_ptr<GraphScreen>(
+        new GraphScreen(std::move(*driver), fonts, std::move(display)));
 }
 
 GraphScreen::GraphScreen(DriverFile driver, const FontRegistry& fonts,

@@ -4,12 +4,13 @@
 // into it.
 //
 //     auto opened = GraphScreen::open(driverDir, fonts);     // or with a PngDisplay
-//     if (!opened.screen) { report(opened.error); return; }
-//     Graphics& g = opened.screen->graphics();
-//     ... draw ...; opened.screen->show();
-//     opened.screen->discardKeys();
-//     int code = opened.screen->readKey();                   // 0, then 63 for F5
-//     opened.screen.reset();                                 // closes the display
+//     if (!opened) { report(opened.why()); return; }
+//     std::unique_ptr<GraphScreen> screen = *std::move(opened);
+//     Graphics& g = screen->graphics();
+//     ... draw ...; screen->show();
+//     screen->discardKeys();
+//     int code = screen->readKey();                          // 0, then 63 for F5
+//     screen.reset();                                        // closes the display
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,21 +19,18 @@
 #include "draw/driver_file.h"
 #include "draw/font_registry.h"
 #include "draw/graphics.h"
+#include "os/result.h"
 #include "show/display.h"
 
 namespace tolv::bgi {
 
 class GraphScreen {
 public:
-    struct Opened {
-        std::unique_ptr<GraphScreen> screen; // nullptr on failure
-        std::string error;
-    };
-
     // Reads the driver file from `driverDir` (then the current directory) and opens
     // `display`, or the display DisplayChooser picks when it is nullptr.
-    static Opened open(const std::filesystem::path& driverDir, const FontRegistry& fonts,
-                       std::unique_ptr<Display> display = nullptr);
+    static os::Result<std::unique_ptr<GraphScreen>>
+    open(const std::filesystem::path& driverDir, const FontRegistry& fonts,
+         std::unique_ptr<Display> display = nullptr);
 
     Graphics& graphics() { return graphics_; }
     Canvas& canvas() { return canvas_; }

@@ -45,7 +45,7 @@ private:
 
 class KeyLoopTest : public test_support::PlotFixture {
 protected:
-    ShowResult run(std::vector<int> keys) {
+    tolv::os::Result<> run(std::vector<int> keys) {
         return showSelectedGraph(state_, unit_, std::make_unique<ScriptedDisplay>(log_, keys));
     }
     ScriptedDisplay::Log log_;
@@ -55,8 +55,8 @@ protected:
 
 TEST_F(KeyLoopTest, FunctionKeysRedrawInTheirModeAndEnterLeaves) {
     externalRun();
-    const ShowResult result = run({0, 63, 'x', 0, 64, 27, 13, 0, 63});
-    ASSERT_TRUE(result.shown) << result.error;
+    const tolv::os::Result<> result = run({0, 63, 'x', 0, 64, 27, 13, 0, 63});
+    ASSERT_TRUE(result) << result.why();
     const std::vector<std::string> expected = {
         "show",   "discard", "read 0",   "read 63", // F5
         "show",   "discard", "read 120",            // ignored: no drawing
@@ -73,8 +73,8 @@ TEST_F(KeyLoopTest, FunctionKeysRedrawInTheirModeAndEnterLeaves) {
 TEST_F(KeyLoopTest, F1ShowsTheKeysUntilTheNextKeyThenThePictureAgain) {
     externalRun();
     // F1, then Enter closes the panel only (it is not acted on), Enter leaves.
-    const ShowResult result = run({0, 59, 13, 13});
-    ASSERT_TRUE(result.shown) << result.error;
+    const tolv::os::Result<> result = run({0, 59, 13, 13});
+    ASSERT_TRUE(result) << result.why();
     const std::vector<std::string> expected = {
         "show", "discard", "read 0",  "read 59", // F1: the panel
         "show", "discard", "read 13",            // any key: the picture again
@@ -87,7 +87,7 @@ TEST_F(KeyLoopTest, F1ShowsTheKeysUntilTheNextKeyThenThePictureAgain) {
 
 TEST_F(KeyLoopTest, PlusAndMinusRedrawTheExternalPlotAtAnotherScale) {
     externalRun();
-    ASSERT_TRUE(run({'+', '+', '-', 13}).shown);
+    ASSERT_TRUE(run({'+', '+', '-', 13}));
     ASSERT_EQ(log_.pictures.size(), 4u);
     EXPECT_NE(log_.pictures[1], log_.pictures[0]);
     EXPECT_NE(log_.pictures[2], log_.pictures[1]);
@@ -98,17 +98,17 @@ TEST_F(KeyLoopTest, PlusAndMinusAreIgnoredByTheOtherPlots) {
     state_.run.GraphSelect = {engine::gsEnerg, engine::gsEnergKPD};
     state_.run.HowValues = 1;
     state_.factors.Im = 100;
-    ASSERT_TRUE(run({'+', '-', 0, 64, 13}).shown);
+    ASSERT_TRUE(run({'+', '-', 0, 64, 13}));
     EXPECT_EQ(log_.pictures.size(), 2u);
 }
 
 TEST_F(KeyLoopTest, EveryShowingStartsInColourWithFreshScale) {
     externalRun();
-    ASSERT_TRUE(run({'+', 0, 63, 13}).shown);
+    ASSERT_TRUE(run({'+', 0, 63, 13}));
     const bgi::Canvas first = log_.pictures[0];
     log_ = {};
     externalRun();
-    ASSERT_TRUE(run({13}).shown);
+    ASSERT_TRUE(run({13}));
     ASSERT_EQ(log_.pictures.size(), 1u);
     EXPECT_EQ(log_.pictures[0].at(60, 40), 8);
     // Same picture as the first one of the first showing, apart from the curves, which
@@ -125,7 +125,7 @@ TEST_F(KeyLoopTest, RegulationTwoSetShowingMirrorsTheCurves) {
         state_.results.tmax[k] = 1;
         state_.results.Udv[k][1] = 100;
     }
-    ASSERT_TRUE(run({13}).shown);
+    ASSERT_TRUE(run({13}));
     EXPECT_EQ(state_.run.HowValues, 8);
     EXPECT_EQ(state_.results.Udv[8][1], -100);
 }
@@ -137,17 +137,17 @@ TEST_F(KeyLoopTest, GraphScreenThatCannotOpenIsReported) {
     std::filesystem::current_path(empty); // the driver is looked for here as well
     GraphUnit unit(test_support::sharedFonts(font_), font_, empty);
     externalRun();
-    const ShowResult result =
+    const tolv::os::Result<> result =
         Schedules_Vnesh(state_, unit, std::make_unique<ScriptedDisplay>(log_, std::vector<int>{}));
     std::filesystem::current_path(before);
-    EXPECT_FALSE(result.shown);
-    EXPECT_FALSE(result.error.empty());
+    ASSERT_FALSE(result);
+    EXPECT_FALSE(result.why().empty());
     EXPECT_TRUE(log_.events.empty()) << "nothing shown, no key read";
 }
 
 TEST_F(KeyLoopTest, SelectionWithoutAPlotShowsNothing) {
     state_.run.GraphSelect = {0, 0};
-    const ShowResult result = run({13});
-    EXPECT_FALSE(result.shown);
+    const tolv::os::Result<> result = run({13});
+    EXPECT_FALSE(result);
     EXPECT_TRUE(log_.events.empty());
 }

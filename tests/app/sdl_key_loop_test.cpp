@@ -17,7 +17,6 @@
 #include "show/sdl_display.h"
 
 namespace tolv::plot {
-using app::ShowResult;
 using app::showSelectedGraph;
 namespace {
 
@@ -68,13 +67,13 @@ protected:
         auto window = *std::move(opened);
         externalRun();
         std::vector<PressingWindow::Shown> shown;
-        const ShowResult result = showSelectedGraph(
+        const tolv::os::Result<> result = showSelectedGraph(
             state_, unit_,
             std::make_unique<PressingWindow>(
                 std::move(window),
                 std::vector<In>{In::f5, In::f6, In::plus, In::keypadMinus, In::enter, In::f5},
                 shown));
-        ASSERT_TRUE(result.shown) << result.error;
+        ASSERT_TRUE(result) << result.why();
         const bgi::Palette& ega = bgi::Palette::ega();
         // Colour, black and white, colour, 25 A scale, 40 A again; Enter leaves, and the
         // F5 after it is never read.

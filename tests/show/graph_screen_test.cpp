@@ -22,8 +22,8 @@ TEST(GraphScreen, DrawsShowsAndReadsTheKeyLoopsCodes) {
     auto opened =
         GraphScreen::open(testing::buildDir(), fonts,
                           std::make_unique<PngDisplay>(png, std::vector<int>{0, 63, 0, 64}));
-    ASSERT_TRUE(opened.screen) << opened.error;
-    GraphScreen& screen = *opened.screen;
+    ASSERT_TRUE(opened) << opened.why();
+    GraphScreen& screen = **opened;
     EXPECT_EQ(screen.canvas().width(), 640);
     EXPECT_EQ(screen.canvas().height(), 350);
     Graphics& g = screen.graphics();
@@ -52,8 +52,8 @@ TEST(GraphScreen, MissingDriverFileIsReported) {
     std::filesystem::current_path(dir); // the current folder has none either
     auto opened = GraphScreen::open(dir, fonts, std::make_unique<PngDisplay>(dir / "x.png"));
     std::filesystem::current_path(previous);
-    EXPECT_FALSE(opened.screen);
-    EXPECT_NE(opened.error.find("egavga.bgi"), std::string::npos) << opened.error;
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.why().find("egavga.bgi"), std::string::npos) << opened.why();
     std::filesystem::remove_all(dir);
 }
 
