@@ -31,7 +31,7 @@ void commandRun(benchmark::State& bench, std::vector<std::string> words) {
     for (auto _ : bench) {
         BatchSink sink;
         ActiveBatchSink active(sink);
-        parsed->run();
+        exitCodeOf(parsed->run()); // a failure goes into the sink
         if (sink.error) {
             bench.SkipWithError(sink.error->message.c_str());
             return;

@@ -173,7 +173,7 @@ std::string optionWord(std::string_view name, std::string_view key, std::string_
 
 } // namespace
 
-std::variant<std::vector<std::string>, CommandError> requestWords(std::string_view line) {
+CommandResult<std::vector<std::string>> requestWords(std::string_view line) {
     RequestReader request;
     if (!nlohmann::json::sax_parse(line.begin(), line.end(), &request))
         return usage("the line is not JSON");

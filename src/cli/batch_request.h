@@ -9,15 +9,14 @@
 // Numbers are taken where texts are expected, as their JSON text.
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "cli/parameter_options.h"
+#include "cli/command_result.h"
 
 namespace tolv::cli {
 
 // The words after the program name, "--format json" among them; or why the line is
 // not a request (exit code 2).
-std::variant<std::vector<std::string>, CommandError> requestWords(std::string_view line);
+CommandResult<std::vector<std::string>> requestWords(std::string_view line);
 
 } // namespace tolv::cli

@@ -14,14 +14,19 @@
 
 namespace tolv::cli {
 
-int fail(int code, const std::string& message) {
+int reportFailure(const CommandError& error) {
     if (BatchSink* sink = activeBatchSink()) {
-        if (!sink->error) sink->error = CommandError{code, readableCut(message, 400)};
-        return code;
+        if (!sink->error)
+            sink->error = CommandError{error.exitCode, readableCut(error.message, 400)};
+        return error.exitCode;
     }
     // A message may echo what was typed: a huge value is cut, not repeated in full.
-    std::cerr << "tolv: " << readableCut(message, 400) << "\n";
-    return code;
+    std::cerr << "tolv: " << readableCut(error.message, 400) << "\n";
+    return error.exitCode;
+}
+
+int exitCodeOf(const CommandResult<int>& result) {
+    return result ? *result : reportFailure(result.error());
 }
 
 namespace {
@@ -54,8 +59,8 @@ int outputChecked(int code) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
-    fail(kExitFile, std::string("standard output: ") +
-                        (error != 0 ? std::strerror(error) : "could not be written"));
+    reportFailure({kExitFile, std::string("standard output: ") +
+                                  (error != 0 ? std::strerror(error) : "could not be written")});
     return code == kExitDone ? kExitFile : code;
 }
 
@@ -101,12 +106,12 @@ int runCommandLine(int argc, char** argv) {
     try {
         app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() != 0) return fail(kExitUsage, e.what());
+        if (e.get_exit_code() != 0) return reportFailure({kExitUsage, e.what()});
         app.exit(e);
         return outputChecked(kExitDone);
     }
     for (const Command& c : commands)
-        if (c.app->parsed()) return outputChecked(c.run());
+        if (c.app->parsed()) return outputChecked(exitCodeOf(c.run()));
     std::cout << app.help();
     return outputChecked(kExitDone);
 }

@@ -201,17 +201,18 @@ private:
 };
 
 // How the batch ended: the input could not be read, or an answer not written.
-int batchEnd(const std::string& name, const RequestLines& lines, bool failedReading,
-             const AnswerLines& answers) {
+CommandResult<int> batchEnd(const std::string& name, const RequestLines& lines, bool failedReading,
+                            const AnswerLines& answers) {
     if (answers.error() != 0)
-        return fail(kExitFile, "standard output: " + std::string(std::strerror(answers.error())));
+        return CommandError{kExitFile,
+                            "standard output: " + std::string(std::strerror(answers.error()))};
     if (failedReading)
-        return fail(kExitFile, name + ": cannot be read: " + std::strerror(lines.error()));
+        return CommandError{kExitFile, name + ": cannot be read: " + std::strerror(lines.error())};
     return kExitDone;
 }
 
 // One worker: each request is run as it is read, with no thread to hand it to.
-int runInOrder(RequestLines& lines, const std::string& name) {
+CommandResult<int> runInOrder(RequestLines& lines, const std::string& name) {
     RequestRunner runner;
     AnswerLines answers;
     bool failedReading = false;
@@ -243,15 +244,16 @@ template <class Body> bool startThread(std::vector<std::thread>& threads, Body b
     }
 }
 
-int runBatch(const BatchOptions& o) {
+CommandResult<int> runBatch(const BatchOptions& o) {
     const bool standardInput = o.input == "-";
     const std::string name = standardInput ? "standard input" : o.input;
     int fd = STDIN_FILENO;
     if (!standardInput) {
         fd = ::open(o.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return fail(kExitFile, name + ": cannot be read: " + std::strerror(errno));
+        if (fd < 0)
+            return CommandError{kExitFile, name + ": cannot be read: " + std::strerror(errno)};
     } else if (::fcntl(fd, F_GETFL) < 0) {
-        return fail(kExitFile, name + ": cannot be read: " + std::strerror(errno));
+        return CommandError{kExitFile, name + ": cannot be read: " + std::strerror(errno)};
     }
     struct Closer {
         int fd;

@@ -34,7 +34,7 @@ struct EnergyOptions {
 };
 
 // Modes 0 and 1: the typed values, or without any the values the run offers.
-std::optional<CommandError> enterGivenValues(State& state, const EnergyOptions& o) {
+CommandResult<> enterGivenValues(State& state, const EnergyOptions& o) {
     const size_t most = o.mode == 0 ? kMaxGivenValues : 1;
     if (o.values.size() > most)
         return CommandError{kExitUsage, "--values: mode " + std::to_string(o.mode) + " takes " +
@@ -101,12 +101,12 @@ CurveOutput sweepOutput(const State& state, const EnergyOptions& o, Outcome outc
 }
 
 // Modes 0 and 1: one curve per given value; an invalid curve ends the run.
-std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunOutput& out) {
+CommandResult<> runCurves(State& state, const EnergyOptions& o, RunOutput& out) {
     const EnergyMode mode = static_cast<EnergyMode>(o.mode);
     const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
     writeEnergyFrame(state, mode);
-    if (auto error = enterGivenValues(state, o)) return error;
+    if (auto checked = enterGivenValues(state, o); !checked) return checked;
     if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
     startGivenValueRun(state, kind, out);
     bool allSkipped = true;
@@ -116,44 +116,44 @@ std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunO
         allSkipped = allSkipped && outcome == Outcome::skipped;
         if (outcome == Outcome::invalid) {
             out.outcome = Outcome::invalid;
-            return std::nullopt;
+            return os::done();
         }
     }
     if (allSkipped) out.outcome = Outcome::skipped;
-    return std::nullopt;
+    return os::done();
 }
 
 // Mode 2: the sweep of the control angle at the given current.
-std::optional<CommandError> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
+CommandResult<> runSweep(State& state, const EnergyOptions& o, RunOutput& out) {
     writeEnergyFrame(state, EnergyMode::allFromVoltage);
     if (prepareFixedCurrent(state) == Outcome::invalid) {
         out.curves.push_back(sweepOutput(state, {}, Outcome::invalid));
         out.outcome = Outcome::invalid;
-        return std::nullopt;
+        return os::done();
     }
     GivenTexts texts;
     texts[1] = text::utf8ToCp866(*o.current);
-    if (auto error = enterGivenTexts(state, texts, "--current")) return error;
+    if (auto checked = enterGivenTexts(state, texts, "--current"); !checked) return checked;
     out.given.push_back(state.run.zna[19]);
     const Outcome outcome = computeFixedCurrentSweep(state);
     out.curves.push_back(sweepOutput(state, o, outcome));
     out.outcome = outcome;
-    return std::nullopt;
+    return os::done();
 }
 
-std::optional<CommandError> checkOptionsOfMode(const EnergyOptions& o) {
+CommandResult<> checkOptionsOfMode(const EnergyOptions& o) {
     if (o.mode == 2) {
         if (!o.current) return CommandError{kExitUsage, "--mode 2 needs --current I"};
         if (!o.given.empty() || !o.values.empty() || o.points)
             return CommandError{kExitUsage, "--given, --values and --points apply to modes 0 "
                                             "and 1; mode 2 takes --current"};
-        return std::nullopt;
+        return os::done();
     }
     if (o.given.empty())
         return CommandError{kExitUsage,
                             "--mode " + std::to_string(o.mode) + " needs --given voltage|angle"};
     if (o.current) return CommandError{kExitUsage, "--current applies to mode 2 only"};
-    return std::nullopt;
+    return os::done();
 }
 
 // Tables and CSV have no place for a curve that gives no rows: it is said on
@@ -175,13 +175,12 @@ void reportSkippedCurves(const RunOutput& out, const State& state, std::ostream&
     }
 }
 
-int runEnergy(const EnergyOptions& o) {
-    if (auto error = checkOptionsOfMode(o)) return fail(error->exitCode, error->message);
-    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
-    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
+CommandResult<int> runEnergy(const EnergyOptions& o) {
+    if (auto checked = checkOptionsOfMode(o); !checked) return checked.failure();
+    if (auto checked = checkPlotOptions(o.plot); !checked) return checked.failure();
+    if (auto checked = checkOutputOptions(o.output); !checked) return checked.failure();
     State state;
-    if (auto error = buildParameterSet(o.params, state))
-        return fail(error->exitCode, error->message);
+    if (auto checked = buildParameterSet(o.params, state); !checked) return checked.failure();
     prepareEnergyRun(state);
 
     RunOutput out;
@@ -194,13 +193,13 @@ int runEnergy(const EnergyOptions& o) {
     else
         out.columns = {"It_", "Upr", "Udv", "KPD"};
     out.curveAngle = o.mode != 2;
-    auto error = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
-    if (error) return fail(error->exitCode, error->message);
+    auto ran = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
+    if (!ran) return ran.failure();
     printRun(out, state, o.output, std::cout);
     if (o.output.format != "json") reportSkippedCurves(out, state, std::cerr);
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
-    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
+    if (auto written = writeRunFiles(o.plot, out, state, drawn); !written) return written.failure();
     return exitCodeOf(out);
 }
 

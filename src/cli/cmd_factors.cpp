@@ -20,13 +20,13 @@ Command addFactorsCommand(CLI::App& parent) {
     addParameterOptions(*app, options->params);
     addOutputOptions(*app, options->output, false);
     return {app,
-            [options] {
+            [options]() -> CommandResult<int> {
                 const JsonFields fields = options->output.fields;
-                if (auto fault = outputOptionsFault(options->output))
-                    return fail(kExitUsage, *fault);
+                if (auto checked = checkOutputOptions(options->output); !checked)
+                    return checked.failure();
                 engine::State state;
-                if (auto error = buildParameterSet(options->params, state))
-                    return fail(error->exitCode, error->message);
+                if (auto checked = buildParameterSet(options->params, state); !checked)
+                    return checked.failure();
                 if (BatchSink* sink = activeBatchSink()) {
                     JsonWriter w(sink->json, JsonWriter::Layout::compact);
                     w.beginObject();

@@ -35,7 +35,7 @@ struct OutOptions {
 
 // The values as the values dialog takes them: typed texts (or, without any,
 // the texts it offers), checked, sorted and normalised; then zna from Znachs.
-std::optional<CommandError> enterGivenValues(State& state, const OutOptions& o) {
+CommandResult<> enterGivenValues(State& state, const OutOptions& o) {
     if (o.values.size() > kMaxGivenValues)
         return CommandError{kExitUsage,
                             "--values: at most 5 values, got " + std::to_string(o.values.size())};
@@ -73,16 +73,15 @@ CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, 
     return c;
 }
 
-int runOut(const OutOptions& o) {
-    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
-    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
+CommandResult<int> runOut(const OutOptions& o) {
+    if (auto checked = checkPlotOptions(o.plot); !checked) return checked.failure();
+    if (auto checked = checkOutputOptions(o.output); !checked) return checked.failure();
     State state;
-    if (auto error = buildParameterSet(o.params, state))
-        return fail(error->exitCode, error->message);
+    if (auto checked = buildParameterSet(o.params, state); !checked) return checked.failure();
     CalculateFactors(state);
     const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
-    if (auto error = enterGivenValues(state, o)) return fail(error->exitCode, error->message);
+    if (auto checked = enterGivenValues(state, o); !checked) return checked.failure();
     if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
 
     RunOutput out;
@@ -102,7 +101,7 @@ int runOut(const OutOptions& o) {
     printRun(out, state, o.output, std::cout);
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) state.run.GraphSelect = {gsOut, 0};
-    if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
+    if (auto written = writeRunFiles(o.plot, out, state, drawn); !written) return written.failure();
     return exitCodeOf(out);
 }
 

@@ -32,7 +32,7 @@ struct RegulOptions {
 // The load current as the current dialog takes it: the typed text (of any
 // length: the dialog's 7 characters bind only the dialog), checked against
 // 0.01 ... Im.
-std::optional<CommandError> enterCurrent(State& state, const std::string& typed) {
+CommandResult<> enterCurrent(State& state, const std::string& typed) {
     const std::string text = text::utf8ToCp866(typed);
     if (auto fault = verifyRegulationCurrent(text, state.factors)) {
         std::string message = "--current \"" + typed + "\": ";
@@ -43,7 +43,7 @@ std::optional<CommandError> enterCurrent(State& state, const std::string& typed)
         return CommandError{kExitUsage, message};
     }
     takeRegulationCurrent(state, text);
-    return std::nullopt;
+    return os::done();
 }
 
 // The four curves are for the typed current, then the boundary, steady and
@@ -81,16 +81,16 @@ CurveOutput regulationCurveOutput(const State& state, const RegulOptions& o, int
     return c;
 }
 
-int runRegul(const RegulOptions& o) {
+CommandResult<int> runRegul(const RegulOptions& o) {
     const bool againstVoltage = o.against == "voltage";
     if (o.twoSet && !againstVoltage)
-        return fail(kExitUsage, "--two-set: only with --against voltage (the converter question "
-                                "is asked for the graph against the control voltage)");
-    if (auto error = checkPlotOptions(o.plot)) return fail(error->exitCode, error->message);
-    if (auto fault = outputOptionsFault(o.output)) return fail(kExitUsage, *fault);
+        return CommandError{kExitUsage,
+                            "--two-set: only with --against voltage (the converter question "
+                            "is asked for the graph against the control voltage)"};
+    if (auto checked = checkPlotOptions(o.plot); !checked) return checked.failure();
+    if (auto checked = checkOutputOptions(o.output); !checked) return checked.failure();
     State state;
-    if (auto error = buildParameterSet(o.params, state))
-        return fail(error->exitCode, error->message);
+    if (auto checked = buildParameterSet(o.params, state); !checked) return checked.failure();
 
     RunOutput out;
     out.run = "regul";
@@ -105,10 +105,11 @@ int runRegul(const RegulOptions& o) {
         c.tableLines = tableLines(state.table);
         out.curves.push_back(c);
         printRun(out, state, o.output, std::cout);
-        if (const int code = writeRunFiles(o.plot, out, state, false)) return code;
+        if (auto written = writeRunFiles(o.plot, out, state, false); !written)
+            return written.failure();
         return exitCodeOf(out);
     }
-    if (auto error = enterCurrent(state, o.current)) return fail(error->exitCode, error->message);
+    if (auto checked = enterCurrent(state, o.current); !checked) return checked.failure();
     setRegulationCurrents(state);
 
     for (int a = 1; a <= state.run.HowValues; ++a) {
@@ -135,8 +136,8 @@ int runRegul(const RegulOptions& o) {
         }
     }
     printRun(out, state, o.output, std::cout);
-    if (const int code = writeRunFiles(o.plot, out, state, out.outcome != Outcome::invalid))
-        return code;
+    if (auto written = writeRunFiles(o.plot, out, state, out.outcome != Outcome::invalid); !written)
+        return written.failure();
     return exitCodeOf(out);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // longer value text (from --set) is written as the shortest text of the very same
 // value where that fits; where none does, the value is refused by its name, so
 // that nothing is rounded without a word.
-std::optional<CommandError> fitValuesToDataFile(engine::State& state) {
+CommandResult<> fitValuesToDataFile(engine::State& state) {
     constexpr std::size_t kLineLength = 7;
     for (int row : engine::kParameterRows) {
         const std::string text = state.MyColl.at(row).Value;
@@ -34,7 +34,7 @@ std::optional<CommandError> fitValuesToDataFile(engine::State& state) {
                                             "\": a data file holds a value in at most 7 "
                                             "characters, and no 7 characters give this value"};
     }
-    return std::nullopt;
+    return os::done();
 }
 
 // Names that lead to an open stream of the process rather than to a file.
@@ -56,25 +56,24 @@ Command addSaveCommand(CLI::App& parent) {
         ->required();
     addParameterOptions(*app, options->params);
     return {app,
-            [options] {
+            [options]() -> CommandResult<int> {
                 const std::string& file = options->file;
                 if (namesAStream(file))
-                    return fail(kExitFile, file +
-                                               ": an open stream, not a file: a data file is "
+                    return CommandError{kExitFile,
+                                        file + ": an open stream, not a file: a data file is "
                                                "written through a new file beside it; `tolv save "
-                                               "-` writes it to standard output");
+                                               "-` writes it to standard output"};
                 engine::State state;
-                if (auto error = buildParameterSet(options->params, state))
-                    return fail(error->exitCode, error->message);
-                if (auto error = fitValuesToDataFile(state))
-                    return fail(error->exitCode, error->message);
+                if (auto checked = buildParameterSet(options->params, state); !checked)
+                    return checked.failure();
+                if (auto checked = fitValuesToDataFile(state); !checked) return checked.failure();
                 if (file == "-") {
                     const std::string bytes = engine::dataFileBytes(state);
                     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
                     return kExitDone;
                 }
                 if (auto written = engine::writeDataFile(state, file); !written)
-                    return fail(kExitFile, file + ": " + written.error().reason);
+                    return CommandError{kExitFile, file + ": " + written.error().reason};
                 return kExitDone;
             },
             resetTo(options)};

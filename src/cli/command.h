@@ -1,18 +1,22 @@
 #pragma once
 // A subcommand: its options live in the object that registered it; `run`
-// executes it after parsing and returns the exit code; `reset` puts the options
-// back to their defaults before the same parser reads another command (a batch).
+// executes it after parsing and gives back the exit code of a run that finished (0,
+// or 3 when its data were invalid), or the error that ended it; `reset` puts the
+// options back to their defaults before the same parser reads another command (a
+// batch).
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_result.h"
+
 namespace tolv::cli {
 
 struct Command {
     CLI::App* app = nullptr;
-    std::function<int()> run;
+    std::function<CommandResult<int>()> run;
     std::function<void()> reset;
 };
 
@@ -37,7 +41,11 @@ Command addParamsCommand(CLI::App& parent);
 // Every command but batch, registered on `parent` in the order of the help.
 std::vector<Command> addRunCommands(CLI::App& parent);
 
-// Prints "tolv: MESSAGE" on stderr and returns `code`.
-int fail(int code, const std::string& message);
+// The one place a command's error is reported: "tolv: MESSAGE" on stderr, or the
+// first error of a batch request into its answer. Gives back the error's exit code.
+int reportFailure(const CommandError& error);
+
+// The exit code of a command's result, its error reported.
+int exitCodeOf(const CommandResult<int>& result);
 
 } // namespace tolv::cli

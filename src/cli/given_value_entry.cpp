@@ -14,8 +14,7 @@ namespace tolv::cli {
 
 using namespace engine;
 
-std::optional<CommandError> enterGivenTexts(State& state, const GivenTexts& texts,
-                                            const std::string& option) {
+CommandResult<> enterGivenTexts(State& state, const GivenTexts& texts, const std::string& option) {
     if (auto fault = VerifyValues(state, texts)) {
         std::string message = option + ": value " + std::to_string(fault->line) + " \"" +
                               text::cp866ToUtf8(texts[fault->line]) + "\": ";
@@ -36,11 +35,10 @@ std::optional<CommandError> enterGivenTexts(State& state, const GivenTexts& text
             run.Znachs[k] = std::string(buffer, end);
         }
     takeGivenValues(run);
-    return std::nullopt;
+    return os::done();
 }
 
-std::optional<CommandError> enterGivenValueOption(State& state,
-                                                  const std::vector<std::string>& values) {
+CommandResult<> enterGivenValueOption(State& state, const std::vector<std::string>& values) {
     RunSettings& run = state.run;
     GivenTexts texts;
     if (values.empty()) {

@@ -14,13 +14,12 @@
 namespace tolv::cli {
 
 // The texts are checked, sorted and normalised, then zna is taken from Znachs.
-std::optional<CommandError> enterGivenTexts(engine::State& state, const engine::GivenTexts& texts,
-                                            const std::string& option);
+CommandResult<> enterGivenTexts(engine::State& state, const engine::GivenTexts& texts,
+                                const std::string& option);
 
 // --values: the typed values (their count already checked), or without any
 // the values the run offers.
-std::optional<CommandError> enterGivenValueOption(engine::State& state,
-                                                  const std::vector<std::string>& values);
+CommandResult<> enterGivenValueOption(engine::State& state, const std::vector<std::string>& values);
 
 // The given values and points the run goes on with into `out`; given load
 // voltages are turned into their control angles, whose table comes first.

@@ -50,7 +50,7 @@ std::variant<DataFileContent, DataFileFault> readDataFromInput(State& state) {
 
 } // namespace
 
-std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& state) {
+CommandResult<> buildParameterSet(const ParameterOptions& o, State& state) {
     SetDefaultValues(state);
     if (!o.dataFile.empty()) {
         const bool fromInput = o.dataFile == "-";
@@ -104,7 +104,7 @@ std::optional<CommandError> buildParameterSet(const ParameterOptions& o, State& 
         return CommandError{2, "the derived factors are not finite numbers (division by zero): " +
                                    undefinedFactorsEn(undefined)};
     CalculateFactors(state);
-    return std::nullopt;
+    return os::done();
 }
 
 } // namespace tolv::cli

@@ -1,12 +1,12 @@
 #pragma once
 // The options every subcommand shares: where the parameter set comes from and
 // what is changed in it.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_result.h"
 #include "engine/state.h"
 
 namespace tolv::cli {
@@ -20,18 +20,11 @@ struct ParameterOptions {
 
 void addParameterOptions(CLI::App& command, ParameterOptions& options);
 
-// A failure of a command: the exit code and one line for stderr (UTF-8).
-struct CommandError {
-    int exitCode;
-    std::string message;
-};
-
 // Builds the parameter set: the defaults, then the data file, the circuit and
 // shape, then each --set, checked as the parameter dialog checks them; finally
 // the variables, circuit constants and factors are loaded as when the dialog is
-// confirmed. Returns an error (exit 1 for a file that cannot be read, 2 for a
-// refused file or value) or nothing.
-std::optional<CommandError> buildParameterSet(const ParameterOptions& options,
-                                              engine::State& state);
+// confirmed. Fails with exit 1 for a file that cannot be read, 2 for a refused file
+// or value.
+CommandResult<> buildParameterSet(const ParameterOptions& options, engine::State& state);
 
 } // namespace tolv::cli

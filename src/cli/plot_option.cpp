@@ -36,24 +36,26 @@ struct Graph {
 };
 
 // `option` names the option the failure is reported under.
-int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
+CommandResult<> drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
     // The same folders as the interactive program's, beside the executable first.
     std::error_code ec;
     const auto exeDir = bgi::executableFolder(ec);
     if (!exeDir)
-        return fail(kExitFile, option + ": the program's folder is unknown: " + ec.message());
+        return CommandError{kExitFile,
+                            option + ": the program's folder is unknown: " + ec.message()};
     const auto folders = bgi::dataFileFolders(*exeDir);
 
     const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName);
-    if (!fontFile) return fail(kExitFile, option + ": the font file " + fontFile.why());
+    if (!fontFile) return CommandError{kExitFile, option + ": the font file " + fontFile.why()};
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
-    if (!font.ok()) return fail(kExitFile, option + ": " + font.error);
+    if (!font.ok()) return CommandError{kExitFile, option + ": " + font.error};
 
     const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName);
-    if (!driverFile) return fail(kExitFile, option + ": the driver file " + driverFile.why());
+    if (!driverFile)
+        return CommandError{kExitFile, option + ": the driver file " + driverFile.why()};
     const auto driver = bgi::DriverFile::load(*driverFile);
-    if (!driver) return fail(kExitFile, option + ": " + driver.why());
+    if (!driver) return CommandError{kExitFile, option + ": " + driver.why()};
     const std::filesystem::path folder = driverFile->parent_path();
 
     graph.canvas = bgi::Canvas(driver->width(), driver->height());
@@ -63,8 +65,8 @@ int drawGraph(const std::string& option, engine::State& state, bool bw, Graph& g
     plot::GraphUnit unit(fonts, font.font, folder);
     // A file has no keys to press: the screen's key prompt stays out of it.
     if (!plot::drawGraphOnce(state, unit, graphics, !bw, false))
-        return fail(kExitUsage, option + ": this run has no graph");
-    return kExitDone;
+        return CommandError{kExitUsage, option + ": this run has no graph"};
+    return os::done();
 }
 
 // The graph in the paper style: the drawing and the screen's picture drawn from it.
@@ -154,7 +156,7 @@ std::optional<PictureKind> pictureKindOf(const std::string& file) {
     return std::nullopt;
 }
 
-std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
+CommandResult<> checkPlotOptions(const PlotOptions& o) {
     const auto kind = pictureKindOf(o.file);
     const bool png = kind.has_value() && *kind == PictureKind::png;
     const bool pdf = kind.has_value() && *kind == PictureKind::pdf;
@@ -170,35 +172,36 @@ std::optional<CommandError> checkPlotOptions(const PlotOptions& o) {
         return CommandError{kExitUsage, "--bw: only with --plot or --report"};
     if (o.paper && o.file.empty())
         return CommandError{kExitUsage, "--paper: only with --plot (the report is on paper)"};
-    return std::nullopt;
+    return os::done();
 }
 
-int writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& state,
-                  bool withGraph) {
-    if (o.file.empty() && o.report.empty()) return kExitDone;
-    if (auto error = checkPlotOptions(o)) return fail(error->exitCode, error->message);
+CommandResult<> writeRunFiles(const PlotOptions& o, const RunOutput& run, engine::State& state,
+                              bool withGraph) {
+    if (o.file.empty() && o.report.empty()) return os::done();
+    if (auto checked = checkPlotOptions(o); !checked) return checked.failure();
     Graph graph;
     if (withGraph)
-        if (const int code = drawGraph(o.file.empty() ? "--report" : "--plot", state, o.bw, graph))
-            return code;
+        if (auto drawn = drawGraph(o.file.empty() ? "--report" : "--plot", state, o.bw, graph);
+            !drawn)
+            return drawn;
     const bgi::DocumentInfo info = pictureInfo(o.command, state);
 
     std::optional<Graph> paper;
     if (withGraph && (o.paper || !o.report.empty())) paper = paperGraph(graph, o.bw);
     if (!o.file.empty() && withGraph) {
         const auto bytes = encodePicture(o, o.paper ? *paper : graph, state, info);
-        if (!bytes) return fail(kExitFile, "--plot: " + bytes.why());
+        if (!bytes) return CommandError{kExitFile, "--plot: " + bytes.why()};
         if (auto written = writeBytes(o.file, *bytes); !written)
-            return fail(kExitFile, "--plot: " + written.why());
+            return CommandError{kExitFile, "--plot: " + written.why()};
     }
     if (!o.report.empty()) {
         const auto bytes = renderReport(run, state, paper ? &paper->drawing : nullptr,
                                         paper ? paper->palette : graph.palette, info);
-        if (!bytes) return fail(kExitFile, "--report: " + bytes.why());
+        if (!bytes) return CommandError{kExitFile, "--report: " + bytes.why()};
         if (auto written = writeBytes(o.report, *bytes); !written)
-            return fail(kExitFile, "--report: " + written.why());
+            return CommandError{kExitFile, "--report: " + written.why()};
     }
-    return kExitDone;
+    return os::done();
 }
 
 } // namespace tolv::cli

@@ -36,16 +36,15 @@ std::optional<PictureKind> pictureKindOf(const std::string& file);
 // Refuses, before the run, what cannot be written: an unknown extension, a report
 // not named .pdf, --scale other than with a PNG, --page other than with a PDF, --bw
 // without a picture or a report, --paper without a picture.
-std::optional<CommandError> checkPlotOptions(const PlotOptions& options);
+CommandResult<> checkPlotOptions(const PlotOptions& options);
 
 // Writes the files the options ask for, for the run now in the state: the picture of
 // the graph that state.run.GraphSelect names (only with `withGraph`; a run that ended
 // in invalid data has none) and the report of `run`. The font and driver files are
 // taken from the program's folder, their names matched without regard to letter case.
-// Returns 0, or prints one line on stderr and returns 1 when a file cannot be read or
-// written (2 when the run has no graph to draw). Without --plot and --report it does
-// nothing and returns 0.
-int writeRunFiles(const PlotOptions& options, const RunOutput& run, engine::State& state,
-                  bool withGraph);
+// Fails with exit 1 when a file cannot be read or written (2 when the run has no graph
+// to draw). Without --plot and --report it does nothing.
+CommandResult<> writeRunFiles(const PlotOptions& options, const RunOutput& run,
+                              engine::State& state, bool withGraph);
 
 } // namespace tolv::cli

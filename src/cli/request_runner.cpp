@@ -45,10 +45,10 @@ std::string RequestRunner::run(long line, std::string_view text) {
     BatchSink sink;
     sink.line = line;
     auto words = requestWords(text);
-    if (auto* error = std::get_if<CommandError>(&words))
-        sink.error = *error;
+    if (!words)
+        sink.error = words.error();
     else
-        runWords(std::get<std::vector<std::string>>(words), sink);
+        runWords(*words, sink);
     if (sink.error) return errorLine(line, *sink.error);
     return std::move(sink.json);
 }
@@ -64,12 +64,12 @@ void RequestRunner::runWords(const std::vector<std::string>& words, BatchSink& s
     try {
         app_->parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::ParseError& e) {
-        fail(kExitUsage, e.what()); // into the sink, as the command reports it
+        reportFailure({kExitUsage, e.what()}); // into the sink, as the command reports it
         return;
     }
     for (const Command& c : commands_) {
         if (!c.app->parsed()) continue;
-        const int code = c.run();
+        const int code = exitCodeOf(c.run());
         if (code != kExitDone && !sink.error && sink.json.empty())
             sink.error = CommandError{code, "the run failed"};
         return;

@@ -145,13 +145,13 @@ void addOutputOptions(CLI::App& command, OutputOptions& o, bool withCsv) {
             ""));
 }
 
-std::optional<std::string> outputOptionsFault(const OutputOptions& o) {
-    if (activeBatchSink()) return std::nullopt;
+CommandResult<> checkOutputOptions(const OutputOptions& o) {
+    if (activeBatchSink()) return os::done();
     if (o.fields != kAllJsonFields && o.format != "json")
-        return std::string("--fields applies to --format json");
+        return CommandError{kExitUsage, "--fields applies to --format json"};
     if (o.columns != "units" && o.format != "csv")
-        return std::string("--columns applies to --format csv");
-    return std::nullopt;
+        return CommandError{kExitUsage, "--columns applies to --format csv"};
+    return os::done();
 }
 
 namespace {

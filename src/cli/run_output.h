@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_result.h"
 #include "cli/json_output.h"
 #include "cli/json_writer.h"
 #include "engine/outcome.h"
@@ -85,8 +86,8 @@ struct OutputOptions {
 // --format (table, csv and json, or without csv) and, with csv, --columns; --fields.
 void addOutputOptions(CLI::App& command, OutputOptions& options, bool withCsv = true);
 
-// A usage error when --columns or --fields do not fit the format.
-std::optional<std::string> outputOptionsFault(const OutputOptions& options);
+// Fails with a usage error (exit 2) when --columns or --fields do not fit the format.
+CommandResult<> checkOutputOptions(const OutputOptions& options);
 
 void printRun(const RunOutput& run, const engine::State& state, const OutputOptions& options,
               std::ostream& out);

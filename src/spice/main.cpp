@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
 
     engine::State state;
     if (netlist->parsed()) {
-        if (auto error = cli::buildParameterSet(netlistParams, state)) {
-            std::cerr << error->message << "\n";
-            return error->exitCode;
+        if (auto built = cli::buildParameterSet(netlistParams, state); !built) {
+            std::cerr << built.error().message << "\n";
+            return built.error().exitCode;
         }
         if (auto why = spice::simulationRefusal(state.params, state.factors)) {
             std::cerr << "cannot simulate this parameter set: " << *why << "\n";
@@ -137,9 +137,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (auto error = cli::buildParameterSet(validateParams, state)) {
-        std::cerr << error->message << "\n";
-        return error->exitCode;
+    if (auto built = cli::buildParameterSet(validateParams, state); !built) {
+        std::cerr << built.error().message << "\n";
+        return built.error().exitCode;
     }
     if (auto why = spice::simulationRefusal(state.params, state.factors);
         why && !givenEmfs.empty()) {

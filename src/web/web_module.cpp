@@ -113,9 +113,9 @@ __attribute__((used)) const char* tolv_batch_line(int line, const char* request)
 // "--format=json"), or {"error":TEXT,"exit":2} when the request is refused.
 __attribute__((used)) const char* tolv_request_words(const char* request) {
     auto words = tolv::cli::requestWords(request);
-    if (const auto* error = std::get_if<tolv::cli::CommandError>(&words))
-        return given(dumped({{"error", error->message}, {"exit", error->exitCode}}));
-    return given(dumped({{"words", std::get<std::vector<std::string>>(words)}}));
+    if (!words)
+        return given(dumped({{"error", words.error().message}, {"exit", words.error().exitCode}}));
+    return given(dumped({{"words", *words}}));
 }
 
 // Runs the command whose words (after the program's name) are the JSON array

@@ -33,8 +33,8 @@ TEST(RequestWords, FieldsBecomeTheCommandsWords) {
     };
     for (const Case& c : cases) {
         const auto words = requestWords(c.line);
-        ASSERT_TRUE(std::holds_alternative<Words>(words)) << c.line;
-        EXPECT_EQ(std::get<Words>(words), c.words) << c.line;
+        ASSERT_TRUE(words) << c.line << ": " << words.error().message;
+        EXPECT_EQ(*words, c.words) << c.line;
     }
 }
 
@@ -60,9 +60,9 @@ TEST(RequestWords, WhatIsNotARequestIsRefused) {
     };
     for (const Case& c : cases) {
         const auto words = requestWords(c.line);
-        ASSERT_TRUE(std::holds_alternative<CommandError>(words)) << c.line;
-        EXPECT_EQ(std::get<CommandError>(words).message, c.message) << c.line;
-        EXPECT_EQ(std::get<CommandError>(words).exitCode, 2) << c.line;
+        ASSERT_FALSE(words) << c.line;
+        EXPECT_EQ(words.error().message, c.message) << c.line;
+        EXPECT_EQ(words.error().exitCode, 2) << c.line;
     }
 }
 
