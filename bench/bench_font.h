@@ -14,7 +14,7 @@ inline int loadFont(bgi::FontRegistry& fonts) {
     const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     for (const auto& d : {dir, dir.parent_path()})
         if (auto file = bgi::findFileIgnoringCase(d, "alem.chr"))
-            return fonts.registerFile(*file).font;
+            return fonts.registerFile(*file).valueOr(bgi::FontRegistry::kNoFont);
     return bgi::FontRegistry::kNoFont;
 }
 

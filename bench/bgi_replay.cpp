@@ -60,7 +60,7 @@ void BM_SixelFrame(benchmark::State& state) {
     const PixelSize size = sizeOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(SixelEncoder::encode(
-            replayInPalette(plotDrawing(), Palette::ega(), size), Palette::ega()));
+            *replayInPalette(plotDrawing(), Palette::ega(), size), Palette::ega()));
 }
 BENCHMARK(BM_SixelFrame)->Arg(448)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 
@@ -69,7 +69,7 @@ void BM_KittyFrame(benchmark::State& state) {
     const PixelSize size = sizeOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            KittyEncoder::encode(replaySmooth(plotDrawing(), Palette::ega(), size)));
+            KittyEncoder::encode(*replaySmooth(plotDrawing(), Palette::ega(), size)));
 }
 BENCHMARK(BM_KittyFrame)->Arg(448)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 

@@ -17,7 +17,7 @@ inline const FontRegistry& fonts(int& font) {
     static FontRegistry registry;
     static int number = [] {
         const auto dir = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        return registry.registerFile(dir / "alem.chr").font;
+        return registry.registerFile(dir / "alem.chr").valueOr(FontRegistry::kNoFont);
     }();
     font = number;
     return registry;

@@ -179,11 +179,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const auto font = fonts.registerFile(fs::path(TOLV_BUILD_DIR) / "alem.chr");
     if (!font.ok()) {
         std::fprintf(stderr, "fuzz_keys: no font (%s); build the graphics files first\n",
-                     font.error.c_str());
+                     font.why().c_str());
         std::exit(1);
     }
     g_fonts = &fonts;
-    g_font = font.font;
+    g_font = *font;
 
     ::setenv("TOLV_PRINTER", (g_scratch / "paper.txt").c_str(), 1);
     ::unsetenv("DISPLAY");

@@ -165,16 +165,16 @@ int main(int argc, char** argv) {
     FontRegistry fonts;
     auto registration = fonts.registerFile(dataDir / "alem.chr");
     if (!registration.ok()) {
-        std::cerr << "bgi_demo: " << registration.error << "\n";
+        std::cerr << "bgi_demo: " << registration.why() << "\n";
         return 1;
     }
-    if (interactive) return showInteractively(dataDir, fonts, registration.font);
+    if (interactive) return showInteractively(dataDir, fonts, *registration);
     Canvas canvas;
     Graphics g(canvas, fonts);
     if (glyphTable)
-        drawGlyphTable(g, registration.font);
+        drawGlyphTable(g, *registration);
     else
-        drawPicture(g, registration.font, colour);
+        drawPicture(g, *registration, colour);
     if (auto written = PngWriter::write(out, canvas, driver->palette()); !written) {
         std::cerr << "bgi_demo: " << written.why() << "\n";
         return 1;

@@ -111,14 +111,14 @@ int runProgram() {
     consoleLine(text::cp866ToUtf8("Инициализация "_tr) + "ALEM.CHR");
 
     bgi::FontRegistry fonts;
-    const bgi::FontRegistry::Registration font = fonts.registerFile(*folders.font);
+    const os::Result<int> font = fonts.registerFile(*folders.font);
     if (!font.ok()) {
         // A font file that opens but is no font cannot draw a single graph.
-        std::fprintf(stderr, "tolv: %s\n", font.error.c_str());
+        std::fprintf(stderr, "tolv: %s\n", font.why().c_str());
         emergencyExit("ALEM.CHR");
         return 1;
     }
-    const int GraphicsFont = font.font;
+    const int GraphicsFont = *font;
 
     consoleLine(text::cp866ToUtf8("Инициализация завершена."_tr));
     consoleLine(

@@ -49,7 +49,7 @@ CommandResult<> drawGraph(const std::string& option, engine::State& state, bool 
     if (!fontFile) return CommandError{kExitFile, option + ": the font file " + fontFile.why()};
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
-    if (!font.ok()) return CommandError{kExitFile, option + ": " + font.error};
+    if (!font.ok()) return CommandError{kExitFile, option + ": " + font.why()};
 
     const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName);
     if (!driverFile)
@@ -62,7 +62,7 @@ CommandResult<> drawGraph(const std::string& option, engine::State& state, bool 
     graph.palette = driver->palette();
     bgi::Graphics graphics(graph.canvas, fonts);
     graphics.record(&graph.drawing);
-    plot::GraphUnit unit(fonts, font.font, folder);
+    plot::GraphUnit unit(fonts, *font, folder);
     // A file has no keys to press: the screen's key prompt stays out of it.
     if (!plot::drawGraphOnce(state, unit, graphics, !bw, false))
         return CommandError{kExitUsage, option + ": this run has no graph"};

@@ -2,14 +2,10 @@
 
 namespace tolv::bgi {
 
-FontRegistry::Registration FontRegistry::registerFile(const std::filesystem::path& path) {
-    Registration result;
+os::Result<int> FontRegistry::registerFile(const std::filesystem::path& path) {
     auto font = StrokeFont::load(path);
-    if (font)
-        result.font = registerFont(*std::move(font));
-    else
-        result.error = font.why();
-    return result;
+    if (!font) return font.failure();
+    return registerFont(*std::move(font));
 }
 
 int FontRegistry::registerFont(StrokeFont font) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "draw/stroke_font.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -15,13 +16,8 @@ public:
     // Font numbers start at 1; 0 is never a font.
     static constexpr int kNoFont = 0;
 
-    struct Registration {
-        int font = kNoFont; // the new font number, kNoFont on failure
-        std::string error;  // why the file was refused
-        bool ok() const { return font != kNoFont; }
-    };
-
-    Registration registerFile(const std::filesystem::path& path);
+    // The new font number, or why the file was refused.
+    os::Result<int> registerFile(const std::filesystem::path& path);
     int registerFont(StrokeFont font);
 
     // The font with this number, or nullptr; stays valid while the registry lives.

@@ -13,33 +13,26 @@ PixelSize fourByThree(PixelSize room) {
     return {unit * 4, unit * 3};
 }
 
-RgbPicture replaySmooth(const Drawing& drawing, const Palette& palette, PixelSize size,
-                        std::string* error) {
-    RgbPicture picture;
-    if (size.width < 1 || size.height < 1) return picture;
+os::Result<RgbPicture> replaySmooth(const Drawing& drawing, const Palette& palette,
+                                    PixelSize size) {
+    if (size.width < 1 || size.height < 1) return os::failure("no pixels to draw into");
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
     auto drawn = renderImage(drawing, palette, {size.width, size.height}, Smoothing::antialiased,
                              pixels.data(), size.width * 4);
-    if (!drawn) {
-        if (error != nullptr) *error = drawn.why();
-        return picture;
-    }
+    if (!drawn) return drawn.failure();
+    RgbPicture picture;
     picture.width = size.width;
     picture.height = size.height;
     picture.pixels = std::move(pixels);
     return picture;
 }
 
-Canvas replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size,
-                       std::string* error) {
+os::Result<Canvas> replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size) {
     if (size.width < 1 || size.height < 1) return Canvas(1, 1);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
     auto drawn = renderImage(drawing, palette, {size.width, size.height}, Smoothing::none,
                              pixels.data(), size.width * 4);
-    if (!drawn) {
-        if (error != nullptr) *error = drawn.why();
-        return Canvas(1, 1);
-    }
+    if (!drawn) return drawn.failure();
     // Without blending every pixel is one of the palette's colours; the nearest one
     // stands in should the library ever blend one all the same.
     auto colourOf = [&palette](std::uint32_t rgb) {

@@ -11,6 +11,7 @@
 #include "draw/drawing.h"
 #include "draw/palette.h"
 #include "draw/pixel_size.h"
+#include "os/result.h"
 
 namespace tolv::bgi {
 
@@ -25,15 +26,13 @@ struct RgbPicture {
     std::vector<std::uint32_t> pixels;
 };
 
-// The drawing at `size`, anti-aliased. Empty (0 x 0) when it cannot be drawn; `error`
-// then says why.
-RgbPicture replaySmooth(const Drawing& drawing, const Palette& palette, PixelSize size,
-                        std::string* error = nullptr);
+// The drawing at `size`, anti-aliased; or why it cannot be drawn (no pixels at this
+// size, or the drawing library unusable).
+os::Result<RgbPicture> replaySmooth(const Drawing& drawing, const Palette& palette, PixelSize size);
 
 // The drawing at `size` in the palette's 16 colours only (no blended edges), as colour
-// numbers, for outputs with no colours to spare. A 1 x 1 black canvas when it cannot
-// be drawn.
-Canvas replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size,
-                       std::string* error = nullptr);
+// numbers, for outputs with no colours to spare; or why the drawing library could not
+// draw it. A size with no pixels gives a 1 x 1 black canvas.
+os::Result<Canvas> replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size);
 
 } // namespace tolv::bgi

@@ -47,6 +47,9 @@ public:
     T* operator->() { return &std::get<0>(state_); }
     const T* operator->() const { return &std::get<0>(state_); }
 
+    // The value, or `fallback` when the step failed.
+    T valueOr(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
+
     // Why it failed; only when !ok().
     const E& error() const { return std::get<1>(state_); }
     // The reason as it is, to give back from a caller that fails with it.

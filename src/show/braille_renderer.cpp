@@ -47,9 +47,9 @@ std::string BrailleRenderer::render(const Drawing& drawing, const Palette& palet
         if (const auto* bar = std::get_if<DrawnBar>(&item); bar && bar->colour == kPanel) continue;
         dots.items.push_back(item);
     }
-    std::string error;
-    const Canvas dotted = replayInPalette(dots, palette, {2 * columns, 4 * rows}, &error);
-    if (!error.empty()) return {};
+    const auto replayed = replayInPalette(dots, palette, {2 * columns, 4 * rows});
+    if (!replayed) return {};
+    const Canvas& dotted = *replayed;
 
     std::vector<Cell> cells(static_cast<std::size_t>(columns) * rows);
     for (int row = 0; row < rows; ++row)

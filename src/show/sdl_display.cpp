@@ -205,7 +205,9 @@ struct SdlDisplay::Impl {
         const PixelSize window = outputSize();
         const PixelSize fitted = fourByThree(window);
         if (drawing && fitted.height >= 480) {
-            const RgbPicture drawn = replaySmooth(*drawing, palette, fitted);
+            const auto replayed = replaySmooth(*drawing, palette, fitted);
+            const RgbPicture empty;
+            const RgbPicture& drawn = replayed ? *replayed : empty;
             if (drawn.width > 0 && textureOf(drawn.width, drawn.height) &&
                 fill(drawn.width, drawn.height, [&drawn](int x, int y) {
                     return drawn.pixels[static_cast<std::size_t>(y) * drawn.width + x];

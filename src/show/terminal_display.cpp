@@ -216,14 +216,13 @@ bool TerminalDisplay::replayed(const Terminal::Size& size, PixelSize cell,
     if (target.width < 1) return false;
     std::string picture;
     if (kind_ == Kind::sixel) {
-        std::string error;
-        const Canvas drawn = replayInPalette(*drawing_, palette_, target, &error);
-        if (!error.empty()) return false;
-        picture = SixelEncoder::encode(drawn, palette_);
+        const auto drawn = replayInPalette(*drawing_, palette_, target);
+        if (!drawn) return false;
+        picture = SixelEncoder::encode(*drawn, palette_);
     } else {
-        const RgbPicture drawn = replaySmooth(*drawing_, palette_, target);
-        if (drawn.width < 1) return false;
-        picture = KittyEncoder::encode(drawn);
+        const auto drawn = replaySmooth(*drawing_, palette_, target);
+        if (!drawn) return false;
+        picture = KittyEncoder::encode(*drawn);
     }
     if (picture.empty()) return false;
     out += placed(layout(size, cell, limit, notice, target), picture);

@@ -513,7 +513,7 @@ void graphScreenWithoutDisplayOrTerminal() {
         idle = true;
     });
     {
-        TProg prog(backend, state, ProgramEnvironment{exeDir, font.font, &fonts});
+        TProg prog(backend, state, ProgramEnvironment{exeDir, *font, &fonts});
         prog.run();
     }
     expect(idle, "the script stopped early");

@@ -67,13 +67,13 @@ int difference(const Canvas& a, const Canvas& b) {
 TEST(DigitShapes, EachDigitHasItsOwnCountersAtThePlotSizes) {
     FontRegistry fonts;
     auto reg = fonts.registerFile(testing::fontPath());
-    ASSERT_TRUE(reg.ok()) << reg.error;
+    ASSERT_TRUE(reg.ok()) << reg.why();
     for (const PlotSize& s : kSizes) {
         Canvas digits[10];
         for (int d = 0; d < 10; ++d) {
             digits[d] = Canvas(24, 16);
             Graphics g(digits[d], fonts);
-            g.setTextStyle(reg.font, TextDirection::horizontal, s.size);
+            g.setTextStyle(*reg, TextDirection::horizontal, s.size);
             if (s.size == 0) g.setUserCharSize(s.multX, s.divX, s.multY, s.divY);
             g.outTextXY(4, 1, std::string(1, static_cast<char>('0' + d)));
             EXPECT_EQ(counters(digits[d]), kCounters[d]) << s.name << ": digit " << d;

@@ -21,7 +21,7 @@ using namespace text::literals;
 class DrawingReplay : public ::testing::Test {
 protected:
     DrawingReplay() {
-        font = fonts.registerFile(testing::fontPath()).font;
+        font = fonts.registerFile(testing::fontPath()).valueOr(FontRegistry::kNoFont);
         g.record(&drawing);
     }
 

@@ -201,8 +201,8 @@ TEST_F(GraphicsTest, ClipRectangleKeepsLinesBarsAndTextInside) {
     g.setFillStyle(FillStyle::solid, 13);
     g.bar(500, 250, 700, 330);
     auto reg = fonts.registerFile(testing::fontPath());
-    ASSERT_TRUE(reg.ok()) << reg.error;
-    g.setTextStyle(reg.font, TextDirection::horizontal, 5);
+    ASSERT_TRUE(reg.ok()) << reg.why();
+    g.setTextStyle(*reg, TextDirection::horizontal, 5);
     g.outTextXY(530, 100, "ABCDEFGH");
     int inside = 0;
     for (int y = 0; y < canvas.height(); ++y)

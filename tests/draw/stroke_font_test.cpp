@@ -131,21 +131,21 @@ TEST(StrokeFont, InconsistentTableIsRefusedEvenWithAValidChecksum) {
 TEST(FontRegistry, RegistersFontsUnderIncreasingNumbersAndRefusesBrokenFiles) {
     FontRegistry fonts;
     auto first = fonts.registerFile(fontPath());
-    ASSERT_TRUE(first.ok()) << first.error;
-    EXPECT_EQ(first.font, 1);
+    ASSERT_TRUE(first.ok()) << first.why();
+    EXPECT_EQ(*first, 1);
     const auto dir = testing::freshTempDir("registry");
     auto bytes = readBytes(fontPath());
     bytes.resize(bytes.size() / 3);
     testing::writeBytes(dir / "cut.chr", bytes);
     auto cut = fonts.registerFile(dir / "cut.chr");
     EXPECT_FALSE(cut.ok());
-    EXPECT_NE(cut.error.find("truncated"), std::string::npos) << cut.error;
+    EXPECT_NE(cut.why().find("truncated"), std::string::npos) << cut.why();
     auto missing = fonts.registerFile(dir / "none.chr");
     EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("cannot open"), std::string::npos) << missing.error;
+    EXPECT_NE(missing.why().find("cannot open"), std::string::npos) << missing.why();
     EXPECT_EQ(fonts.count(), 1);
     EXPECT_EQ(fonts.font(2), nullptr);
-    EXPECT_EQ(fonts.registerFile(fontPath()).font, 2);
+    EXPECT_EQ(fonts.registerFile(fontPath()).valueOr(FontRegistry::kNoFont), 2);
     std::filesystem::remove_all(dir);
 }
 
@@ -153,10 +153,10 @@ TEST(FontRegistry, RegistersFontsUnderIncreasingNumbersAndRefusesBrokenFiles) {
 TEST(StrokeFont, RegisteredFontDrawsTheTitle) {
     FontRegistry fonts;
     auto reg = fonts.registerFile(fontPath());
-    ASSERT_TRUE(reg.ok()) << reg.error;
+    ASSERT_TRUE(reg.ok()) << reg.why();
     Canvas canvas;
     Graphics g(canvas, fonts);
-    ASSERT_TRUE(g.setTextStyle(reg.font, TextDirection::horizontal, 0));
+    ASSERT_TRUE(g.setTextStyle(*reg, TextDirection::horizontal, 0));
     g.setUserCharSize(12, 7, 6, 5);
     g.setColor(2);
     const auto title = "Энергетические характеристики КПД=f(I)"_866;

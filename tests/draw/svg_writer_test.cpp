@@ -81,7 +81,7 @@ Difference compare(const Raster& a, const Raster& b) {
 class SvgWriter : public ::testing::Test {
 protected:
     SvgWriter() {
-        font = fonts.registerFile(testing::fontPath()).font;
+        font = fonts.registerFile(testing::fontPath()).valueOr(FontRegistry::kNoFont);
         g.record(&drawing);
         folder = std::filesystem::path(TOLV_BUILD_DIR) / "test-scratch" / "svg-writer" /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();

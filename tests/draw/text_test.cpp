@@ -19,8 +19,8 @@ class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto reg = fonts.registerFile(testing::fontPath());
-        ASSERT_TRUE(reg.ok()) << reg.error;
-        font = reg.font;
+        ASSERT_TRUE(reg.ok()) << reg.why();
+        font = *reg;
     }
     Canvas canvas;
     FontRegistry fonts;

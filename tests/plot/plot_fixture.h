@@ -25,9 +25,9 @@ inline bgi::FontRegistry& sharedFonts(int& fontNumber) {
         const std::filesystem::path path = std::filesystem::path(TOLV_BUILD_DIR) / "alem.chr";
         auto reg = fonts.registerFile(path);
         if (!reg.ok())
-            ADD_FAILURE() << "font " << path << " not loaded (" << reg.error
+            ADD_FAILURE() << "font " << path << " not loaded (" << reg.why()
                           << "); build the whole tree first";
-        return reg.font;
+        return *reg;
     }();
     fontNumber = number;
     return fonts;

@@ -16,7 +16,7 @@ using namespace tolv::text::literals;
 TEST(GraphScreen, DrawsShowsAndReadsTheKeyLoopsCodes) {
     FontRegistry fonts;
     auto reg = fonts.registerFile(testing::fontPath());
-    ASSERT_TRUE(reg.ok()) << reg.error;
+    ASSERT_TRUE(reg.ok()) << reg.why();
     const auto dir = testing::freshTempDir("screen");
     const auto png = dir / "plot.png";
     auto opened =
@@ -29,7 +29,7 @@ TEST(GraphScreen, DrawsShowsAndReadsTheKeyLoopsCodes) {
     Graphics& g = screen.graphics();
     g.setFillStyle(FillStyle::solid, 15);
     g.bar(51, 10, 52, 279);
-    ASSERT_TRUE(g.setTextStyle(reg.font, TextDirection::horizontal, 5));
+    ASSERT_TRUE(g.setTextStyle(*reg, TextDirection::horizontal, 5));
     g.outTextXY(20, 5, "КПД"_866);
     screen.show();
     screen.discardKeys();

@@ -44,7 +44,7 @@ int replayAll(std::vector<std::string>* names = nullptr, int* pictures = nullptr
     bgi::FontRegistry fonts;
     const auto font = fonts.registerFile(exeDir / "alem.chr");
     if (!font.ok()) {
-        std::fprintf(stderr, "no font: %s\n", font.error.c_str());
+        std::fprintf(stderr, "no font: %s\n", font.why().c_str());
         return 1;
     }
     const fs::path scratch =
@@ -60,7 +60,7 @@ int replayAll(std::vector<std::string>* names = nullptr, int* pictures = nullptr
         const std::int64_t taken = app::memory::bytesInUse();
         fuzzing::KeySessionResult r =
             fuzzing::playKeySession(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                    bytes.size(), fonts, font.font, exeDir);
+                                    bytes.size(), fonts, *font, exeDir);
         const std::int64_t lost = app::memory::bytesInUse() - taken;
         if (r.fault.empty() && lost != 0) r.fault = std::to_string(lost) + " bytes not given back";
         if (!r.fault.empty()) {
