@@ -14,19 +14,20 @@ using namespace tolv::engine;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto parsed = parseDataFile(bytes);
-    if (auto* content = std::get_if<DataFileContent>(&parsed)) {
+    if (parsed) {
+        const DataFileContent* content = &*parsed;
         State state;
         SetDefaultValues(state);
         applyDataFile(state, *content);
         const std::string written = dataFileBytes(state);
         auto again = parseDataFile(written);
-        auto* second = std::get_if<DataFileContent>(&again);
+        const DataFileContent* second = again ? &*again : nullptr;
         if (!second || second->values != content->values ||
             second->TypeCirCuit != content->TypeCirCuit ||
             second->TypeBasicVoltage != content->TypeBasicVoltage)
             std::abort();
     } else {
-        const auto& fault = std::get<DataFileFault>(parsed);
+        const DataFileFault& fault = parsed.error();
         if (describeFaultRu(fault).empty() || describeFaultEn(fault).empty()) std::abort();
     }
     return 0;

@@ -84,8 +84,8 @@ void TProg::ReadFromDisk() {
             continue;
         }
         auto outcome = engine::readDataFile(state_, path.string());
-        if (const auto* fault = std::get_if<engine::DataFileFault>(&outcome)) {
-            errorBox(*this, "\x03" + engine::describeFaultRu(*fault));
+        if (!outcome) {
+            errorBox(*this, "\x03" + engine::describeFaultRu(outcome.error()));
             continue;
         }
         tv::messageBox(*this, std::string("\x03Файл считан"_tr),

@@ -32,7 +32,7 @@ void addParameterOptions(CLI::App& command, ParameterOptions& o) {
 namespace {
 
 // "--data -": the data file from standard input, as large at most as a file may be.
-std::variant<DataFileContent, DataFileFault> readDataFromInput(State& state) {
+DataFileRead readDataFromInput(State& state) {
     constexpr std::size_t kMostBytes = 64 * 1024;
     std::string bytes;
     char buffer[4096];
@@ -44,7 +44,7 @@ std::variant<DataFileContent, DataFileFault> readDataFromInput(State& state) {
     if (std::ferror(stdin))
         return DataFileFault{DataFileFault::Kind::Unreadable, 0, "could not be read"};
     auto parsed = parseDataFile(bytes);
-    if (const auto* content = std::get_if<DataFileContent>(&parsed)) applyDataFile(state, *content);
+    if (parsed) applyDataFile(state, *parsed);
     return parsed;
 }
 
@@ -58,7 +58,8 @@ CommandResult<> buildParameterSet(const ParameterOptions& o, State& state) {
             return CommandError{2, "--data -: standard input carries the batch's requests; "
                                    "name the data file"};
         auto result = fromInput ? readDataFromInput(state) : readDataFile(state, o.dataFile);
-        if (auto* fault = std::get_if<DataFileFault>(&result)) {
+        if (!result) {
+            const DataFileFault* fault = &result.error();
             using Kind = DataFileFault::Kind;
             bool unreadable = fault->kind == Kind::Unreadable || fault->kind == Kind::NotAFile;
             return CommandError{unreadable ? 1 : 2,

@@ -59,7 +59,7 @@ std::string dataFileBytes(const State& state) {
     return out;
 }
 
-std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view bytes) {
+DataFileRead parseDataFile(std::string_view bytes) {
     using Kind = DataFileFault::Kind;
     std::vector<std::string_view> lines;
     while (!bytes.empty() && lines.size() < 24) {
@@ -126,7 +126,7 @@ void applyDataFile(State& state, const DataFileContent& content) {
     state.DataChanged = false;
 }
 
-std::variant<DataFileContent, DataFileFault> readDataFile(State& state, const std::string& path) {
+DataFileRead readDataFile(State& state, const std::string& path) {
     using Kind = DataFileFault::Kind;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return DataFileFault{Kind::Unreadable, 0, systemReason(errno)};
@@ -158,7 +158,7 @@ std::variant<DataFileContent, DataFileFault> readDataFile(State& state, const st
     }
     ::close(fd);
     auto parsed = parseDataFile(bytes);
-    if (auto* content = std::get_if<DataFileContent>(&parsed)) applyDataFile(state, *content);
+    if (parsed) applyDataFile(state, *parsed);
     return parsed;
 }
 

@@ -4,9 +4,7 @@
 // reference shape as one letter each ("B" = 1, "C" = 2).
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <variant>
 
 #include "engine/factors.h"
 #include "engine/state.h"
@@ -46,6 +44,9 @@ struct DataFileFault {
 // Why a write failed: a refused target or the failed step with the system's reason.
 using DataFileWriteFault = os::WriteFault;
 
+// The content of a data file, or why it was refused.
+using DataFileRead = os::Result<DataFileContent, DataFileFault>;
+
 // The header line exactly.
 std::string_view dataFileHeader();
 
@@ -53,7 +54,7 @@ std::string_view dataFileHeader();
 std::string dataFileBytes(const State& state);
 
 // Checks the bytes of a file; nothing is changed by this.
-std::variant<DataFileContent, DataFileFault> parseDataFile(std::string_view bytes);
+DataFileRead parseDataFile(std::string_view bytes);
 
 // Puts accepted content into the table, the circuit settings, the parameter
 // variables and the circuit constants; clears DataChanged.
@@ -61,7 +62,7 @@ void applyDataFile(State& state, const DataFileContent& content);
 
 // Reads and checks a file (path in UTF-8); on success applies it to `state`.
 // A refused file leaves `state` as it was.
-std::variant<DataFileContent, DataFileFault> readDataFile(State& state, const std::string& path);
+DataFileRead readDataFile(State& state, const std::string& path);
 
 // The name a file is finally written under: one trailing "." removed.
 std::string savedFileName(const std::string& chosen);

@@ -182,18 +182,17 @@ __attribute__((used)) const char* tolv_data_file(const char* path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto content = engine::parseDataFile(bytes);
-    const auto* data = std::get_if<engine::DataFileContent>(&content);
-    if (!data)
+    if (!content)
         return given(dumped({{"error", "the data file changed while it was read"}, {"exit", 1}}));
     json set = json::object();
     for (const int row : engine::kParameterRows) {
-        std::string value = text::cp866ToUtf8(data->values[static_cast<std::size_t>(row)]);
+        std::string value = text::cp866ToUtf8(content->values[static_cast<std::size_t>(row)]);
         const auto first = value.find_first_not_of(' '), last = value.find_last_not_of(' ');
         value = first == std::string::npos ? "" : value.substr(first, last - first + 1);
         set[std::string(engine::symbolOfRow(row))] = value;
     }
-    return given(dumped({{"circuit", data->TypeCirCuit == engine::tcNul ? "zero" : "bridge"},
-                         {"shape", data->TypeBasicVoltage == engine::tvPila ? "saw" : "cos"},
+    return given(dumped({{"circuit", content->TypeCirCuit == engine::tcNul ? "zero" : "bridge"},
+                         {"shape", content->TypeBasicVoltage == engine::tvPila ? "saw" : "cos"},
                          {"set", set}}));
 }
 

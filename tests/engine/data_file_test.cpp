@@ -79,13 +79,12 @@ TEST_F(DataFileTest, ReadThenWriteGivesTheSameFile) {
     std::string typed = withLine(8, "anything at all");
     writeAll(dir / "in.dat", typed);
     auto result = readDataFile(state, (dir / "in.dat").string());
-    ASSERT_TRUE(std::holds_alternative<DataFileContent>(result));
+    ASSERT_TRUE(result);
     ASSERT_TRUE(writeDataFile(state, (dir / "out.dat").string()));
     EXPECT_EQ(readFile(dir / "out.dat"), typed);
 
     writeAll(dir / "u.dat", withLine(3, "230"));
-    ASSERT_TRUE(
-        std::holds_alternative<DataFileContent>(readDataFile(state, (dir / "u.dat").string())));
+    ASSERT_TRUE(readDataFile(state, (dir / "u.dat").string()).ok());
     EXPECT_EQ(state.MyColl.at(2).Value, "230");
     EXPECT_DOUBLE_EQ(state.params.U1, 230) << "reading loads the variables too";
     ASSERT_TRUE(writeDataFile(state, (dir / "u2.dat").string()));
@@ -97,8 +96,7 @@ TEST_F(DataFileTest, ReadingAcceptsLfAndLoadsCircuitSettings) {
     for (size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.replace(p, 2, "\n");
     writeAll(dir / "lf.dat", lf);
     state.DataChanged = true;
-    ASSERT_TRUE(
-        std::holds_alternative<DataFileContent>(readDataFile(state, (dir / "lf.dat").string())));
+    ASSERT_TRUE(readDataFile(state, (dir / "lf.dat").string()).ok());
     EXPECT_EQ(state.params.TypeCirCuit, tcNul);
     EXPECT_EQ(state.params.m, 3);
     EXPECT_NEAR(state.factors.Ud, 139.135, 1e-3) << "factors follow the file";
@@ -141,8 +139,8 @@ TEST_F(DataFileTest, RefusedFilesChangeNothing) {
     for (const Case& c : cases) {
         writeAll(dir / "bad.dat", c.bytes);
         auto result = readDataFile(state, (dir / "bad.dat").string());
-        ASSERT_TRUE(std::holds_alternative<DataFileFault>(result)) << c.line;
-        const auto& fault = std::get<DataFileFault>(result);
+        ASSERT_FALSE(result) << c.line;
+        const DataFileFault& fault = result.error();
         EXPECT_EQ(fault.kind, c.kind) << describeFaultEn(fault);
         EXPECT_EQ(fault.line, c.line) << describeFaultEn(fault);
         EXPECT_FALSE(describeFaultRu(fault).empty());
@@ -175,8 +173,8 @@ TEST_F(DataFileTest, RefusalTexts) {
     for (const Case& c : cases) {
         writeAll(dir / "bad.dat", c.bytes);
         auto result = readDataFile(state, (dir / "bad.dat").string());
-        ASSERT_TRUE(std::holds_alternative<DataFileFault>(result)) << c.en;
-        const auto& fault = std::get<DataFileFault>(result);
+        ASSERT_FALSE(result) << c.en;
+        const DataFileFault& fault = result.error();
         EXPECT_EQ(describeFaultEn(fault), c.en);
         EXPECT_EQ(tolv::text::cp866ToUtf8(describeFaultRu(fault)), c.ru);
     }
@@ -185,7 +183,7 @@ TEST_F(DataFileTest, RefusalTexts) {
 TEST_F(DataFileTest, ReadingFaultsOfTheFileItself) {
     auto kindOf = [&](const fs::path& p) {
         auto r = readDataFile(state, p.string());
-        return std::get<DataFileFault>(r).kind;
+        return r.error().kind;
     };
     EXPECT_EQ(kindOf(dir / "missing"), DataFileFault::Kind::Unreadable);
     EXPECT_EQ(kindOf(dir), DataFileFault::Kind::NotAFile);
