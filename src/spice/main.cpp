@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
             std::cerr << built.error().message << "\n";
             return built.error().exitCode;
         }
-        if (auto why = spice::simulationRefusal(state.params, state.factors)) {
-            std::cerr << "cannot simulate this parameter set: " << *why << "\n";
+        if (auto simulable = spice::checkSimulable(state.params, state.factors); !simulable) {
+            std::cerr << "cannot simulate this parameter set: " << simulable.why() << "\n";
             return kExitUsage;
         }
         std::cout << spice::writeNetlist(state.params, state.factors, {angle, emf},
@@ -141,9 +141,9 @@ int main(int argc, char** argv) {
         std::cerr << built.error().message << "\n";
         return built.error().exitCode;
     }
-    if (auto why = spice::simulationRefusal(state.params, state.factors);
-        why && !givenEmfs.empty()) {
-        std::cerr << "cannot simulate this parameter set: " << *why << "\n";
+    if (auto simulable = spice::checkSimulable(state.params, state.factors);
+        !simulable && !givenEmfs.empty()) {
+        std::cerr << "cannot simulate this parameter set: " << simulable.why() << "\n";
         return kExitUsage;
     }
     std::error_code ec;

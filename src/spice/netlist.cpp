@@ -114,12 +114,12 @@ Timing settlingTiming(const Factors& f) {
     return t;
 }
 
-std::optional<std::string> simulationRefusal(const Parameters& p, const Factors& f) {
+os::Result<> checkSimulable(const Parameters& p, const Factors& f) {
     if (!(p.U1 > 0) || !(p.Ktr > 0))
-        return std::string("the supply voltage U1/Ktr is not positive: nothing to simulate");
+        return os::failure("the supply voltage U1/Ktr is not positive: nothing to simulate");
     const double tau = loopTimeConstant(f);
     if (!std::isfinite(tau) || !(f.rs > 0))
-        return std::string("the DC loop has no resistance: its current never settles");
+        return os::failure("the DC loop has no resistance: its current never settles");
     const Timing t = settlingTiming(f);
     if (t.totalPeriods > kMostPeriods) {
         char buf[160];
@@ -127,9 +127,9 @@ std::optional<std::string> simulationRefusal(const Parameters& p, const Factors&
                       "the DC loop's time constant %.3g s needs %d periods to settle, more "
                       "than %d",
                       tau, t.totalPeriods, kMostPeriods);
-        return std::string(buf);
+        return os::failure(buf);
     }
-    return std::nullopt;
+    return os::done();
 }
 
 double overlapDeg(const Parameters& p, double alphaDeg, double current) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/state.h"
+#include "os/result.h"
 
 namespace tolv::spice {
 
@@ -68,9 +69,9 @@ inline constexpr const char* kOverlapDegrees = "tolv_gamma";
 // more slowly would take hours of simulation per point.
 inline constexpr int kMostPeriods = 1500;
 
-// Why the parameter set cannot be simulated (no supply voltage, a loop with
-// no resistance or one that settles too slowly), or nothing.
-std::optional<std::string> simulationRefusal(const engine::Parameters& p, const engine::Factors& f);
+// Whether the parameter set can be simulated; it fails with no supply voltage, a loop
+// with no resistance or one that settles too slowly.
+os::Result<> checkSimulable(const engine::Parameters& p, const engine::Factors& f);
 
 // The netlist text, ready for `ngspice -b`: the circuit of p.TypeCirCuit, a
 // transient analysis and the measurements named above.

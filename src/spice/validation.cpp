@@ -319,8 +319,12 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
     for (const ValidationCase& c : plan.cases) {
         auto s = stateOfCase(base, c);
         states.push_back(s ? *s : base);
-        refusals.push_back(s ? simulationRefusal(s->params, s->factors).value_or("")
-                             : "a change names no parameter");
+        if (!s) {
+            refusals.push_back("a change names no parameter");
+            continue;
+        }
+        const os::Result<> simulable = checkSimulable(s->params, s->factors);
+        refusals.push_back(simulable ? std::string() : simulable.why());
     }
 
     // The points of every case go to the simulator together.
