@@ -35,7 +35,8 @@ bool PrintCharacteristic(tv::Application& app, const engine::TableStore& store,
                          const Printer& printer) {
     app.beep();
     if (!confirmPrinting(app)) return false;
-    printAndReport(app, printer, characteristicPrintLines(store));
+    // The user is told what became of the lines; nothing else is kept of it.
+    static_cast<void>(printAndReport(app, printer, characteristicPrintLines(store)));
     return true;
 }
 

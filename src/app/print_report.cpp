@@ -53,7 +53,7 @@ std::string fallbackMessage(const PrintResult& result) {
     text += "\r\x03";
     text += "Строки добавлены в файл"_tr;
     text += "\r\x03";
-    text += text::utf8ToCp866(result.where);
+    text += text::utf8ToCp866(result->where);
     return text;
 }
 
@@ -61,7 +61,7 @@ std::string failureMessage(const PrintResult& result) {
     std::string text = "\x03";
     text += "Печать не выполнена:"_tr;
     text += "\r\x03";
-    text += text::utf8ToCp866(result.error);
+    text += text::utf8ToCp866(result.why());
     return text;
 }
 
@@ -91,9 +91,9 @@ PrintResult printAndReport(tv::Application& app, const Printer& printer,
     PrintResult result = printer.print(cp866Lines, keepWaiting);
     notice.destroy();
     if (exhausted) app.putEvent(tv::Event::exhausted());
-    if (result.outcome == PrintResult::Outcome::Failed)
+    if (!result)
         wideBox(app, failureMessage(result), tv::mfError | tv::mfOKButton);
-    else if (result.spoolerFallback)
+    else if (result->spoolerFallback)
         wideBox(app, fallbackMessage(result), tv::mfInformation | tv::mfOKButton);
     return result;
 }

@@ -29,7 +29,8 @@ std::vector<std::string> sourceDataPrintLines(const engine::Parameters& params,
 bool PrintSourceData(tv::Application& app, const engine::Parameters& params,
                      engine::TGraphSelect WhereGraph, const Printer& printer) {
     if (!confirmPrinting(app)) return false;
-    printAndReport(app, printer, sourceDataPrintLines(params, WhereGraph));
+    // The user is told what became of the lines; nothing else is kept of it.
+    static_cast<void>(printAndReport(app, printer, sourceDataPrintLines(params, WhereGraph)));
     return true;
 }
 

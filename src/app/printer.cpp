@@ -34,11 +34,12 @@ std::string utf8Text(const std::vector<std::string>& cp866Lines) {
     return out;
 }
 
-struct RunOutcome {
-    bool ok = false;
+// Why a print command did not take every line.
+struct CommandFault {
+    std::string why;
     bool ended = false; // ended by the user or the time limit
-    std::string error;
 };
+using RunOutcome = os::Result<os::Done, CommandFault>;
 
 // Ends a command that is still running: its process group gets SIGTERM, and SIGKILL
 // when anything of it has not gone within a second. Returns its status.
@@ -53,15 +54,12 @@ int endCommand(pid_t pid) {
 RunOutcome runWithInput(const std::vector<std::string>& words, const std::string& input,
                         const Printer::KeepWaiting& keepWaiting,
                         std::chrono::milliseconds timeLimit) {
-    RunOutcome out;
     if (words.empty()) {
-        out.error = text::cp866ToUtf8("пустая команда"_tr);
-        return out;
+        return CommandFault{text::cp866ToUtf8("пустая команда"_tr)};
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        out.error = std::strerror(errno);
-        return out;
+        return CommandFault{std::strerror(errno)};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -92,8 +90,7 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     ::close(fds[0]);
     if (rc != 0) {
         ::close(fds[1]);
-        out.error = words[0] + ": " + std::strerror(rc);
-        return out;
+        return CommandFault{words[0] + ": " + std::strerror(rc)};
     }
     os::watchChild(pid);
     // An exception from `keepWaiting` (the program leaving) takes the command along.
@@ -164,23 +161,17 @@ RunOutcome runWithInput(const std::vector<std::string>& words, const std::string
     if (sigismember(&pending, SIGPIPE)) sigtimedwait(&pipeOnly, nullptr, &zero);
     pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
 
-    if (!endedBecause.empty()) {
-        out.ended = true;
-        out.error = name + ": " + endedBecause;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) { // exec found nothing
-        out.error = name + text::cp866ToUtf8(": не найдена"_tr);
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        out.error =
-            name + text::cp866ToUtf8(": код завершения "_tr) + std::to_string(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-        out.error =
-            name + text::cp866ToUtf8(": прервана сигналом "_tr) + std::to_string(WTERMSIG(status));
-    } else if (!written) {
-        out.error = name + text::cp866ToUtf8(": приняла не все строки"_tr);
-    } else {
-        out.ok = true;
-    }
-    return out;
+    if (!endedBecause.empty()) return CommandFault{name + ": " + endedBecause, true};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) // exec found nothing
+        return CommandFault{name + text::cp866ToUtf8(": не найдена"_tr)};
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return CommandFault{name + text::cp866ToUtf8(": код завершения "_tr) +
+                            std::to_string(WEXITSTATUS(status))};
+    if (WIFSIGNALED(status))
+        return CommandFault{name + text::cp866ToUtf8(": прервана сигналом "_tr) +
+                            std::to_string(WTERMSIG(status))};
+    if (!written) return CommandFault{name + text::cp866ToUtf8(": приняла не все строки"_tr)};
+    return os::done();
 }
 
 // What a print destination is, where it is not a regular file.
@@ -253,43 +244,30 @@ Printer::Printer(std::filesystem::path programDir, std::chrono::milliseconds com
 PrintResult Printer::print(const std::vector<std::string>& cp866Lines,
                            const KeepWaiting& keepWaiting) const {
     const std::string data = utf8Text(cp866Lines);
-    PrintResult result;
     const char* env = std::getenv(kEnvironmentName);
     if (env && *env) {
         std::string dest = env;
         if (dest.front() == '|') {
             std::string command = dest.substr(1);
-            result.where = command;
             RunOutcome run =
                 runWithInput(splitCommandWords(command), data, keepWaiting, commandTimeLimit_);
-            result.outcome = run.ok ? PrintResult::Outcome::Printed : PrintResult::Outcome::Failed;
-            result.error = run.error;
-            return result;
+            if (!run) return os::failure(run.error().why);
+            return Printed{Printed::Outcome::Printed, false, command};
         }
-        result.where = dest;
         const auto written = appendToFile(dest, data, true);
-        result.outcome =
-            written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
-        if (!written) result.error = written.why();
-        return result;
+        if (!written) return written.failure();
+        return Printed{Printed::Outcome::WrittenToFile, false, dest};
     }
     RunOutcome spool = runWithInput({"lp"}, data, keepWaiting, commandTimeLimit_);
-    if (spool.ok || spool.ended) {
-        // A spooler the user stopped (or that hung) is not replaced by the file.
-        result.outcome = spool.ok ? PrintResult::Outcome::Printed : PrintResult::Outcome::Failed;
-        result.where = "lp";
-        result.error = spool.error;
-        return result;
-    }
+    if (spool) return Printed{Printed::Outcome::Printed, false, "lp"};
+    // A spooler the user stopped (or that hung) is not replaced by the file.
+    if (spool.error().ended) return os::failure(spool.error().why);
     // A spooler that started but failed may have printed part of the lines; the file
     // then holds them all, which is what the user is told.
-    result.spoolerFallback = true;
     auto file = programDir_ / kFallbackFile;
-    result.where = file.string();
     const auto written = appendToFile(file, data, false);
-    result.outcome = written ? PrintResult::Outcome::WrittenToFile : PrintResult::Outcome::Failed;
-    if (!written) result.error = spool.error + "; " + written.why();
-    return result;
+    if (!written) return os::failure(spool.error().why + "; " + written.why());
+    return Printed{Printed::Outcome::WrittenToFile, true, file.string()};
 }
 
 } // namespace tolv::app

@@ -12,19 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "os/result.h"
+
 namespace tolv::app {
 
-struct PrintResult {
+// Where the lines went.
+struct Printed {
     enum class Outcome {
         Printed,       // taken by the spooler or the TOLV_PRINTER command
         WrittenToFile, // appended to a file (TOLV_PRINTER or LPT1.TXT)
-        Failed         // nothing (or not everything) reached its destination
     };
-    Outcome outcome = Outcome::Failed;
+    Outcome outcome = Outcome::Printed;
     bool spoolerFallback = false; // the file is LPT1.TXT because `lp` was not usable
     std::string where;            // the file or the command (UTF-8)
-    std::string error;            // why it failed (UTF-8), for Failed
 };
+
+// Where the lines went, or why nothing (or not everything) reached its destination
+// (UTF-8).
+using PrintResult = os::Result<Printed>;
 
 class Printer {
 public:
@@ -39,7 +44,7 @@ public:
                      std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit);
 
     // A command that is ended (by `keepWaiting` or the time limit) ends with its
-    // process group, and the result is Failed with the reason.
+    // process group, and the result is a failure with the reason.
     PrintResult print(const std::vector<std::string>& cp866Lines,
                       const KeepWaiting& keepWaiting = {}) const;
 

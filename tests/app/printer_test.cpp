@@ -61,9 +61,10 @@ TEST_F(PrinterTest, EnvironmentFileGetsUtf8LinesAppended) {
     ::setenv("TOLV_PRINTER", out.c_str(), 1);
     Printer printer(dir_);
     PrintResult r = printer.print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
-    EXPECT_FALSE(r.spoolerFallback);
-    printer.print(kLines);
+    ASSERT_TRUE(r) << r.why();
+    EXPECT_EQ(r->outcome, Printed::Outcome::WrittenToFile);
+    EXPECT_FALSE(r->spoolerFallback);
+    ASSERT_TRUE(printer.print(kLines));
     EXPECT_EQ(readFile(out), kUtf8 + kUtf8);
     EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
 }
@@ -76,7 +77,8 @@ TEST_F(PrinterTest, EnvironmentCommandReadsLinesWithoutShell) {
     fs::path marker = dir_ / "marker";
     ::setenv("TOLV_PRINTER", ("|catto  " + out.string() + " ;touch " + marker.string()).c_str(), 1);
     PrintResult r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::Printed) << r.error;
+    ASSERT_TRUE(r) << r.why();
+    EXPECT_EQ(r->outcome, Printed::Outcome::Printed);
     EXPECT_EQ(readFile(out), kUtf8);
     EXPECT_FALSE(fs::exists(marker));
 }
@@ -86,21 +88,21 @@ TEST_F(PrinterTest, FailingCommandIsReportedNotRedirected) {
     onlyOurBin();
     ::setenv("TOLV_PRINTER", "|refuse", 1);
     PrintResult r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
-    EXPECT_NE(r.error.find("3"), std::string::npos) << r.error;
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.why().find("3"), std::string::npos) << r.why();
     EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
 }
 
 TEST_F(PrinterTest, MissingCommandAndUnwritableFileFail) {
     onlyOurBin();
     ::setenv("TOLV_PRINTER", "|no-such-printer-command", 1);
-    EXPECT_EQ(Printer(dir_).print(kLines).outcome, PrintResult::Outcome::Failed);
+    EXPECT_FALSE(Printer(dir_).print(kLines));
     ::setenv("TOLV_PRINTER", "|", 1);
-    EXPECT_EQ(Printer(dir_).print(kLines).outcome, PrintResult::Outcome::Failed);
+    EXPECT_FALSE(Printer(dir_).print(kLines));
     ::setenv("TOLV_PRINTER", (dir_ / "no" / "such" / "dir.txt").c_str(), 1);
     PrintResult r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
-    EXPECT_FALSE(r.error.empty());
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(r.why().empty());
 }
 
 TEST_F(PrinterTest, CommandThatStopsReadingDoesNotEndTheProgram) {
@@ -110,7 +112,7 @@ TEST_F(PrinterTest, CommandThatStopsReadingDoesNotEndTheProgram) {
     ::setenv("TOLV_PRINTER", "|deaf", 1);
     std::vector<std::string> many(20000, std::string(79, 'x'));
     PrintResult r = Printer(dir_).print(many);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
+    ASSERT_FALSE(r);
 }
 
 TEST_F(PrinterTest, SpoolerTakesTheLines) {
@@ -118,7 +120,8 @@ TEST_F(PrinterTest, SpoolerTakesTheLines) {
     writeScript(dir_ / "bin" / "lp", "/bin/cat > " + out.string());
     onlyOurBin();
     PrintResult r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::Printed) << r.error;
+    ASSERT_TRUE(r) << r.why();
+    EXPECT_EQ(r->outcome, Printed::Outcome::Printed);
     EXPECT_EQ(readFile(out), kUtf8);
     EXPECT_FALSE(fs::exists(dir_ / "LPT1.TXT"));
 }
@@ -126,15 +129,17 @@ TEST_F(PrinterTest, SpoolerTakesTheLines) {
 TEST_F(PrinterTest, MissingOrFailingSpoolerFallsBackToLpt1InProgramFolder) {
     onlyOurBin(); // no lp at all
     PrintResult r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
-    EXPECT_TRUE(r.spoolerFallback);
-    EXPECT_EQ(fs::path(r.where), dir_ / "LPT1.TXT");
+    ASSERT_TRUE(r) << r.why();
+    EXPECT_EQ(r->outcome, Printed::Outcome::WrittenToFile);
+    EXPECT_TRUE(r->spoolerFallback);
+    EXPECT_EQ(fs::path(r->where), dir_ / "LPT1.TXT");
     EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8);
 
     writeScript(dir_ / "bin" / "lp", "/bin/cat >/dev/null; exit 1"); // no default printer
     r = Printer(dir_).print(kLines);
-    EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile);
-    EXPECT_TRUE(r.spoolerFallback);
+    ASSERT_TRUE(r) << r.why();
+    EXPECT_EQ(r->outcome, Printed::Outcome::WrittenToFile);
+    EXPECT_TRUE(r->spoolerFallback);
     EXPECT_EQ(readFile(dir_ / "LPT1.TXT"), kUtf8 + kUtf8);
 }
 
@@ -169,10 +174,11 @@ TEST_F(PrinterTest, OnlyARegularFileOrANamedDeviceIsPrintedInto) {
             ::setenv("TOLV_PRINTER", c.printer.c_str(), 1);
         const PrintResult r = Printer(dir_).print(kLines);
         if (c.printed) {
-            EXPECT_EQ(r.outcome, PrintResult::Outcome::WrittenToFile) << r.error;
+            ASSERT_TRUE(r) << r.why();
+            EXPECT_EQ(r->outcome, Printed::Outcome::WrittenToFile);
         } else {
-            EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
-            EXPECT_NE(r.error.find(c.said), std::string::npos) << r.error;
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.why().find(c.said), std::string::npos) << r.why();
         }
     }
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
@@ -215,8 +221,8 @@ TEST_F(PrinterTest, AHangingCommandIsEndedWithItsProcesses) {
             return c.askedBeforeEnd < 0 || asked <= c.askedBeforeEnd;
         });
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-        EXPECT_EQ(r.outcome, PrintResult::Outcome::Failed);
-        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.why().find(c.reason), std::string::npos) << r.why();
         std::ifstream in(pids);
         pid_t shell = 0, sleeper = 0;
         ASSERT_TRUE(in >> shell >> sleeper);
