@@ -87,11 +87,12 @@ std::string DisplayChooser::forcedNotice(const std::string& forced, Backend back
     return "TOLV_GRAPHICS=" + forced + std::string(why);
 }
 
-DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
+os::Result<std::unique_ptr<Display>> DisplayChooser::open(const Environment& environment) {
     const Plan chosen = plan(environment);
-    Result result;
-    // An unknown value is named on the screen that is shown instead.
-    result.notice = chosen.note;
+    std::unique_ptr<Display> display;
+    // Why the backend asked for is not used (UTF-8): an unknown value is named on the
+    // screen that is shown instead.
+    std::string notice = chosen.note;
     std::string reasons = chosen.note;
     for (std::size_t i = 0; i < chosen.attempts.size(); ++i) {
         const Backend backend = chosen.attempts[i];
@@ -107,7 +108,7 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
         switch (backend) {
         case Backend::sdl:
             if (auto sdl = WindowProcess::open(environment.sdlLibrary))
-                result.display = *std::move(sdl);
+                display = *std::move(sdl);
             else
                 error = sdl.why();
             break;
@@ -122,21 +123,20 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
             break;
         }
         if (terminal) {
-            if (!result.notice.empty()) terminal->setNotice(result.notice);
-            result.display = std::move(terminal);
+            if (!notice.empty()) terminal->setNotice(notice);
+            display = std::move(terminal);
         }
-        if (result.display) return result;
+        if (display) return display;
         // The backend asked for by name, or the window a display was set for, did not
         // open: the one shown says why.
         if (i == 0 && !environment.forced.empty() && chosen.note.empty())
-            result.notice = forcedNotice(environment.forced, backend);
+            notice = forcedNotice(environment.forced, backend);
         else if (i == 0 && backend == Backend::sdl)
-            result.notice = "sdl: " + error;
+            notice = "sdl: " + error;
         if (!reasons.empty()) reasons += "; ";
         reasons += std::string(name(backend)) + ": " + error;
     }
-    result.error = std::string("не открылся ни один вывод графики ("_tr) + reasons + ")";
-    return result;
+    return os::failure(std::string("не открылся ни один вывод графики ("_tr) + reasons + ")");
 }
 
 } // namespace tolv::bgi

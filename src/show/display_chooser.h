@@ -14,6 +14,8 @@
 
 #include "show/display.h"
 
+#include "os/result.h"
+
 namespace tolv::bgi {
 
 class DisplayChooser {
@@ -35,16 +37,13 @@ public:
     // The backends to try, in order.
     static Plan plan(const Environment& environment);
 
-    struct Result {
-        std::unique_ptr<Display> display; // nullptr when none opened
-        std::string error;                // the reasons of every failed attempt
-        std::string notice;               // why the backend asked for is not used (UTF-8), or empty
-    };
     // The notice, in the screen's language, for a backend asked for by
     // TOLV_GRAPHICS=`forced` that did not open.
     static std::string forcedNotice(const std::string& forced, Backend backend);
-    static Result open(const Environment& environment);
-    static Result open() { return open(fromEnvironment()); }
+    // The first backend of the plan that opens; a terminal display shown instead of the
+    // one asked for says why (the notice). Fails with the reasons of every attempt.
+    static os::Result<std::unique_ptr<Display>> open(const Environment& environment);
+    static os::Result<std::unique_ptr<Display>> open() { return open(fromEnvironment()); }
 
     static const char* name(Backend backend);
 };

@@ -11,8 +11,8 @@ os::Result<std::unique_ptr<GraphScreen>> GraphScreen::open(const std::filesystem
     if (!driver) return driver.failure();
     if (!display) {
         auto chosen = DisplayChooser::open();
-        if (!chosen.display) return os::failure(chosen.error);
-        display = std::move(chosen.display);
+        if (!chosen) return chosen.failure();
+        display = *std::move(chosen);
     }
     return std::unique_ptr<GraphScreen>(
         new GraphScreen(std::move(*driver), fonts, std::move(display)));

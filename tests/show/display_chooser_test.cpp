@@ -91,10 +91,10 @@ TEST(DisplayChooser, NoBackendOpeningIsAnErrorNotACrash) {
         ::setsid(); // no controlling terminal any more
         ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
         auto result = DisplayChooser::open({"sdl", false});
-        if (result.display) ::_exit(1);
-        const bool all = result.error.find("sdl:") != std::string::npos &&
-                         result.error.find("sixel:") != std::string::npos &&
-                         result.error.find("blocks:") != std::string::npos;
+        if (result) ::_exit(1);
+        const bool all = result.why().find("sdl:") != std::string::npos &&
+                         result.why().find("sixel:") != std::string::npos &&
+                         result.why().find("blocks:") != std::string::npos;
         ::_exit(all ? 0 : 2);
     }
     int status = 0;
@@ -114,9 +114,9 @@ TEST(DisplayChooser, MissingSdlLibraryIsNamedInTheReasons) {
         environment.hasWindowSystem = true;
         environment.sdlLibrary = "libSDL2-tolv-missing.so.0";
         auto result = DisplayChooser::open(environment);
-        if (result.display) ::_exit(1);
+        if (result) ::_exit(1);
         const bool named =
-            result.error.find("sdl: SDL2 не установлена: the library libSDL2-tolv-missing.so.0 "
+            result.why().find("sdl: SDL2 не установлена: the library libSDL2-tolv-missing.so.0 "
                               "cannot be loaded") != std::string::npos;
         ::_exit(named ? 0 : 2);
     }

@@ -109,8 +109,8 @@ TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
         checkWindow();
         // With a display set, the automatic choice is the window.
         auto chosen = DisplayChooser::open();
-        ASSERT_TRUE(chosen.display) << chosen.error;
-        EXPECT_EQ(chosen.display->name(), "sdl");
+        ASSERT_TRUE(chosen) << chosen.why();
+        EXPECT_EQ((*chosen)->name(), "sdl");
         return;
     }
     TOLV_REQUIRE_TOOLS("xvfb-run");

@@ -389,10 +389,11 @@ TEST(TerminalDisplay, ForcedOrUnknownBackendOnATerminalWithoutItSaysSo) {
                 ::unsetenv("DISPLAY");
                 ::unsetenv("WAYLAND_DISPLAY");
                 auto chosen = DisplayChooser::open();
-                if (!chosen.display) return 10;
-                chosen.display->show(Canvas(), Palette::ega());
-                chosen.display->readKey();
-                return chosen.display->name() == "blocks" ? 0 : 11;
+                if (!chosen) return 10;
+                Display& display = **chosen;
+                display.show(Canvas(), Palette::ega());
+                display.readKey();
+                return display.name() == "blocks" ? 0 : 11;
             },
             winsize{12, 100, 0, 0});
         ASSERT_TRUE(child.started());
