@@ -76,24 +76,19 @@ struct CairoApi {
     decltype(&::cairo_ft_font_face_create_for_ft_face) cairo_ft_font_face_create_for_ft_face =
         nullptr;
     DynamicLibrary library;
-    std::string error; // why the library could not be used; empty when it can
 };
 
-CairoApi loadCairo() {
+// The library's functions, or why the library cannot be used.
+os::Result<CairoApi> loadCairo() {
     CairoApi api;
     auto library = DynamicLibrary::open("libcairo.so.2");
-    if (!library) {
-        api.error = "cairo is not installed: " + library.why();
-        return api;
-    }
+    if (!library) return os::failure("cairo is not installed: " + library.why());
     api.library = *std::move(library);
 #define TOLV_CAIRO_LOOKUP(name)                                                                    \
     if (auto found = api.library.symbol<decltype(api.name)>(#name))                                \
         api.name = *found;                                                                         \
-    else {                                                                                         \
-        api.error = "the cairo library is too old: " + found.why();                                \
-        return api;                                                                                \
-    }
+    else                                                                                           \
+        return os::failure("the cairo library is too old: " + found.why());
     TOLV_CAIRO_FUNCTIONS(TOLV_CAIRO_LOOKUP)
 #undef TOLV_CAIRO_LOOKUP
     if (auto metadata = api.library.symbol<decltype(api.cairo_pdf_surface_set_metadata)>(
@@ -109,9 +104,9 @@ CairoApi loadCairo() {
 // It is never closed, not even at exit: the caches cairo and fontconfig keep stay
 // theirs until the process ends.
 os::Result<const CairoApi*> cairo() {
-    static const CairoApi& api = *new CairoApi(loadCairo());
-    if (!api.error.empty()) return os::failure(api.error);
-    return &api;
+    static const os::Result<CairoApi>& loaded = *new os::Result<CairoApi>(loadCairo());
+    if (!loaded) return loaded.failure();
+    return &*loaded;
 }
 
 // --- owning handles and the byte sink of the stream surfaces ---
