@@ -87,6 +87,10 @@ TEST(Result, CarriesItsOwnKindOfReasonAndMapsEitherSide) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, 7);
 
+    // A fallback stands in for the value of a failed step only.
+    EXPECT_EQ(parsePositive("8").valueOr(-1), 8);
+    EXPECT_EQ(parsePositive("eight").valueOr(-1), -1);
+
     // Success alone, with any kind of reason.
     const Result<tolv::os::Done, Refusal> fine = done();
     EXPECT_TRUE(fine.ok());
