@@ -31,9 +31,6 @@ template <class T = Done, class E = Failure> class [[nodiscard]] Result {
                   "a value must not be taken for a reason, nor a reason for a value");
 
 public:
-    using Value = T;
-    using Error = E;
-
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(E failed) : state_(std::in_place_index<1>, std::move(failed)) {}
 
