@@ -250,11 +250,11 @@ State stateInCircuit(const State& base, std::uint8_t circuit) {
     return s;
 }
 
-std::optional<State> stateOfCase(const State& base, const ValidationCase& c) {
+os::Result<State> stateOfCase(const State& base, const ValidationCase& c) {
     State s = base;
     for (const auto& [symbol, value] : c.changes) {
         auto row = engine::rowOfSymbol(symbol);
-        if (!row) return std::nullopt;
+        if (!row) return os::failure("a change names no parameter");
         engine::setVariableOfRow(s.params, *row, value);
     }
     return stateInCircuit(s, c.circuit);
@@ -320,7 +320,7 @@ ValidationReport runValidation(const State& base, const ValidationPlan& plan,
         auto s = stateOfCase(base, c);
         states.push_back(s ? *s : base);
         if (!s) {
-            refusals.push_back("a change names no parameter");
+            refusals.push_back(s.why());
             continue;
         }
         const os::Result<> simulable = checkSimulable(s->params, s->factors);

@@ -137,8 +137,8 @@ std::vector<std::string> validationFailures(const ValidationReport& report);
 
 // The state of the parameter set in another circuit, with its factors.
 engine::State stateInCircuit(const engine::State& base, std::uint8_t circuit);
-// ... and with the case's changes; nothing when a change names no parameter.
-std::optional<engine::State> stateOfCase(const engine::State& base, const ValidationCase& c);
+// ... and with the case's changes; fails when a change names no parameter.
+os::Result<engine::State> stateOfCase(const engine::State& base, const ValidationCase& c);
 
 // The limits of the point's or boundary's case (the defaults when the report
 // holds no cases).
