@@ -89,8 +89,12 @@ protected:
     }
 };
 
+// The log of the inner run, in a folder of this test's own.
 std::string logPath() {
-    return "/tmp/tolv-sdl-key-loop-" + std::to_string(::getpid()) + ".log";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tolv-sdl-key-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "inner.log").string();
 }
 
 TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
@@ -113,7 +117,8 @@ TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << logPath();
-    if (WEXITSTATUS(status) == 0) std::filesystem::remove(logPath());
+    if (WEXITSTATUS(status) == 0)
+        std::filesystem::remove_all(std::filesystem::path(logPath()).parent_path());
 }
 
 } // namespace
