@@ -11,6 +11,7 @@
 #include "cli/command.h"
 #include "cli/option_checks.h"
 #include "cli/picture_metadata.h"
+#include "cli/standard_output.h"
 
 namespace tolv::cli {
 
@@ -52,7 +53,7 @@ int outputChecked(int code) {
     std::cout.flush();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
+    const int error = standardOutputError() != 0 ? standardOutputError() : errno;
     if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
     fail(kExitFile, std::string("standard output: ") +
                         (error != 0 ? std::strerror(error) : "could not be written"));
@@ -72,6 +73,7 @@ std::vector<Command> addRunCommands(CLI::App& app) {
 }
 
 int runCommandLine(int argc, char** argv) {
+    keepStandardOutputErrors();
     const std::string version = std::string("tolv ") + TOLV_VERSION_STRING;
     // The commonest short runs skip building the whole parser: the version, and a
     // command named first, which needs only its own options (the same parser
