@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,9 @@ int fail(int code, const std::string& message) {
         return code;
     }
     // A message may echo what was typed: a huge value is cut, not repeated in full.
-    std::cerr << "tolv: " << readableCut(message, 400) << "\n";
+    // After what the command printed so far, as the text stands on the terminal.
+    const std::string line = "tolv: " + readableCut(message, 400) + "\n";
+    standardError().write(line.data(), static_cast<std::streamsize>(line.size()));
     return code;
 }
 
@@ -50,11 +51,11 @@ std::vector<std::string> joinNegativeValues(int argc, char** argv) {
 // What a command printed must have reached its standard output: a full disk, a
 // closed output or a file-size limit ends the command with exit code 1.
 int outputChecked(int code) {
-    std::cout.flush();
+    flushStandardOutput();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     const int error = standardOutputError() != 0 ? standardOutputError() : errno;
-    if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
+    if (flushed && !std::ferror(stdout) && standardOutputGood()) return code;
     fail(kExitFile, std::string("standard output: ") +
                         (error != 0 ? std::strerror(error) : "could not be written"));
     return code == kExitDone ? kExitFile : code;
@@ -73,7 +74,6 @@ std::vector<Command> addRunCommands(CLI::App& app) {
 }
 
 int runCommandLine(int argc, char** argv) {
-    keepStandardOutputErrors();
     const std::string version = std::string("tolv ") + TOLV_VERSION_STRING;
     // The commonest short runs skip building the whole parser: the version, and a
     // command named first, which needs only its own options (the same parser
@@ -104,12 +104,12 @@ int runCommandLine(int argc, char** argv) {
         app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() != 0) return fail(kExitUsage, e.what());
-        app.exit(e);
+        app.exit(e, standardOutput(), standardError());
         return outputChecked(kExitDone);
     }
     for (const Command& c : commands)
         if (c.app->parsed()) return outputChecked(c.run());
-    std::cout << app.help();
+    standardOutput() << app.help();
     return outputChecked(kExitDone);
 }
 

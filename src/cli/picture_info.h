@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "draw/cairo_output.h"
 #include "draw/scaled_png_writer.h"

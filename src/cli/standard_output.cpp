@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 #include <streambuf>
 
 namespace tolv::cli {
@@ -10,38 +9,69 @@ namespace tolv::cli {
 namespace {
 
 int g_firstError = 0;
+std::ostream* g_output = nullptr;
 
-void noteFailedWrite() {
-    if (g_firstError == 0) g_firstError = errno != 0 ? errno : EIO;
-}
+// Hands every character on to a C stream at once; for standard output the first
+// failure's error is kept. What goes to standard error first lets standard output
+// pass on what it holds, so that a message follows the text printed before it.
+class StdioBuffer : public std::streambuf {
+public:
+    StdioBuffer(std::FILE* file, bool keepsErrors) : file_(file), keepsErrors_(keepsErrors) {}
 
-class StdioKeepingErrors : public std::streambuf {
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        if (std::fputc(traits_type::to_char_type(c), stdout) == EOF) {
-            noteFailedWrite();
+        before();
+        if (std::fputc(traits_type::to_char_type(c), file_) == EOF) {
+            noteFailure();
             return traits_type::eof();
         }
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        const std::size_t written = std::fwrite(s, 1, static_cast<std::size_t>(n), stdout);
-        if (written < static_cast<std::size_t>(n)) noteFailedWrite();
+        before();
+        const std::size_t written = std::fwrite(s, 1, static_cast<std::size_t>(n), file_);
+        if (written < static_cast<std::size_t>(n)) noteFailure();
         return static_cast<std::streamsize>(written);
     }
     int sync() override {
-        if (std::fflush(stdout) == 0) return 0;
-        noteFailedWrite();
+        if (std::fflush(file_) == 0) return 0;
+        noteFailure();
         return -1;
     }
+
+private:
+    void before() const {
+        if (file_ == stderr) std::fflush(stdout);
+    }
+    void noteFailure() const {
+        if (keepsErrors_ && g_firstError == 0) g_firstError = errno != 0 ? errno : EIO;
+    }
+    std::FILE* file_;
+    bool keepsErrors_;
 };
 
 } // namespace
 
-void keepStandardOutputErrors() {
-    static StdioKeepingErrors buffer;
-    if (std::cout.rdbuf() != &buffer) std::cout.rdbuf(&buffer);
+std::ostream& standardOutput() {
+    static StdioBuffer buffer(stdout, true);
+    static std::ostream stream(&buffer);
+    g_output = &stream;
+    return stream;
+}
+
+std::ostream& standardError() {
+    static StdioBuffer buffer(stderr, false);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+void flushStandardOutput() {
+    if (g_output != nullptr) g_output->flush();
+}
+
+bool standardOutputGood() {
+    return g_output == nullptr || g_output->good();
 }
 
 int standardOutputError() {
