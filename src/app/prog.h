@@ -18,7 +18,7 @@
 #include "engine/state.h"
 #include "tv/application.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 class FontRegistry;
 }
 
@@ -30,9 +30,9 @@ namespace tolv::app {
 
 // What start-up hands the application besides the parameter set.
 struct ProgramEnvironment {
-    std::filesystem::path ExeDir;       // folder of the executable
-    int GraphicsFont = 0;               // font number of alem.chr
-    bgi::FontRegistry* fonts = nullptr; // where GraphicsFont is registered (none in tests)
+    std::filesystem::path ExeDir;        // folder of the executable
+    int GraphicsFont = 0;                // font number of alem.chr
+    draw::FontRegistry* fonts = nullptr; // where GraphicsFont is registered (none in tests)
     // Shows a run's graphs instead of the graph screen (tests and fuzzing draw into
     // a canvas only); empty for the program's own graph screen.
     GraphScreenRunner graphScreen = {};

@@ -19,12 +19,12 @@ bool userMayWriteIn(const fs::path& dir) {
 ProgramFolders locateProgramFolders(const fs::path& exeDir, const fs::path& startFolder) {
     ProgramFolders folders;
     folders.exeDir = exeDir;
-    const std::vector<fs::path> lookIn = bgi::dataFileFolders(exeDir);
-    if (auto driver = bgi::findDataFile(lookIn, bgi::DriverFile::kFileName))
+    const std::vector<fs::path> lookIn = draw::dataFileFolders(exeDir);
+    if (auto driver = draw::findDataFile(lookIn, draw::DriverFile::kFileName))
         folders.driver = *driver;
     else
         folders.driverMissing = driver.why();
-    if (auto font = bgi::findDataFile(lookIn, bgi::StrokeFont::kFileName))
+    if (auto font = draw::findDataFile(lookIn, draw::StrokeFont::kFileName))
         folders.font = *font;
     else
         folders.fontMissing = font.why();

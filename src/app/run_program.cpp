@@ -77,7 +77,7 @@ int runProgram() {
     memory::startCounting();
     // The executable's folder, as the system knows it, and the folder started from.
     std::error_code ec;
-    const std::optional<fs::path> exeDir = bgi::executableFolder(ec);
+    const std::optional<fs::path> exeDir = draw::executableFolder(ec);
     if (!exeDir) {
         std::fprintf(stderr, "tolv: cannot find the program's folder: %s\n", ec.message().c_str());
         return ec.value() ? ec.value() : 1;
@@ -110,8 +110,8 @@ int runProgram() {
     }
     consoleLine(text::cp866ToUtf8("Инициализация "_tr) + "ALEM.CHR");
 
-    bgi::FontRegistry fonts;
-    const bgi::FontRegistry::Registration font = fonts.registerFile(*folders.font);
+    draw::FontRegistry fonts;
+    const draw::FontRegistry::Registration font = fonts.registerFile(*folders.font);
     if (!font.ok()) {
         // A font file that opens but is no font cannot draw a single graph.
         std::fprintf(stderr, "tolv: %s\n", font.error.c_str());

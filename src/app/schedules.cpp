@@ -6,9 +6,9 @@ namespace tolv::app {
 
 namespace {
 
-ShowResult show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<bgi::Display> display) {
+ShowResult show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<show::Display> display) {
     plot.prepare();
-    auto opened = bgi::GraphScreen::open(unit.driverDir, unit.fonts, std::move(display));
+    auto opened = show::GraphScreen::open(unit.driverDir, unit.fonts, std::move(display));
     if (!opened.screen) return {false, opened.error};
     plot.ColorsOn = true;
     runKeyLoop(plot, *opened.screen);
@@ -16,7 +16,7 @@ ShowResult show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<bgi::Di
 }
 
 ShowResult showMain(engine::State& state, plot::GraphUnit& unit,
-                    std::unique_ptr<bgi::Display> display, std::uint8_t main) {
+                    std::unique_ptr<show::Display> display, std::uint8_t main) {
     auto plot = plot::makePlot(state, unit, {main, state.run.GraphSelect.sub});
     if (!plot) return {false, "no graph for this selection"};
     return show(*plot, unit, std::move(display));
@@ -25,22 +25,22 @@ ShowResult showMain(engine::State& state, plot::GraphUnit& unit,
 } // namespace
 
 ShowResult Schedules_Vnesh(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display) {
+                           std::unique_ptr<show::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsOut);
 }
 
 ShowResult Schedules_Energ(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display) {
+                           std::unique_ptr<show::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsEnerg);
 }
 
 ShowResult Schedules_Adjust(engine::State& state, plot::GraphUnit& unit,
-                            std::unique_ptr<bgi::Display> display) {
+                            std::unique_ptr<show::Display> display) {
     return showMain(state, unit, std::move(display), engine::gsAdjust);
 }
 
 ShowResult showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
-                             std::unique_ptr<bgi::Display> display) {
+                             std::unique_ptr<show::Display> display) {
     switch (state.run.GraphSelect.main) {
     case engine::gsOut:
         return Schedules_Vnesh(state, unit, std::move(display));
@@ -53,7 +53,7 @@ ShowResult showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
     }
 }
 
-void runKeyLoop(plot::Plot& plot, bgi::GraphScreen& screen) {
+void runKeyLoop(plot::Plot& plot, show::GraphScreen& screen) {
     auto drawAndShow = [&] {
         plot.draw(screen.graphics());
         screen.show();
@@ -64,7 +64,7 @@ void runKeyLoop(plot::Plot& plot, bgi::GraphScreen& screen) {
     for (;;) {
         int code = screen.readKey();
         if (code == 0) code = screen.readKey();
-        if (code == bgi::key::f1) {
+        if (code == draw::key::f1) {
             // The keys over the picture until the next key, then the picture again.
             plot.drawKeys(screen.graphics());
             screen.show();

@@ -24,22 +24,22 @@ struct ShowResult {
 
 // External and limiting characteristics (GraphSelect.main = gsOut).
 ShowResult Schedules_Vnesh(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display = nullptr);
+                           std::unique_ptr<show::Display> display = nullptr);
 // Energy characteristics, the variant in GraphSelect.sub.
 ShowResult Schedules_Energ(engine::State& state, plot::GraphUnit& unit,
-                           std::unique_ptr<bgi::Display> display = nullptr);
+                           std::unique_ptr<show::Display> display = nullptr);
 // Regulation characteristics, against the angle or the control voltage (GraphSelect.sub),
 // for a one-set or two-set converter (Reverse).
 ShowResult Schedules_Adjust(engine::State& state, plot::GraphUnit& unit,
-                            std::unique_ptr<bgi::Display> display = nullptr);
+                            std::unique_ptr<show::Display> display = nullptr);
 
 // The plot GraphSelect.main names; nothing shown for any other value.
 ShowResult showSelectedGraph(engine::State& state, plot::GraphUnit& unit,
-                             std::unique_ptr<bgi::Display> display = nullptr);
+                             std::unique_ptr<show::Display> display = nullptr);
 
 // Draws the plot, shows it, and after each drawing forgets waiting keys; then reads
 // keys (an extended key as 0 and its code) and draws again on those that ask for it,
 // until Enter.
-void runKeyLoop(plot::Plot& plot, bgi::GraphScreen& screen);
+void runKeyLoop(plot::Plot& plot, show::GraphScreen& screen);
 
 } // namespace tolv::app

@@ -479,7 +479,7 @@ void graphScreenWithoutDisplayOrTerminal() {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("TOLV_GRAPHICS");
     const fs::path exeDir = fs::path(TOLV_BINARY).parent_path();
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const auto font = fonts.registerFile(exeDir / "alem.chr");
     if (!font.ok()) std::_Exit(3);
     engine::State state;
