@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/prog.h"
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
+#include "app/shell/application.h"
 #include "draw/font_registry.h"
 #include "draw/key_codes.h"
 #include "engine/data_file.h"

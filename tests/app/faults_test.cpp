@@ -19,7 +19,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/prog.h"
+#include "app/shell/application.h"
 #include "common/immutable_folder.h"
 #include "draw/font_registry.h"
 #include "engine/data_file.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/final_select.h"
-#include "app/print_source_data.h"
+#include "app/printing/source_data_printout.h"
+#include "app/runs/final_choice.h"
 #include "common/file_bytes.h"
 #include "common/screen_block.h"
 #include "run_fixture.h"

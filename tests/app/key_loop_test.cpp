@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
 #include "plot/plot_fixture.h"
 #include "show/display.h"
 

@@ -3,7 +3,7 @@
 // queued first (the About dialog opens in the constructor), then run() plays it.
 #include <gtest/gtest.h>
 
-#include "app/prog.h"
+#include "app/shell/application.h"
 #include "engine/parameter_set.h"
 #include "screen_check.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_folders.h"
+#include "app/shell/folders.h"
 #include "common/immutable_folder.h"
 
 namespace tolv::app {

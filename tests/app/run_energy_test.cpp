@@ -1,7 +1,7 @@
 // The energy run (F7) driven through its dialogs headlessly.
 #include <gtest/gtest.h>
 
-#include "app/power_run.h"
+#include "app/runs/energy.h"
 #include "run_fixture.h"
 #include "text/cp866.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/out_run.h"
-#include "app/table_characteristic.h"
+#include "app/runs/external.h"
+#include "app/views/result_table.h"
 #include "common/file_bytes.h"
 #include "run_fixture.h"
 #include "text/cp866.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/adjust_run.h"
+#include "app/runs/regulation.h"
 #include "run_fixture.h"
 #include "text/cp866.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
 #include "common/required_tool.h"
 #include "draw/palette.h"
 #include "plot/plot_fixture.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/input_scroller.h"
-#include "app/select_params.h"
+#include "app/dialogs/parameter_rows.h"
+#include "app/dialogs/parameters.h"
 #include "common/screen_block.h"
 #include "engine/parameter_set.h"
 #include "prog_fixture.h"

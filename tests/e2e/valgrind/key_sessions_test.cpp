@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../../../fuzz/key_session.h"
-#include "app/memory_accounting.h"
+#include "app/shell/memory_accounting.h"
 #include "common/file_bytes.h"
 #include "common/required_tool.h"
 #include "common/skip_status.h"
