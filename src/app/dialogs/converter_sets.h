@@ -1,4 +1,5 @@
 #pragma once
+// The dialog that asks whether the regulation graph is of a one-set or a two-set converter.
 // "На график вывести зависимость для": a one-set (Reverse = 0) or a two-set
 // (Reverse = 1) converter; either button closes the dialog with OK, Esc with Cancel.
 // Up and Down move between the buttons.

@@ -1,4 +1,5 @@
 #pragma once
+// The dialog that asks which of the three energy modes is computed.
 // "Вид": the list of the three energy modes with "Ok" (default) and "Отмена". Its data
 // record is one tv::ListBoxData: the list shown and its focused line; OK writes the
 // focused line back.

@@ -1,4 +1,5 @@
 #pragma once
+// The window that shows the control angle found for each given load voltage.
 // "Таблица соответствия угла заданному напряжению": the angle found for each given
 // load voltage, with "~Д~альше" (OK, default, focused) and "Отмена" (Cancel). The
 // dialog centres itself horizontally.
