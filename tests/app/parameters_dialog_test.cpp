@@ -6,9 +6,9 @@
 
 #include "app/dialogs/parameter_rows.h"
 #include "app/dialogs/parameters.h"
+#include "application_fixture.h"
 #include "common/screen_block.h"
 #include "engine/parameter_set.h"
-#include "prog_fixture.h"
 #include "tv/application.h"
 
 namespace tolv::app {

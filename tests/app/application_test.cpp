@@ -1,6 +1,6 @@
 // The application shell: About first, menus and status line, leaving with and
 // without changed data, the reset question, the ways to the parameter dialog.
-#include "prog_fixture.h"
+#include "application_fixture.h"
 #include "tv/keys.h"
 
 namespace tolv::app {
