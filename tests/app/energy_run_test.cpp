@@ -45,7 +45,7 @@ TEST_F(EnergyRun, ModeZeroHeaderGrowsLineByLineAndEachCurveHasItsTable) {
     });
     key(tv::kbEnter); // "Графики"
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
     ASSERT_EQ(graphsShown_.size(), 1u);
     EXPECT_EQ(graphsShown_[0].main, engine::gsEnerg);
@@ -75,7 +75,7 @@ TEST_F(EnergyRun, ModeTwoAtSixHundredAmperesHasNineteenRows) {
     check([&] { EXPECT_TRUE(screenContains(backend_, "Текущая информация")); });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.results.tmax[1], 19);
     EXPECT_EQ(state_.run.Idz, 600);
@@ -96,7 +96,7 @@ TEST_F(EnergyRun, CurrentBelowTheBoundaryCurrentIsRefusedWithItsRange) {
     key(tv::kbEnter);
     key(tv::kbEsc); // the values dialog
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
 }
 
@@ -115,7 +115,7 @@ TEST_P(EnergyRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
     if (n >= 4) enter("4");
     key(tv::kbEsc);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 }
@@ -138,7 +138,7 @@ TEST_P(EnergyRunCancelOtherModes, EndsTheRunAndRemovesHeaderAndWaitWindows) {
     check([&] { EXPECT_TRUE(screenContains(backend_, GetParam().dialogText)); });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 }
@@ -176,7 +176,7 @@ TEST_F(EnergyRun, ModeOneHeaderNamesTheGivenValue) {
     key(tv::kbEnter);
     key(tv::kbEsc);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
 }
 
@@ -194,7 +194,7 @@ TEST_F(EnergyRun, SkippedLastCurveLeavesNoWaitWindowOverTheFinalSelection) {
     });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.results.tmax[1], 0);
 }
@@ -210,7 +210,7 @@ TEST_F(EnergyRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     check([&] { EXPECT_TRUE(screenContains(backend_, "Неверные исходные данные !!!")); });
     key(tv::kbEnter);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
 }
 
@@ -228,7 +228,7 @@ TEST_F(EnergyRun, ModeTwoWithoutBoundaryCurrentShowsTheInvalidDataTable) {
     });
     key(tv::kbEnter);
     pushSentinels();
-    runCalcPower(run_);
+    runEnergy(run_);
     expectEndedAtSentinels();
 }
 
@@ -273,7 +273,7 @@ TEST_F(EnergyRun, InvalidDataRowsShowWholeInEveryMode) {
     }
     pushSentinels();
     state_.params.Ip = 0;
-    for (size_t i = 0; i < std::size(cases); ++i) runCalcPower(run_);
+    for (size_t i = 0; i < std::size(cases); ++i) runEnergy(run_);
     expectEndedAtSentinels();
 }
 

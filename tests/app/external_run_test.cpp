@@ -59,7 +59,7 @@ TEST_F(OutRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
     });
     key(tv::kbEnter); // "Графики"
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     ASSERT_EQ(graphsShown_.size(), 1u);
     EXPECT_EQ(graphsShown_[0].main, engine::gsOut);
@@ -92,7 +92,7 @@ TEST_F(OutRun, OfferedCountAndValuesPassTheirOwnChecks) {
     });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.run.HowValues, 5);
 }
@@ -106,7 +106,7 @@ TEST_F(OutRun, WaitWindowIsShownWhileEachCurveIsComputedAndGoneBeforeItsTable) {
     key(tv::kbEnter); // the first table
     key(tv::kbEnter); // the second
     key(tv::kbEsc);   // the final selection
-    runCalcOut(run_);
+    runExternal(run_);
     const std::string first = "при A= 30.000град", second = "при A=  2.000град";
     EXPECT_EQ(shownInTurn({first, second}),
               (std::vector<std::string>{"wait", first, "wait", second}));
@@ -132,7 +132,7 @@ TEST_P(OutRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
     if (n >= 5) key(tv::kbEnter);
     key(tv::kbEsc);
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
     EXPECT_EQ(state_.results.tmax[1] == 8, n >= 4); // 2 x 4 points once computed
@@ -155,7 +155,7 @@ TEST_F(OutRun, CancelInTheAngleTableOfGivenVoltages) {
     });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
 }
 
@@ -173,7 +173,7 @@ TEST_F(OutRun, GivenVoltagesAreSortedAndListedInHeaderLine4) {
         EXPECT_TRUE(rowContains(backend_, 5, " 30, 15, -30."));
     });
     key(tv::kbEsc); // at the point count
-    runCalcOut(run_);
+    runExternal(run_);
     EXPECT_EQ(text::cp866ToUtf8(state_.run.Znachs[1]), "30");
     EXPECT_EQ(text::cp866ToUtf8(state_.run.Znachs[2]), "15");
     EXPECT_EQ(text::cp866ToUtf8(state_.run.Znachs[3]), "-30");
@@ -206,7 +206,7 @@ TEST_F(OutRun, EachFaultyLineIsReportedAndTheDialogStaysOpen) {
     key(tv::kbEsc);
     pushSentinels();
     const double before = state_.run.zna[19];
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.run.zna[19], before); // nothing stored
 }
@@ -218,7 +218,7 @@ TEST_F(OutRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
     backend_.type(cp866("100"));
     key(tv::kbEnter);
     key(tv::kbEsc);
-    runCalcOut(run_);
+    runExternal(run_);
     EXPECT_EQ(state_.run.zna[19], 100);
 
     tv::HeadlessBackend& b = backend_;
@@ -232,7 +232,7 @@ TEST_F(OutRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
     backend_.type(cp866("45"));
     key(tv::kbEnter);
     key(tv::kbEsc);
-    runCalcOut(run_);
+    runExternal(run_);
     EXPECT_EQ(state_.run.zna[19], 45);
 
     key(tv::kbDown);
@@ -240,7 +240,7 @@ TEST_F(OutRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
     enter("2");
     check([&] { EXPECT_TRUE(screenContains(b, " 45.00")); });
     key(tv::kbEsc);
-    runCalcOut(run_);
+    runExternal(run_);
 }
 
 TEST_F(OutRun, InvalidDataTableEndsTheRunAfterItsViewer) {
@@ -256,7 +256,7 @@ TEST_F(OutRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     });
     key(tv::kbEnter); // "Дальше" does not lead on
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 }
@@ -274,7 +274,7 @@ TEST_F(OutRun, PrintingFromTheViewerAndTheSourceData) {
     check([&] { EXPECT_TRUE(screenContains(backend_, "Текущая информация")); });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     std::string paper = readFile(paper_);
     // 2 x 4 rows + 5 lines of the table, then the seven lines of the sheet.
@@ -297,7 +297,7 @@ TEST_F(OutRun, GraphScreenThatDoesNotOpenIsReported) {
     });
     key(tv::kbEnter);
     pushSentinels();
-    runCalcOut(run_);
+    runExternal(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(backend_.resumeCount(), 1);
 }

@@ -73,7 +73,7 @@ TEST_F(RegulRun, FiveAmperesAgainstControlVoltageForTwoSetConverter) {
     });
     key(tv::kbEnter); // "Графики"
     pushSentinels();
-    runCalcAdjust(run_);
+    runRegulation(run_);
     expectEndedAtSentinels();
     ASSERT_EQ(graphsShown_.size(), 1u);
     EXPECT_EQ(graphsShown_[0].main, engine::gsAdjust);
@@ -100,7 +100,7 @@ TEST_F(RegulRun, AgainstTheAngleShowsNoControlTablesAndKeepsOneSet) {
     });
     key(tv::kbEsc);
     pushSentinels();
-    runCalcAdjust(run_);
+    runRegulation(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.run.Reverse, 0);
     EXPECT_EQ(state_.run.GraphSelect.sub, engine::gsAdjustFromAngle);
@@ -113,7 +113,7 @@ TEST_F(RegulRun, CurrentOutsideItsRangeIsRefused) {
     key(tv::kbEnter);
     key(tv::kbEsc);
     pushSentinels();
-    runCalcAdjust(run_);
+    runRegulation(run_);
     expectEndedAtSentinels();
     EXPECT_EQ(state_.run.Idz, 100);
 }
@@ -137,7 +137,7 @@ TEST_P(RegulRunCancel, EndsTheRunAndRemovesTheHeader) {
     if (n >= 11) key(tv::kbEnter); // one-set
     key(tv::kbEsc);
     pushSentinels();
-    runCalcAdjust(run_);
+    runRegulation(run_);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 }
@@ -155,7 +155,7 @@ TEST_F(RegulRun, InvalidDataRowsShowWhole) {
     });
     key(tv::kbEnter);
     pushSentinels();
-    runCalcAdjust(run_);
+    runRegulation(run_);
     expectEndedAtSentinels();
 }
 

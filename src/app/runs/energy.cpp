@@ -155,7 +155,7 @@ void PowerRun::execute() {
 
 } // namespace
 
-void runCalcPower(RunContext& run) {
+void runEnergy(RunContext& run) {
     PowerRun(run).execute();
 }
 

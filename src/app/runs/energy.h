@@ -9,6 +9,6 @@
 
 namespace tolv::app {
 
-void runCalcPower(RunContext& run);
+void runEnergy(RunContext& run);
 
 } // namespace tolv::app

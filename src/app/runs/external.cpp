@@ -38,7 +38,7 @@ std::string valuesCountLine(int howValues) {
 
 } // namespace
 
-void runCalcOut(RunContext& run) {
+void runExternal(RunContext& run) {
     engine::State& state = run.state;
     engine::CalculateFactors(state);
 

@@ -8,6 +8,6 @@
 
 namespace tolv::app {
 
-void runCalcOut(RunContext& run);
+void runExternal(RunContext& run);
 
 } // namespace tolv::app

@@ -155,7 +155,7 @@ void AdjustRun::execute() {
 
 } // namespace
 
-void runCalcAdjust(RunContext& run) {
+void runRegulation(RunContext& run) {
     AdjustRun(run).execute();
 }
 

@@ -8,6 +8,6 @@
 
 namespace tolv::app {
 
-void runCalcAdjust(RunContext& run);
+void runRegulation(RunContext& run);
 
 } // namespace tolv::app

@@ -21,19 +21,19 @@ std::filesystem::path printerFolder(const ProgramEnvironment& environment) {
 void TProg::CalcOut() {
     Printer printer(printerFolder(environment()));
     RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
-    runCalcOut(run);
+    runExternal(run);
 }
 
 void TProg::CalcPower() {
     Printer printer(printerFolder(environment()));
     RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
-    runCalcPower(run);
+    runEnergy(run);
 }
 
 void TProg::CalcAdjust() {
     Printer printer(printerFolder(environment()));
     RunContext run(*this, state(), printer, programGraphScreen(environment(), graphUnit()));
-    runCalcAdjust(run);
+    runRegulation(run);
 }
 
 } // namespace tolv::app
