@@ -47,6 +47,11 @@ expect_rejected draw/png_writer.cpp '#include <ft2build.h>' '<ft2build.h> belong
 expect_rejected show/sdl_display.cpp '#include "cairo-pdf.h"' 'belongs in draw/cairo_output.cpp'
 expect_rejected tv/terminal_backend.cpp '#include "SDL2/SDL.h"' 'belongs in show/sdl_display.cpp'
 expect_rejected show/sdl_display.cpp '#include <X11/Xlib.h>' 'no file of ours includes that library'
+# The rooms of app/: none includes a room before it, and every file is in a room.
+expect_rejected app/widgets/centred_button.h '#include "app/runs/run_context.h"' "room 'widgets' of app/ may include only the rooms after it"
+expect_rejected app/dialogs/value.cpp '#include "app/shell/application.h"' "room 'dialogs' of app/ may include only the rooms after it"
+expect_rejected app/printing/printout.cpp '#include "app/misc/notes.h"' "room 'printing' of app/ may include only the rooms after it"
+expect_rejected app/loose.cpp '#include "text/cp866.h"' 'not in a room of app/'
 expect_rejected gui/window.cpp '#include "text/cp866.h"' "folder 'gui' is not in the layer table"
 
 # Allowed directions stay accepted in the copy.
@@ -56,6 +61,8 @@ printf '%s\n' '#include "text/cp866.h"' >>"$copy/engine/state.h"
 printf '%s\n' '#include "engine/state.h"' >>"$copy/plot/plot.h"
 printf '%s\n' '#include "tv/view.h"' '#include "show/graph_screen.h"' >>"$copy/app/shell/run_program.h"
 printf '%s\n' '#include "draw/canvas.h"' >>"$copy/show/display.h"
+printf '%s\n' '#include "app/widgets/centred_text.h"' '#include "app/runs/graphs.h"' >>"$copy/app/shell/application.h"
+printf '%s\n' '#include "app/shell/commands.h"' >>"$copy/app/widgets/centred_text.h"
 # Our own headers whose names begin like a library's are not taken for it.
 printf '%s\n' '#include "draw/cairo_output.h"' '#include "draw/png_writer.h"' >>"$copy/cli/cli.h"
 printf '%s\n' '#include <pngwriter.h>' >>"$copy/draw/canvas.h"
