@@ -15,7 +15,7 @@ namespace {
 
 using tolv::fixtures::readFile;
 
-class OutRun : public RunFixture {
+class ExternalRun : public RunFixture {
 protected:
     // Up to the values dialog in angle mode with one value.
     void anglesOneValue() {
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(OutRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
+TEST_F(ExternalRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
     check([&] {
         EXPECT_TRUE(rowContains(backend_, 2, "РАСЧЕТ ВНЕШНИХ И ОГРАНИЧИТЕЛЬНЫХ ХАРАКТЕРИСТИК"));
         EXPECT_TRUE(screenContains(backend_, "Выберите вид расчёта"));
@@ -72,7 +72,7 @@ TEST_F(OutRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
 
 // After a two-set regulation graph HowValues is 8: the count dialog offers a count
 // it takes, and the values dialog offers texts that pass its check.
-TEST_F(OutRun, OfferedCountAndValuesPassTheirOwnChecks) {
+TEST_F(ExternalRun, OfferedCountAndValuesPassTheirOwnChecks) {
     state_.run.HowValues = 8;
     state_.params.U1 = 30, state_.params.U0 = 9.99; // Umax = 3.476954 V
     state_.run.WhatGiven = 1;
@@ -97,7 +97,7 @@ TEST_F(OutRun, OfferedCountAndValuesPassTheirOwnChecks) {
     EXPECT_EQ(state_.run.HowValues, 5);
 }
 
-TEST_F(OutRun, WaitWindowIsShownWhileEachCurveIsComputedAndGoneBeforeItsTable) {
+TEST_F(ExternalRun, WaitWindowIsShownWhileEachCurveIsComputedAndGoneBeforeItsTable) {
     key(tv::kbDown);
     key(tv::kbEnter);
     enter("2");
@@ -118,9 +118,9 @@ struct CancelCase {
     int stepsBefore; // 0 kind, 1 count, 2 values, 3 points, 4 viewer, 5 final selection
 };
 
-class OutRunCancel : public OutRun, public ::testing::WithParamInterface<CancelCase> {};
+class ExternalRunCancel : public ExternalRun, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(OutRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
+TEST_P(ExternalRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
     const int n = GetParam().stepsBefore;
     if (n >= 1) {
         key(tv::kbDown);
@@ -138,13 +138,13 @@ TEST_P(OutRunCancel, EndsTheRunAndRemovesHeaderAndWaitWindows) {
     EXPECT_EQ(state_.results.tmax[1] == 8, n >= 4); // 2 x 4 points once computed
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, OutRunCancel,
+INSTANTIATE_TEST_SUITE_P(Points, ExternalRunCancel,
                          ::testing::Values(CancelCase{"Kind", 0}, CancelCase{"Count", 1},
                                            CancelCase{"Values", 2}, CancelCase{"PointCount", 3},
                                            CancelCase{"Viewer", 4}, CancelCase{"Final", 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OutRun, CancelInTheAngleTableOfGivenVoltages) {
+TEST_F(ExternalRun, CancelInTheAngleTableOfGivenVoltages) {
     key(tv::kbEnter); // voltages
     enter("1");
     key(tv::kbEnter); // 30 V
@@ -159,7 +159,7 @@ TEST_F(OutRun, CancelInTheAngleTableOfGivenVoltages) {
     expectEndedAtSentinels();
 }
 
-TEST_F(OutRun, GivenVoltagesAreSortedAndListedInHeaderLine4) {
+TEST_F(ExternalRun, GivenVoltagesAreSortedAndListedInHeaderLine4) {
     key(tv::kbEnter); // voltages
     enter("3");
     backend_.type(cp866("15"));
@@ -182,7 +182,7 @@ TEST_F(OutRun, GivenVoltagesAreSortedAndListedInHeaderLine4) {
     EXPECT_EQ(state_.run.zna[21], -30);
 }
 
-TEST_F(OutRun, EachFaultyLineIsReportedAndTheDialogStaysOpen) {
+TEST_F(ExternalRun, EachFaultyLineIsReportedAndTheDialogStaysOpen) {
     key(tv::kbEnter); // voltages
     enter("2");
     key(tv::kbDown);
@@ -211,7 +211,7 @@ TEST_F(OutRun, EachFaultyLineIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(state_.run.zna[19], before); // nothing stored
 }
 
-TEST_F(OutRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
+TEST_F(ExternalRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
     // Voltages with the value 100, then angles (defaults), then angles again (kept).
     key(tv::kbEnter);
     enter("1");
@@ -243,7 +243,7 @@ TEST_F(OutRun, ChangingTheKindReloadsTheDefaultsAndKeepingItKeepsTheValues) {
     runExternal(run_);
 }
 
-TEST_F(OutRun, InvalidDataTableEndsTheRunAfterItsViewer) {
+TEST_F(ExternalRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     state_.params.Ip = 0; // overload current 0: the converter cannot carry any current
     key(tv::kbDown);
     key(tv::kbEnter);
@@ -261,7 +261,7 @@ TEST_F(OutRun, InvalidDataTableEndsTheRunAfterItsViewer) {
     EXPECT_TRUE(graphsShown_.empty());
 }
 
-TEST_F(OutRun, PrintingFromTheViewerAndTheSourceData) {
+TEST_F(ExternalRun, PrintingFromTheViewerAndTheSourceData) {
     anglesOneValue();
     key(tv::kbEnter);
     enter("4");
@@ -284,7 +284,7 @@ TEST_F(OutRun, PrintingFromTheViewerAndTheSourceData) {
     EXPECT_NE(paper.find("Kп=2.5\n     \n"), std::string::npos) << "one empty sheet line";
 }
 
-TEST_F(OutRun, GraphScreenThatDoesNotOpenIsReported) {
+TEST_F(ExternalRun, GraphScreenThatDoesNotOpenIsReported) {
     graphScreenOpens_ = false;
     anglesOneValue();
     key(tv::kbEnter);

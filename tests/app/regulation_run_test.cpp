@@ -10,7 +10,7 @@
 namespace tolv::app::testing {
 namespace {
 
-class RegulRun : public RunFixture {
+class RegulationRun : public RunFixture {
 protected:
     // The current 5 A and the four tables.
     void fiveAmperesThroughTables() {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(RegulRun, FiveAmperesAgainstControlVoltageForTwoSetConverter) {
+TEST_F(RegulationRun, FiveAmperesAgainstControlVoltageForTwoSetConverter) {
     int startWidth = 0;
     check([&] {
         EXPECT_TRUE(
@@ -90,7 +90,7 @@ TEST_F(RegulRun, FiveAmperesAgainstControlVoltageForTwoSetConverter) {
             << a;
 }
 
-TEST_F(RegulRun, AgainstTheAngleShowsNoControlTablesAndKeepsOneSet) {
+TEST_F(RegulationRun, AgainstTheAngleShowsNoControlTablesAndKeepsOneSet) {
     fiveAmperesThroughTables();
     key(tv::kbEnter); // against the angle
     check([&] {
@@ -106,7 +106,7 @@ TEST_F(RegulRun, AgainstTheAngleShowsNoControlTablesAndKeepsOneSet) {
     EXPECT_EQ(state_.run.GraphSelect.sub, engine::gsAdjustFromAngle);
 }
 
-TEST_F(RegulRun, CurrentOutsideItsRangeIsRefused) {
+TEST_F(RegulationRun, CurrentOutsideItsRangeIsRefused) {
     backend_.type(cp866("0"));
     key(tv::kbEnter);
     check([&] { EXPECT_TRUE(screenContains(backend_, "между 0.01 и 1480 !")); });
@@ -120,9 +120,9 @@ TEST_F(RegulRun, CurrentOutsideItsRangeIsRefused) {
 
 // Steps before the cancel: 0 current, 1 ... 4 the tables, 5 graph question, 6 ... 9
 // the control-system tables, 10 the converter question, 11 the final selection.
-class RegulRunCancel : public RegulRun, public ::testing::WithParamInterface<int> {};
+class RegulationRunCancel : public RegulationRun, public ::testing::WithParamInterface<int> {};
 
-TEST_P(RegulRunCancel, EndsTheRunAndRemovesTheHeader) {
+TEST_P(RegulationRunCancel, EndsTheRunAndRemovesTheHeader) {
     const int n = GetParam();
     if (n >= 1) {
         backend_.type(cp866("5"));
@@ -142,10 +142,10 @@ TEST_P(RegulRunCancel, EndsTheRunAndRemovesTheHeader) {
     EXPECT_TRUE(graphsShown_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, RegulRunCancel, ::testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(Points, RegulationRunCancel, ::testing::Range(0, 12));
 
 // The invalid-data rows (67 characters) show whole in the regulation viewer too.
-TEST_F(RegulRun, InvalidDataRowsShowWhole) {
+TEST_F(RegulationRun, InvalidDataRowsShowWhole) {
     // These data fail before the current is asked for: the table comes first.
     state_.params.Ra = state_.params.Rt = state_.params.Rp = state_.params.R4 = 0;
     check([&] {

@@ -25,9 +25,9 @@ namespace {
 
 using engine::EnergyMode;
 
-class PowerRun {
+class EnergyRun {
 public:
-    explicit PowerRun(RunContext& run)
+    explicit EnergyRun(RunContext& run)
         : run_(run), state_(run.state), wait_(run.app), header_(run.app) {}
 
     void execute();
@@ -46,7 +46,7 @@ private:
     RunHeader header_;
 };
 
-bool PowerRun::VoltageOrCorner() {
+bool EnergyRun::VoltageOrCorner() {
     tv::Command kind;
     {
         TKindCalcOut dialog(tv::Rect(20, 10, 60, 18));
@@ -58,7 +58,7 @@ bool PowerRun::VoltageOrCorner() {
     return true;
 }
 
-bool PowerRun::givenValues(const tv::Rect& bounds) {
+bool EnergyRun::givenValues(const tv::Rect& bounds) {
     TChangeValues dialog(bounds, state_);
     tv::DataRecord data = TChangeValues::record(state_.run);
     if (run_.app.execView(dialog, &data) != tv::cmOK) return false;
@@ -66,12 +66,12 @@ bool PowerRun::givenValues(const tv::Rect& bounds) {
     return true;
 }
 
-tv::Command PowerRun::showTable(const tv::Rect& bounds, const std::vector<std::string>& notes) {
+tv::Command EnergyRun::showTable(const tv::Rect& bounds, const std::vector<std::string>& notes) {
     TTableCharacteristic viewer(bounds, state_.table, run_.printer, notes);
     return run_.app.execView(viewer);
 }
 
-bool PowerRun::curves(EnergyMode mode) {
+bool EnergyRun::curves(EnergyMode mode) {
     const int Foc = static_cast<int>(mode);
     if (!VoltageOrCorner()) return false;
     engine::writeEnergyFrame(state_, mode);
@@ -108,7 +108,7 @@ bool PowerRun::curves(EnergyMode mode) {
     return true;
 }
 
-bool PowerRun::fixedCurrent() {
+bool EnergyRun::fixedCurrent() {
     ServeHeader(engine::shCharFromUNo2);
     engine::writeEnergyFrame(state_, EnergyMode::allFromVoltage);
     if (engine::prepareFixedCurrent(state_) == engine::Outcome::invalid) {
@@ -124,7 +124,7 @@ bool PowerRun::fixedCurrent() {
     return outcome != engine::Outcome::invalid;
 }
 
-void PowerRun::execute() {
+void EnergyRun::execute() {
     wait_.adopt(std::make_unique<TWinWait>(tv::Rect(10, 10, 70, 17)));
     ServeHeader(engine::shStart);
 
@@ -156,7 +156,7 @@ void PowerRun::execute() {
 } // namespace
 
 void runEnergy(RunContext& run) {
-    PowerRun(run).execute();
+    EnergyRun(run).execute();
 }
 
 } // namespace tolv::app

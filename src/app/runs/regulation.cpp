@@ -22,9 +22,9 @@ namespace {
 
 namespace texts = engine::regulation;
 
-class AdjustRun {
+class RegulationRun {
 public:
-    explicit AdjustRun(RunContext& run) : run_(run), state_(run.state), header_(run.app) {}
+    explicit RegulationRun(RunContext& run) : run_(run), state_(run.state), header_(run.app) {}
 
     void execute();
 
@@ -41,12 +41,12 @@ private:
     int minwinlen = 0;
 };
 
-void AdjustRun::fitHeader(const std::string& line, int rows) {
+void RegulationRun::fitHeader(const std::string& line, int rows) {
     minwinlen = std::max(minwinlen, static_cast<int>(line.size()));
     header_.setBounds(tv::Rect(1, 1, minwinlen + 5, 3 + rows));
 }
 
-void AdjustRun::ServeHeader(int Number) {
+void RegulationRun::ServeHeader(int Number) {
     const auto& f = state_.factors;
     const auto& p = state_.params;
     switch (Number) {
@@ -95,12 +95,12 @@ void AdjustRun::ServeHeader(int Number) {
     }
 }
 
-tv::Command AdjustRun::showTable(const std::vector<std::string>& notes) {
+tv::Command RegulationRun::showTable(const std::vector<std::string>& notes) {
     TTableCharacteristic viewer(tv::Rect(2, 2, 77, 22), state_.table, run_.printer, notes);
     return run_.app.execView(viewer);
 }
 
-void AdjustRun::execute() {
+void RegulationRun::execute() {
     if (engine::prepareRegulationRun(state_) == engine::Outcome::invalid) {
         showTable();
         return;
@@ -156,7 +156,7 @@ void AdjustRun::execute() {
 } // namespace
 
 void runRegulation(RunContext& run) {
-    AdjustRun(run).execute();
+    RegulationRun(run).execute();
 }
 
 } // namespace tolv::app
