@@ -54,7 +54,7 @@ TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
     key(tv::kbRight); // "Отмена"
     key(tv::kbEnter);
     pushSentinels();
-    EXPECT_EQ(ExecuteFinalSelect(run_, {engine::gsOut, 0}), tv::cmCancel);
+    EXPECT_EQ(executeFinalSelect(run_, {engine::gsOut, 0}), tv::cmCancel);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 

@@ -150,7 +150,7 @@ void EnergyRun::execute() {
     wait_.hide();
     ServeHeader(engine::shShow);
     engine::finishEnergyRun(state_, mode);
-    ExecuteFinalSelect(run_, state_.run.GraphSelect);
+    executeFinalSelect(run_, state_.run.GraphSelect);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void runExternal(RunContext& run) {
 
     header.show();
     state.run.GraphSelect.main = engine::gsOut;
-    ExecuteFinalSelect(run, state.run.GraphSelect);
+    executeFinalSelect(run, state.run.GraphSelect);
 }
 
 } // namespace tolv::app

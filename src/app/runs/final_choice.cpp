@@ -67,7 +67,7 @@ void TFinalSelect::handleEvent(tv::Event& event) {
     tv::Dialog::handleEvent(event);
 }
 
-tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select) {
+tv::Command executeFinalSelect(RunContext& run, engine::TGraphSelect select) {
     tv::Command how;
     {
         TFinalSelect dialog(tv::Rect(6, 7, 74, 22), select, run);

@@ -3,7 +3,7 @@
 // and "~Г~рафики" (the graph of the run), "Печать" (the sheet to the printer; the
 // dialog stays open) and "Отмена". Left and Right move the focus.
 //
-//     ExecuteFinalSelect(run, engine::TGraphSelect{engine::gsOut, 0});
+//     executeFinalSelect(run, engine::TGraphSelect{engine::gsOut, 0});
 #include "app/runs/run_context.h"
 #include "engine/source_data.h"
 #include "tv/dialog.h"
@@ -31,6 +31,6 @@ private:
 // screen is handed over, the plot of the selection runs until the user leaves it, and
 // the text screen comes back with everything redrawn; a graph screen that cannot be
 // opened is reported in an error box. Returns the closing command.
-tv::Command ExecuteFinalSelect(RunContext& run, engine::TGraphSelect select);
+tv::Command executeFinalSelect(RunContext& run, engine::TGraphSelect select);
 
 } // namespace tolv::app

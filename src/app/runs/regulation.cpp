@@ -150,7 +150,7 @@ void RegulationRun::execute() {
         ServeHeader(texts::shAddComplect);
     }
 
-    ExecuteFinalSelect(run_, state_.run.GraphSelect);
+    executeFinalSelect(run_, state_.run.GraphSelect);
 }
 
 } // namespace

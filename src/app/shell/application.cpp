@@ -136,7 +136,7 @@ void TProg::SetDefaultValues(bool Request) {
 }
 
 void TProg::showHelp(int context) {
-    ShowHelp(*this, context);
+    showHelpWindow(*this, context);
 }
 
 } // namespace tolv::app

@@ -98,7 +98,7 @@ std::vector<std::string> helpLines(int topic) {
     return lines;
 }
 
-void ShowHelp(tv::Application& app, int topic) {
+void showHelpWindow(tv::Application& app, int topic) {
     THelpWindow window(helpLines(topic));
     // Inserted into the application itself, it is in front of the run's header and
     // wait windows too, which stand in front of every dialog on the desktop.

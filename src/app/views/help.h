@@ -22,6 +22,6 @@ enum HelpTopic : int {
 std::vector<std::string> helpLines(int topic);
 
 // Opens the help of `topic` as a modal window; Esc or Enter closes it.
-void ShowHelp(tv::Application& app, int topic);
+void showHelpWindow(tv::Application& app, int topic);
 
 } // namespace tolv::app
