@@ -21,7 +21,7 @@
 #include "draw/line_geometry.h"
 #include "text/utf8_text.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -786,4 +786,4 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
     return bytes;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -1,6 +1,6 @@
 #include "draw/font_registry.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 FontRegistry::Registration FontRegistry::registerFile(const std::filesystem::path& path) {
     Registration result;
@@ -22,4 +22,4 @@ const StrokeFont* FontRegistry::font(int number) const {
     return &fonts_[number - 1];
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

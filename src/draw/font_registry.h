@@ -8,7 +8,7 @@
 
 #include "draw/stroke_font.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class FontRegistry {
 public:
@@ -32,4 +32,4 @@ private:
     std::deque<StrokeFont> fonts_; // a deque: registering never moves a font
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

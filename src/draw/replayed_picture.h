@@ -12,7 +12,7 @@
 #include "draw/palette.h"
 #include "draw/pixel_size.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // The largest picture of the screen's 4:3 shape that fits `room`; 0 x 0 when none
 // does (a side below 4 x 3).
@@ -36,4 +36,4 @@ RgbPicture replaySmooth(const Drawing& drawing, const Palette& palette, PixelSiz
 Canvas replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size,
                        std::string* error = nullptr);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

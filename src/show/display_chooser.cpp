@@ -7,7 +7,7 @@
 #include "show/window_process.h"
 #include "text/catalogue.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -139,4 +139,4 @@ DisplayChooser::Result DisplayChooser::open(const Environment& environment) {
     return result;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

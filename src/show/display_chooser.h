@@ -14,7 +14,7 @@
 
 #include "show/display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class DisplayChooser {
 public:
@@ -49,4 +49,4 @@ public:
     static const char* name(Backend backend);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

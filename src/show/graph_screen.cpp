@@ -2,12 +2,13 @@
 
 #include "show/display_chooser.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 GraphScreen::Opened GraphScreen::open(const std::filesystem::path& driverDir,
-                                      const FontRegistry& fonts, std::unique_ptr<Display> display) {
+                                      const draw::FontRegistry& fonts,
+                                      std::unique_ptr<Display> display) {
     Opened result;
-    auto driver = DriverFile::find(driverDir);
+    auto driver = draw::DriverFile::find(driverDir);
     if (!driver) {
         result.error = driver.why();
         return result;
@@ -24,11 +25,11 @@ GraphScreen::Opened GraphScreen::open(const std::filesystem::path& driverDir,
     return result;
 }
 
-GraphScreen::GraphScreen(DriverFile driver, const FontRegistry& fonts,
+GraphScreen::GraphScreen(draw::DriverFile driver, const draw::FontRegistry& fonts,
                          std::unique_ptr<Display> display)
     : driver_(std::move(driver)), canvas_(driver_.width(), driver_.height()),
       graphics_(canvas_, fonts), display_(std::move(display)) {
     graphics_.record(&drawing_);
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
+#include "app/runs/run_context.h"
 #include "engine/parameter_set.h"
 #include "screen_check.h"
 #include "tv/application.h"
