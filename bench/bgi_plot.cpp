@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace tolv::bgi;
+using namespace tolv::draw;
 using tolv::bench::drawPlot;
 using tolv::bench::fonts;
 

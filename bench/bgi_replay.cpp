@@ -16,7 +16,8 @@
 
 namespace {
 
-using namespace tolv::bgi;
+using namespace tolv::draw;
+using namespace tolv::show;
 using tolv::bench::drawPlot;
 using tolv::bench::fonts;
 

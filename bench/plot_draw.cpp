@@ -48,14 +48,14 @@ engine::State runState(engine::TGraphSelect select) {
 }
 
 void drawOnce(benchmark::State& bench, engine::TGraphSelect select, bool colours) {
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const int font = loadFont(fonts);
-    if (font == bgi::FontRegistry::kNoFont) {
+    if (font == draw::FontRegistry::kNoFont) {
         bench.SkipWithError("alem.chr not found beside the benchmark or one folder up");
         return;
     }
-    bgi::Canvas canvas;
-    bgi::Graphics graphics(canvas, fonts);
+    draw::Canvas canvas;
+    draw::Graphics graphics(canvas, fonts);
     plot::GraphUnit unit(fonts, font, ".");
     const engine::State prototype = runState(select);
     for (auto _ : bench) {

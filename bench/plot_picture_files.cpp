@@ -40,16 +40,16 @@ engine::State twoSetRun() {
 }
 
 struct Picture {
-    bgi::Canvas canvas;
-    bgi::Drawing drawing;
+    draw::Canvas canvas;
+    draw::Drawing drawing;
 };
 
 const Picture& twoSetPicture() {
     static const Picture picture = [] {
         Picture p;
-        bgi::FontRegistry fonts;
+        draw::FontRegistry fonts;
         const int font = loadFont(fonts);
-        bgi::Graphics graphics(p.canvas, fonts);
+        draw::Graphics graphics(p.canvas, fonts);
         graphics.record(&p.drawing);
         plot::GraphUnit unit(fonts, font, ".");
         engine::State state = twoSetRun();
@@ -59,20 +59,20 @@ const Picture& twoSetPicture() {
     return picture;
 }
 
-const bgi::DocumentInfo kInfo{"tolv regul", "tolv regul --current 100 --against voltage --two-set",
-                              "circuit=bridge shape=cos", "tolv", "2026-01-01T00:00:00"};
+const draw::DocumentInfo kInfo{"tolv regul", "tolv regul --current 100 --against voltage --two-set",
+                               "circuit=bridge shape=cos", "tolv", "2026-01-01T00:00:00"};
 
 void recordDrawing(benchmark::State& bench) {
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const int font = loadFont(fonts);
     const engine::State prototype = twoSetRun();
     plot::GraphUnit unit(fonts, font, ".");
-    bgi::Canvas canvas;
+    draw::Canvas canvas;
     std::size_t items = 0;
     for (auto _ : bench) {
         engine::State state = prototype;
-        bgi::Drawing drawing;
-        bgi::Graphics graphics(canvas, fonts);
+        draw::Drawing drawing;
+        draw::Graphics graphics(canvas, fonts);
         graphics.record(&drawing);
         plot::drawGraphOnce(state, unit, graphics, true);
         items = drawing.items.size();
@@ -85,7 +85,7 @@ void svg(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
     std::size_t size = 0;
     for (auto _ : bench) {
-        const auto bytes = bgi::renderSvg(p.drawing, bgi::Palette::ega(), kInfo);
+        const auto bytes = draw::renderSvg(p.drawing, draw::Palette::ega(), kInfo);
         if (!bytes) bench.SkipWithError(bytes.why().c_str());
         size = bytes ? bytes->size() : 0;
     }
@@ -97,7 +97,7 @@ void pdf(benchmark::State& bench) {
     std::size_t size = 0;
     for (auto _ : bench) {
         const auto bytes =
-            bgi::renderPdf(p.drawing, bgi::Palette::ega(), bgi::PdfPage::a4Landscape, kInfo);
+            draw::renderPdf(p.drawing, draw::Palette::ega(), draw::PdfPage::a4Landscape, kInfo);
         if (!bytes) bench.SkipWithError(bytes.why().c_str());
         size = bytes ? bytes->size() : 0;
     }
@@ -109,8 +109,8 @@ void pngScaled(benchmark::State& bench) {
     const int scale = static_cast<int>(bench.range(0));
     std::size_t size = 0;
     for (auto _ : bench) {
-        const auto bytes =
-            bgi::encodeScaledPng(p.drawing, bgi::Palette::ega(), scale, {{"Title", "tolv regul"}});
+        const auto bytes = draw::encodeScaledPng(p.drawing, draw::Palette::ega(), scale,
+                                                 {{"Title", "tolv regul"}});
         if (!bytes) {
             bench.SkipWithError(bytes.why().c_str());
             break;
@@ -123,12 +123,12 @@ void pngScaled(benchmark::State& bench) {
 // The drawing alone, on one thread.
 void imageRowsOnly(benchmark::State& bench) {
     const Picture& p = twoSetPicture();
-    const bgi::ImageSize size = bgi::scaledImageSize(p.drawing, 4);
+    const draw::ImageSize size = draw::scaledImageSize(p.drawing, 4);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
     for (auto _ : bench) {
         // Timed as it was: a failed drawing is not looked at here.
-        static_cast<void>(bgi::renderImageRows(p.drawing, bgi::Palette::ega(), 4, 0, size.height,
-                                               pixels.data(), size.width * 4));
+        static_cast<void>(draw::renderImageRows(p.drawing, draw::Palette::ega(), 4, 0, size.height,
+                                                pixels.data(), size.width * 4));
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 using namespace tolv;
 
 fs::path g_scratch;
-bgi::FontRegistry* g_fonts = nullptr;
+draw::FontRegistry* g_fonts = nullptr;
 int g_font = 0;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             fs::remove_all(entry.path(), ec);
     }
 
-    static bgi::FontRegistry fonts;
+    static draw::FontRegistry fonts;
     const auto font = fonts.registerFile(fs::path(TOLV_BUILD_DIR) / "alem.chr");
     if (!font.ok()) {
         std::fprintf(stderr, "fuzz_keys: no font (%s); build the graphics files first\n",

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/prog.h"
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
+#include "app/shell/application.h"
 #include "draw/font_registry.h"
 #include "draw/key_codes.h"
 #include "engine/data_file.h"
@@ -102,35 +102,35 @@ struct CanvasRecord {
     bool wrongSize = false;
 };
 
-class CanvasDisplay : public bgi::Display {
+class CanvasDisplay : public show::Display {
 public:
     CanvasDisplay(const std::uint8_t* data, std::size_t size, std::size_t& cursor,
                   CanvasRecord& record)
         : data_(data), size_(size), cursor_(cursor), record_(record) {}
     std::string name() const override { return "canvas"; }
-    void show(const bgi::Canvas& canvas, const bgi::Palette&) override {
+    void show(const draw::Canvas& canvas, const draw::Palette&) override {
         if (canvas.width() != 640 || canvas.height() != 350) record_.wrongSize = true;
         ++record_.pictures;
     }
     int readKey() override {
         if (!pending_.empty()) return pending_.pop();
-        if (given_ >= 6 || size_ == 0) return bgi::key::enter;
+        if (given_ >= 6 || size_ == 0) return draw::key::enter;
         ++given_;
         switch (data_[cursor_++ % size_] % 6) {
         case 0:
-            pending_.push(bgi::key::f5);
-            return bgi::key::extended;
+            pending_.push(draw::key::f5);
+            return draw::key::extended;
         case 1:
-            pending_.push(bgi::key::f6);
-            return bgi::key::extended;
+            pending_.push(draw::key::f6);
+            return draw::key::extended;
         case 2:
-            return bgi::key::plus;
+            return draw::key::plus;
         case 3:
-            return bgi::key::minus;
+            return draw::key::minus;
         case 4:
             return 'x';
         default:
-            return bgi::key::enter;
+            return draw::key::enter;
         }
     }
     void discardKeys() override {}
@@ -139,7 +139,7 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t& cursor_;
-    bgi::KeyCodes pending_;
+    draw::KeyCodes pending_;
     CanvasRecord& record_;
     int given_ = 0;
 };
@@ -182,7 +182,7 @@ struct KeySessionResult {
 
 // Plays the session in the current folder with a fresh default parameter set.
 inline KeySessionResult playKeySession(const std::uint8_t* data, std::size_t size,
-                                       bgi::FontRegistry& fonts, int font,
+                                       draw::FontRegistry& fonts, int font,
                                        const fs::path& driverDir) {
     KeySessionResult result;
     engine::State state;

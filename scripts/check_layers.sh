@@ -2,7 +2,8 @@
 # Fails when a source file includes a layer it may not use, or a platform library's
 # header (quoted or angled) outside the one file that wraps it. Every layer's library
 # exports the whole src/ folder as its include path, so the compiler alone would accept
-# a wrong-way include.
+# a wrong-way include. Inside app/ the rooms (shell, runs, dialogs, ...) stand in an
+# order of their own, checked the same way.
 # Usage: scripts/check_layers.sh [source folder]   (default: this repository's src/)
 set -euo pipefail
 root=${1:-$(dirname "$0")/../src}
@@ -41,6 +42,15 @@ declare -A platform=(
     ['(X11|xcb|wayland)[-/].*']=""
 )
 
+# The rooms of app/ in their order: a file includes its own room and those after it.
+# The program's command numbers (app/shell/commands.h) are for every room.
+declare -A app_room=([shell]=0 [runs]=1 [dialogs]=2 [views]=3 [printing]=4 [widgets]=5)
+app_shared=app/shell/commands.h
+room_of() { # the room of an app/ path, or nothing when it is in none
+    local rest=${1#app/}
+    [[ $rest == */* && -v app_room[${rest%%/*}] ]] && echo "${rest%%/*}"
+}
+
 faults=0
 fault() {
     echo "$1" >&2
@@ -55,6 +65,13 @@ while IFS= read -r -d '' path; do
         own=${file%%/*} may=${allowed[$own]-}
         [[ $file == */* && -v allowed[$own] ]] || {
             fault "$file: folder '$own' is not in the layer table"
+            continue
+        }
+    fi
+    room=""
+    if [[ $own == app ]]; then
+        room=$(room_of "$file") || {
+            fault "$file: not in a room of app/ (${!app_room[*]})"
             continue
         }
     fi
@@ -81,6 +98,11 @@ while IFS= read -r -d '' path; do
         [[ $header == */* ]] || layer=$own
         [[ $layer == "$own" || " $may " == *" $layer "* ]] ||
             fault "$file:$line: includes \"$header\"; '$own' may include only: ${may:-std}"
+        if [[ -n $room && $layer == app && $header != "$app_shared" ]]; then
+            to=$(room_of "$header") || to=""
+            [[ -n $to ]] && ((app_room[$to] >= app_room[$room])) ||
+                fault "$file:$line: includes \"$header\"; room '$room' of app/ may include only the rooms after it"
+        fi
     done <"$path"
 done < <(find "$root" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 

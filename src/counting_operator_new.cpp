@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/memory_accounting.h"
+#include "app/shell/memory_accounting.h"
 
 namespace {
 

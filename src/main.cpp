@@ -1,6 +1,6 @@
 // Entry point: no arguments start the interactive program; a subcommand runs the
 // same engine from the command line.
-#include "app/run_program.h"
+#include "app/shell/run_program.h"
 #include "cli/cli.h"
 #include "os/output_file.h"
 #include "text/language.h"

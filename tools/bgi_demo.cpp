@@ -22,7 +22,8 @@
 #include "text/cp866.h"
 #include "text/literal.h"
 
-using namespace tolv::bgi;
+using namespace tolv::draw;
+using namespace tolv::show;
 using namespace tolv::text::literals;
 
 namespace {

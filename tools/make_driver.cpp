@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_driver --out FILE\n";
         return 2;
     }
-    const auto bytes = tolv::bgi::format::encodeDriverFile(1, 640, 350, tolv::bgi::Palette::ega());
+    const auto bytes =
+        tolv::draw::format::encodeDriverFile(1, 640, 350, tolv::draw::Palette::ega());
     const std::string temporary = outPath + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -30,7 +30,7 @@
 
 namespace {
 
-using tolv::bgi::format::GlyphData;
+using tolv::draw::format::GlyphData;
 
 // Hershey glyph coordinates: x from the glyph's centre, y downward; the complex sets
 // put the baseline at y = 9 and the top of a capital at y = -12.
@@ -291,7 +291,7 @@ GlyphData convert(std::uint8_t code, HersheyGlyph h) {
         if (!p.penUp) minY = std::min(minY, p.y);
     for (const auto& p : h.points) {
         if (p.penUp) {
-            g.points.push_back({tolv::bgi::format::kPenUp, tolv::bgi::format::kPenUp});
+            g.points.push_back({tolv::draw::format::kPenUp, tolv::draw::format::kPenUp});
             continue;
         }
         int y = p.y;
@@ -301,9 +301,9 @@ GlyphData convert(std::uint8_t code, HersheyGlyph h) {
             {static_cast<std::int8_t>(p.x + shift), static_cast<std::int8_t>(y - kBaseline)});
     }
     // Drop pen lifts at the ends: a stroke always starts from a point.
-    while (!g.points.empty() && g.points.back()[0] == tolv::bgi::format::kPenUp)
+    while (!g.points.empty() && g.points.back()[0] == tolv::draw::format::kPenUp)
         g.points.pop_back();
-    while (!g.points.empty() && g.points.front()[0] == tolv::bgi::format::kPenUp)
+    while (!g.points.empty() && g.points.front()[0] == tolv::draw::format::kPenUp)
         g.points.erase(g.points.begin());
     return g;
 }
@@ -313,7 +313,7 @@ GlyphData convert(std::uint8_t code, HersheyGlyph h) {
 void addDots(GlyphData& g, int x1, int x2, int y) {
     for (int x : {x1, x2}) {
         if (!g.points.empty())
-            g.points.push_back({tolv::bgi::format::kPenUp, tolv::bgi::format::kPenUp});
+            g.points.push_back({tolv::draw::format::kPenUp, tolv::draw::format::kPenUp});
         for (const HersheyPoint& p : filledDot(x, y))
             g.points.push_back({static_cast<std::int8_t>(p.x), static_cast<std::int8_t>(p.y)});
     }
@@ -324,7 +324,7 @@ void addDots(GlyphData& g, int x1, int x2, int y) {
 void widen(GlyphData& g, int units) {
     g.advance = static_cast<std::uint8_t>(g.advance + units);
     for (auto& p : g.points)
-        if (p[0] != tolv::bgi::format::kPenUp) p[0] = static_cast<std::int8_t>(p[0] + units / 2);
+        if (p[0] != tolv::draw::format::kPenUp) p[0] = static_cast<std::int8_t>(p[0] + units / 2);
 }
 
 // The capital Э of cyrillic.jhf scaled to the height and width of a small letter.
@@ -408,13 +408,13 @@ int main(int argc, char** argv) {
 
     std::vector<GlyphData> glyphs;
     for (auto& [code, glyph] : font) glyphs.push_back(std::move(glyph));
-    tolv::bgi::format::FontMetrics metrics;
+    tolv::draw::format::FontMetrics metrics;
     metrics.ascent = static_cast<std::uint8_t>(kBaseline - kBoxTop);
     metrics.capHeight = 21;
     metrics.descent = static_cast<std::uint8_t>(kBoxBottom - kBaseline);
     metrics.unitPixelsNumerator = kUnitPixelsNumerator;
     metrics.unitPixelsDenominator = kUnitPixelsDenominator;
-    const auto bytes = tolv::bgi::format::encodeFontFile(metrics, glyphs);
+    const auto bytes = tolv::draw::format::encodeFontFile(metrics, glyphs);
 
     const std::string temporary = outPath + ".part";
     {

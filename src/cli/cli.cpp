@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/option_checks.h"
 #include "cli/picture_metadata.h"
+#include "cli/standard_output.h"
 
 namespace tolv::cli {
 
@@ -21,7 +21,9 @@ int reportFailure(const CommandError& error) {
         return error.exitCode;
     }
     // A message may echo what was typed: a huge value is cut, not repeated in full.
-    std::cerr << "tolv: " << readableCut(error.message, 400) << "\n";
+    // After what the command printed so far, as the text stands on the terminal.
+    const std::string line = "tolv: " + readableCut(error.message, 400) + "\n";
+    standardError().write(line.data(), static_cast<std::streamsize>(line.size()));
     return error.exitCode;
 }
 
@@ -54,11 +56,11 @@ std::vector<std::string> joinNegativeValues(int argc, char** argv) {
 // What a command printed must have reached its standard output: a full disk, a
 // closed output or a file-size limit ends the command with exit code 1.
 int outputChecked(int code) {
-    std::cout.flush();
+    flushStandardOutput();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
-    if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
+    if (flushed && !std::ferror(stdout) && standardOutput().good()) return code;
     reportFailure({kExitFile, std::string("standard output: ") +
                                   (error != 0 ? std::strerror(error) : "could not be written")});
     return code == kExitDone ? kExitFile : code;
@@ -112,7 +114,7 @@ int runCommandLine(int argc, char** argv) {
     }
     for (const Command& c : commands)
         if (c.app->parsed()) return outputChecked(exitCodeOf(c.run()));
-    std::cout << app.help();
+    standardOutput() << app.help();
     return outputChecked(kExitDone);
 }
 

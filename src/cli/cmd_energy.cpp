@@ -1,6 +1,6 @@
 // tolv energy: the energy characteristics, the steps of the run in the order
 // the program's dialogs drive them.
-#include <iostream>
+#include <ostream>
 
 #include "cli/command.h"
 #include "cli/given_value_entry.h"
@@ -8,6 +8,7 @@
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/run_output.h"
+#include "cli/standard_output.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
 #include "engine/given_values.h"
@@ -195,8 +196,8 @@ CommandResult<int> runEnergy(const EnergyOptions& o) {
     out.curveAngle = o.mode != 2;
     auto ran = o.mode == 2 ? runSweep(state, o, out) : runCurves(state, o, out);
     if (!ran) return ran.failure();
-    printRun(out, state, o.output, std::cout);
-    if (o.output.format != "json") reportSkippedCurves(out, state, std::cerr);
+    printRun(out, state, o.output, standardOutput());
+    if (o.output.format != "json") reportSkippedCurves(out, state, standardError());
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) finishEnergyRun(state, static_cast<EnergyMode>(o.mode));
     if (auto written = writeRunFiles(o.plot, out, state, drawn); !written) return written.failure();

@@ -1,12 +1,13 @@
 // tolv factors: the derived circuit factors of a parameter set.
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/parameter_options.h"
 #include "cli/run_output.h"
+#include "cli/standard_output.h"
 
 namespace tolv::cli {
 
@@ -41,7 +42,7 @@ Command addFactorsCommand(CLI::App& parent) {
                     writeParameterSet(w, state, fields);
                     if (fields & kFieldUnits) writeUnits(w, fields, {});
                     w.endObject();
-                    std::cout << text << "\n";
+                    standardOutput() << text << "\n";
                 } else {
                     for (const auto& [name, value] : factorList(state))
                         std::printf("%-5s = %.11g\n", name, value);

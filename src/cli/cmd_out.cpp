@@ -1,6 +1,6 @@
 // tolv out: the external and limiting characteristics, the steps of the run
 // in the order the program's dialogs drive them.
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 #include "cli/command.h"
@@ -9,6 +9,7 @@
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/run_output.h"
+#include "cli/standard_output.h"
 #include "engine/control_system.h"
 #include "engine/external.h"
 #include "engine/external_table.h"
@@ -98,7 +99,7 @@ CommandResult<int> runOut(const OutOptions& o) {
             break;
         }
     }
-    printRun(out, state, o.output, std::cout);
+    printRun(out, state, o.output, standardOutput());
     const bool drawn = out.outcome != Outcome::invalid;
     if (drawn) state.run.GraphSelect = {gsOut, 0};
     if (auto written = writeRunFiles(o.plot, out, state, drawn); !written) return written.failure();

@@ -1,13 +1,14 @@
 // tolv params: every parameter of the set with its option name, the symbol the
 // screens show, its meaning, unit, range and default, from the parameter table.
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/json_writer.h"
 #include "cli/quantities.h"
+#include "cli/standard_output.h"
 #include "engine/param_table.h"
 #include "engine/parameter_set.h"
 #include "engine/value_text.h"
@@ -67,20 +68,21 @@ std::string paddedUtf8(const std::string& text, std::size_t width) {
 }
 
 void printTable(const std::vector<ParameterRow>& rows) {
-    std::cout << "name symbol   unit  min          max          default  meaning\n";
+    standardOutput() << "name symbol   unit  min          max          default  meaning\n";
     for (const ParameterRow& p : rows)
-        std::cout << paddedUtf8(p.name, 5) << paddedUtf8(p.symbol, 9) << paddedUtf8(p.unit, 6)
-                  << paddedUtf8(engine::formatBound(p.min), 13)
-                  << paddedUtf8(engine::formatBound(p.max), 13) << paddedUtf8(p.defaultText, 9)
-                  << p.meaning << "\n";
+        standardOutput() << paddedUtf8(p.name, 5) << paddedUtf8(p.symbol, 9)
+                         << paddedUtf8(p.unit, 6) << paddedUtf8(engine::formatBound(p.min), 13)
+                         << paddedUtf8(engine::formatBound(p.max), 13)
+                         << paddedUtf8(p.defaultText, 9) << p.meaning << "\n";
 }
 
 void printCsv(const std::vector<ParameterRow>& rows) {
-    std::cout << "name,symbol,meaning,meaning_ru,unit,min,max,default\n";
+    standardOutput() << "name,symbol,meaning,meaning_ru,unit,min,max,default\n";
     for (const ParameterRow& p : rows)
-        std::cout << p.name << ',' << csvField(p.symbol) << ',' << csvField(p.meaning) << ','
-                  << csvField(p.meaningRu) << ',' << p.unit << ',' << engine::formatBound(p.min)
-                  << ',' << engine::formatBound(p.max) << ',' << p.defaultText << "\n";
+        standardOutput() << p.name << ',' << csvField(p.symbol) << ',' << csvField(p.meaning) << ','
+                         << csvField(p.meaningRu) << ',' << p.unit << ','
+                         << engine::formatBound(p.min) << ',' << engine::formatBound(p.max) << ','
+                         << p.defaultText << "\n";
 }
 
 void printJson(const std::vector<ParameterRow>& rows) {
@@ -101,7 +103,7 @@ void printJson(const std::vector<ParameterRow>& rows) {
         w.endObject();
     }
     w.endArray();
-    std::cout << text << "\n";
+    standardOutput() << text << "\n";
 }
 
 } // namespace

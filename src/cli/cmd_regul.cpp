@@ -1,12 +1,13 @@
 // tolv regul: the regulation characteristics at four load currents, the steps
 // of the run in the order the program's dialogs drive them.
-#include <iostream>
+#include <ostream>
 
 #include "cli/command.h"
 #include "cli/parameter_options.h"
 #include "cli/plot_option.h"
 #include "cli/range_text.h"
 #include "cli/run_output.h"
+#include "cli/standard_output.h"
 #include "engine/control_system.h"
 #include "engine/model_range.h"
 #include "engine/regulation.h"
@@ -104,7 +105,7 @@ CommandResult<int> runRegul(const RegulOptions& o) {
         c.outcome = Outcome::invalid;
         c.tableLines = tableLines(state.table);
         out.curves.push_back(c);
-        printRun(out, state, o.output, std::cout);
+        printRun(out, state, o.output, standardOutput());
         if (auto written = writeRunFiles(o.plot, out, state, false); !written)
             return written.failure();
         return exitCodeOf(out);
@@ -135,7 +136,7 @@ CommandResult<int> runRegul(const RegulOptions& o) {
             state.run.Reverse = o.twoSet ? kTwoSetConverter : kOneSetConverter;
         }
     }
-    printRun(out, state, o.output, std::cout);
+    printRun(out, state, o.output, standardOutput());
     if (auto written = writeRunFiles(o.plot, out, state, out.outcome != Outcome::invalid); !written)
         return written.failure();
     return exitCodeOf(out);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "cli/command_result.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "cli/command_result.h"
 #include "engine/state.h"

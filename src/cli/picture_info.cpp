@@ -19,8 +19,8 @@ std::string nowIso8601() {
 
 } // namespace
 
-bgi::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& state) {
-    bgi::DocumentInfo info;
+draw::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& state) {
+    draw::DocumentInfo info;
     const std::string name = command ? "tolv " + command->get_name() : std::string("tolv");
     info.title = command ? name + ": " + command->get_description() : name;
     info.creator = std::string("tolv ") + TOLV_VERSION_STRING;
@@ -30,7 +30,7 @@ bgi::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& stat
     return info;
 }
 
-std::vector<bgi::PngText> pngTextsOf(const bgi::DocumentInfo& info) {
+std::vector<draw::PngText> pngTextsOf(const draw::DocumentInfo& info) {
     return {{"Title", info.title},
             {"Software", info.creator},
             {"Tolv run", info.subject},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "draw/cairo_output.h"
 #include "draw/scaled_png_writer.h"
@@ -16,10 +16,10 @@ namespace tolv::cli {
 
 // The document information of a file drawn for `command` (nullptr: a command not
 // known) from `state`, dated now.
-bgi::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& state);
+draw::DocumentInfo pictureInfo(const CLI::App* command, const engine::State& state);
 
 // The same as PNG text chunks: Title, Software, "Tolv run", "Tolv parameters",
 // Creation Time.
-std::vector<bgi::PngText> pngTextsOf(const bgi::DocumentInfo& info);
+std::vector<draw::PngText> pngTextsOf(const draw::DocumentInfo& info);
 
 } // namespace tolv::cli

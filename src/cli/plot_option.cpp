@@ -30,37 +30,37 @@ namespace {
 
 // The graph of the run: the screen's picture and the drawing that made it.
 struct Graph {
-    bgi::Canvas canvas;
-    bgi::Drawing drawing;
-    bgi::Palette palette;
+    draw::Canvas canvas;
+    draw::Drawing drawing;
+    draw::Palette palette;
 };
 
 // `option` names the option the failure is reported under.
 CommandResult<> drawGraph(const std::string& option, engine::State& state, bool bw, Graph& graph) {
     // The same folders as the interactive program's, beside the executable first.
     std::error_code ec;
-    const auto exeDir = bgi::executableFolder(ec);
+    const auto exeDir = draw::executableFolder(ec);
     if (!exeDir)
         return CommandError{kExitFile,
                             option + ": the program's folder is unknown: " + ec.message()};
-    const auto folders = bgi::dataFileFolders(*exeDir);
+    const auto folders = draw::dataFileFolders(*exeDir);
 
-    const auto fontFile = bgi::findDataFile(folders, bgi::StrokeFont::kFileName);
+    const auto fontFile = draw::findDataFile(folders, draw::StrokeFont::kFileName);
     if (!fontFile) return CommandError{kExitFile, option + ": the font file " + fontFile.why()};
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const auto font = fonts.registerFile(*fontFile);
     if (!font.ok()) return CommandError{kExitFile, option + ": " + font.why()};
 
-    const auto driverFile = bgi::findDataFile(folders, bgi::DriverFile::kFileName);
+    const auto driverFile = draw::findDataFile(folders, draw::DriverFile::kFileName);
     if (!driverFile)
         return CommandError{kExitFile, option + ": the driver file " + driverFile.why()};
-    const auto driver = bgi::DriverFile::load(*driverFile);
+    const auto driver = draw::DriverFile::load(*driverFile);
     if (!driver) return CommandError{kExitFile, option + ": " + driver.why()};
     const std::filesystem::path folder = driverFile->parent_path();
 
-    graph.canvas = bgi::Canvas(driver->width(), driver->height());
+    graph.canvas = draw::Canvas(driver->width(), driver->height());
     graph.palette = driver->palette();
-    bgi::Graphics graphics(graph.canvas, fonts);
+    draw::Graphics graphics(graph.canvas, fonts);
     graphics.record(&graph.drawing);
     plot::GraphUnit unit(fonts, *font, folder);
     // A file has no keys to press: the screen's key prompt stays out of it.
@@ -75,33 +75,33 @@ Graph paperGraph(const Graph& screen, bool bw) {
     paper.drawing = plot::onPaper(screen.drawing, !bw);
     paper.palette = plot::paperPalette();
     // The screen's pixels in their paper colours.
-    paper.canvas = bgi::Canvas(screen.canvas.width(), screen.canvas.height());
-    const bgi::FontRegistry noFonts;
-    bgi::Graphics(paper.canvas, noFonts).replay(paper.drawing);
+    paper.canvas = draw::Canvas(screen.canvas.width(), screen.canvas.height());
+    const draw::FontRegistry noFonts;
+    draw::Graphics(paper.canvas, noFonts).replay(paper.drawing);
     return paper;
 }
 
 // The picture file's bytes, or why they could not be made.
 os::Result<std::vector<std::uint8_t>> encodePicture(const PlotOptions& o, const Graph& graph,
                                                     const engine::State& state,
-                                                    const bgi::DocumentInfo& info) {
+                                                    const draw::DocumentInfo& info) {
     switch (*pictureKindOf(o.file)) {
     case PictureKind::svg:
-        return bgi::renderSvg(graph.drawing, graph.palette, info);
+        return draw::renderSvg(graph.drawing, graph.palette, info);
     case PictureKind::pdf:
-        return bgi::renderPdf(graph.drawing, graph.palette,
-                              o.page == "fit" ? bgi::PdfPage::fit : bgi::PdfPage::a4Landscape,
-                              info);
+        return draw::renderPdf(graph.drawing, graph.palette,
+                               o.page == "fit" ? draw::PdfPage::fit : draw::PdfPage::a4Landscape,
+                               info);
     case PictureKind::png:
         break;
     }
     if (o.scale == 1) {
         // The screen's picture: its own pixels, shown at 4:3 by their shape.
         PictureMetadata about = pictureMetadata(state, graph.canvas.width(), graph.canvas.height());
-        return bgi::PngWriter::encode(graph.canvas, graph.palette,
-                                      {about.pixelWidth, about.pixelHeight, pngTextsOf(info)});
+        return draw::PngWriter::encode(graph.canvas, graph.palette,
+                                       {about.pixelWidth, about.pixelHeight, pngTextsOf(info)});
     }
-    return bgi::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info));
+    return draw::encodeScaledPng(graph.drawing, graph.palette, o.scale, pngTextsOf(info));
 }
 
 } // namespace
@@ -184,7 +184,7 @@ CommandResult<> writeRunFiles(const PlotOptions& o, const RunOutput& run, engine
         if (auto drawn = drawGraph(o.file.empty() ? "--report" : "--plot", state, o.bw, graph);
             !drawn)
             return drawn;
-    const bgi::DocumentInfo info = pictureInfo(o.command, state);
+    const draw::DocumentInfo info = pictureInfo(o.command, state);
 
     std::optional<Graph> paper;
     if (withGraph && (o.paper || !o.report.empty())) paper = paperGraph(graph, o.bw);

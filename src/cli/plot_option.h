@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "cli/parameter_options.h"
 #include "cli/run_output.h"

@@ -10,8 +10,8 @@
 
 namespace tolv::cli {
 
-using Block = bgi::ReportBlock;
-using Kind = bgi::ReportBlock::Kind;
+using Block = draw::ReportBlock;
+using Kind = draw::ReportBlock::Kind;
 
 using namespace text::literals;
 
@@ -153,7 +153,7 @@ std::vector<std::string> givenLines(const RunOutput& run, const engine::State& s
 } // namespace
 
 std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state,
-                                const bgi::Drawing* graph, const bgi::DocumentInfo& info) {
+                                const draw::Drawing* graph, const draw::DocumentInfo& info) {
     std::vector<Block> blocks;
     blocks.push_back({Kind::title,
                       {info.creator + std::string(" — расчётный отчёт"_tr), runTitle(run)},
@@ -194,14 +194,14 @@ std::vector<Block> reportBlocks(const RunOutput& run, const engine::State& state
 }
 
 os::Result<std::vector<std::uint8_t>> renderReport(const RunOutput& run, const engine::State& state,
-                                                   const bgi::Drawing* graph,
-                                                   const bgi::Palette& palette,
-                                                   const bgi::DocumentInfo& info) {
-    return bgi::renderPdfReport(reportBlocks(run, state, graph, info), palette, info,
-                                [](int page, int pages) {
-                                    return utf8("Страница "_tr) + std::to_string(page) +
-                                           utf8(" из "_tr) + std::to_string(pages);
-                                });
+                                                   const draw::Drawing* graph,
+                                                   const draw::Palette& palette,
+                                                   const draw::DocumentInfo& info) {
+    return draw::renderPdfReport(reportBlocks(run, state, graph, info), palette, info,
+                                 [](int page, int pages) {
+                                     return utf8("Страница "_tr) + std::to_string(page) +
+                                            utf8(" из "_tr) + std::to_string(pages);
+                                 });
 }
 
 } // namespace tolv::cli

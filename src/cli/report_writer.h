@@ -16,14 +16,14 @@
 namespace tolv::cli {
 
 // The report's blocks, texts in UTF-8; `graph` is left out when nullptr.
-std::vector<bgi::ReportBlock> reportBlocks(const RunOutput& run, const engine::State& state,
-                                           const bgi::Drawing* graph,
-                                           const bgi::DocumentInfo& info);
+std::vector<draw::ReportBlock> reportBlocks(const RunOutput& run, const engine::State& state,
+                                            const draw::Drawing* graph,
+                                            const draw::DocumentInfo& info);
 
 // The report as PDF bytes, or why cairo could not make them.
 os::Result<std::vector<std::uint8_t>> renderReport(const RunOutput& run, const engine::State& state,
-                                                   const bgi::Drawing* graph,
-                                                   const bgi::Palette& palette,
-                                                   const bgi::DocumentInfo& info);
+                                                   const draw::Drawing* graph,
+                                                   const draw::Palette& palette,
+                                                   const draw::DocumentInfo& info);
 
 } // namespace tolv::cli

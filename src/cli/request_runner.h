@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"

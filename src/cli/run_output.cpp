@@ -1,8 +1,9 @@
 #include "cli/run_output.h"
+#include "cli/standard_output.h"
 
 #include <charconv>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "cli/batch_sink.h"
 #include "cli/command.h"
@@ -245,7 +246,7 @@ void printRun(const RunOutput& run, const engine::State& state, const OutputOpti
         printJson(run, state, options.fields, out);
     else
         printTable(run, out);
-    if (options.format != "json") reportModelRange(run, std::cerr);
+    if (options.format != "json") reportModelRange(run, standardError());
 }
 
 void reportModelRange(const RunOutput& run, std::ostream& err) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/parser.h"
 
 #include "cli/command_result.h"
 #include "cli/json_output.h"

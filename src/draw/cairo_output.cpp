@@ -21,7 +21,7 @@
 #include "draw/line_geometry.h"
 #include "text/utf8_text.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -680,16 +680,22 @@ public:
         return out;
     }
 
-    double blockHeight(const ReportBlock& block) {
-        if (block.kind == ReportBlock::Kind::picture) return pictureHeight();
-        if (block.kind == ReportBlock::Kind::pageBreak) return 0;
-        return lineHeight(block.kind) * static_cast<double>(linesOf(block).size());
-    }
-
     std::vector<Placed> place(const std::vector<ReportBlock>& blocks, int& pages) {
         std::vector<Placed> placed;
         const double top = kReportMarginTop, bottom = kA4Long - kReportMarginBottom;
         const double pageHeight = bottom - top;
+        // Each block's lines are set once: a heading's height asks for the next block's.
+        std::vector<std::optional<std::vector<std::string>>> set(blocks.size());
+        const auto linesAt = [&](std::size_t b) -> std::vector<std::string>& {
+            if (!set[b]) set[b] = linesOf(blocks[b]);
+            return *set[b];
+        };
+        const auto heightAt = [&](std::size_t b) {
+            const ReportBlock& block = blocks[b];
+            if (block.kind == ReportBlock::Kind::picture) return pictureHeight();
+            if (block.kind == ReportBlock::Kind::pageBreak) return 0.0;
+            return lineHeight(block.kind) * static_cast<double>(linesAt(b).size());
+        };
         int page = 0;
         double y = top;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
@@ -698,16 +704,15 @@ public:
                 if (y > top) ++page, y = top;
                 continue;
             }
-            const double height = blockHeight(block);
+            const double height = heightAt(b);
             // A heading stays with the block after it, or with its first lines when
             // that block is longer than a page.
             double keep = height;
             if (block.kind == ReportBlock::Kind::heading && b + 1 < blocks.size()) {
-                const ReportBlock& next = blocks[b + 1];
-                const double nextHeight = blockHeight(next);
-                keep +=
-                    kBlockGap / 2 +
-                    (height + nextHeight <= pageHeight ? nextHeight : 3 * lineHeight(next.kind));
+                const double nextHeight = heightAt(b + 1);
+                keep += kBlockGap / 2 + (height + nextHeight <= pageHeight
+                                             ? nextHeight
+                                             : 3 * lineHeight(blocks[b + 1].kind));
             }
             if (y > top && y + std::min(keep, pageHeight) > bottom) ++page, y = top;
             if (block.kind == ReportBlock::Kind::picture) {
@@ -715,7 +720,7 @@ public:
                 y += height;
             } else {
                 const double pitch = lineHeight(block.kind);
-                for (std::string& line : linesOf(block)) {
+                for (std::string& line : linesAt(b)) {
                     if (y + pitch > bottom) ++page, y = top;
                     placed.push_back({page, y, &block, std::move(line)});
                     y += pitch;
@@ -750,6 +755,10 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
     const std::vector<Placed> placed = layout.place(blocks, pages);
 
     std::size_t next = 0;
+    // The face of the last line set, kept while lines of the same kind follow.
+    constexpr int kNoFace = -1;
+    int face = kNoFace;
+    cairo_font_extents_t e{};
     for (int page = 0; page < pages; ++page) {
         for (; next < placed.size() && placed[next].page == page; ++next) {
             const Placed& p = placed[next];
@@ -757,11 +766,14 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
                 if (p.block->picture != nullptr)
                     Replay(*c, cr.get(), *p.block->picture, palette)
                         .run(kReportMarginX, p.y, kReportTextWidth, layout.pictureHeight());
+                face = kNoFace;
                 continue;
             }
-            layout.selectStyle(p.block->kind);
-            cairo_font_extents_t e;
-            c->cairo_font_extents(cr.get(), &e);
+            if (face != static_cast<int>(p.block->kind)) {
+                layout.selectStyle(p.block->kind);
+                c->cairo_font_extents(cr.get(), &e);
+                face = static_cast<int>(p.block->kind);
+            }
             c->cairo_set_source_rgb(cr.get(), 0, 0, 0);
             c->cairo_move_to(cr.get(), kReportMarginX, p.y + e.ascent);
             c->cairo_show_text(cr.get(), p.text.c_str());
@@ -769,6 +781,7 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
         if (footer) {
             const std::string text = footer(page + 1, pages);
             layout.selectStyle(ReportBlock::Kind::text);
+            face = kNoFace;
             cairo_text_extents_t t;
             c->cairo_text_extents(cr.get(), text.c_str(), &t);
             c->cairo_set_source_rgb(cr.get(), 0, 0, 0);
@@ -781,4 +794,4 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
     return bytes;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

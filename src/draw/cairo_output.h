@@ -17,7 +17,7 @@
 #include "draw/palette.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // What a file says about itself, in UTF-8. SVG: <title>, <desc> and <metadata>;
 // PDF: the document information.
@@ -91,4 +91,4 @@ renderPdfReport(const std::vector<ReportBlock>& blocks, const Palette& palette,
                 const DocumentInfo& info,
                 const std::function<std::string(int page, int pages)>& footer);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

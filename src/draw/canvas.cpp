@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 Canvas::Canvas(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
@@ -36,4 +36,4 @@ void Canvas::clear(std::uint8_t colour) {
     std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(colour & 0x0F));
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class Canvas {
 public:
@@ -39,4 +39,4 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -81,4 +81,4 @@ os::Result<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path&
     return bytes;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

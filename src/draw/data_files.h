@@ -17,7 +17,7 @@
 
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // The regular file in `dir` whose name equals `name` without regard to ASCII letter
 // case; an exact match is preferred. Nothing when there is none or `dir` is unreadable.
@@ -42,4 +42,4 @@ os::Result<std::filesystem::path> findDataFile(const std::vector<std::filesystem
 os::Result<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
                                                     std::size_t maxBytes);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

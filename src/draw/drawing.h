@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 struct ClipRect {
     int left = 0, top = 0, right = 0, bottom = 0; // both corners included
@@ -72,4 +72,4 @@ struct Drawing {
     std::vector<DrawnLabel> labels; // every text, in the order written
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

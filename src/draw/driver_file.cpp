@@ -5,7 +5,7 @@
 #include "draw/data_files.h"
 #include "draw/file_format.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 os::Result<DriverFile> DriverFile::parse(std::span<const std::uint8_t> bytes) {
     using namespace format;
@@ -63,4 +63,4 @@ os::Result<DriverFile> DriverFile::find(const std::filesystem::path& dir) {
     return load(*path);
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -10,7 +10,7 @@
 #include "draw/palette.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class DriverFile {
 public:
@@ -40,4 +40,4 @@ private:
     Palette palette_ = Palette::ega();
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

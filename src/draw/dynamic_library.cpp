@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -47,4 +47,4 @@ os::Result<void*> DynamicLibrary::address(const char* name) const {
     return found;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -9,7 +9,7 @@
 
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class DynamicLibrary {
 public:
@@ -43,4 +43,4 @@ private:
     void* handle_ = nullptr;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

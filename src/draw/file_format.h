@@ -48,7 +48,7 @@
 
 #include "draw/palette.h"
 
-namespace tolv::bgi::format {
+namespace tolv::draw::format {
 
 inline constexpr std::string_view kDriverMagic{"TOLVBGI\x1a", 8};
 inline constexpr std::string_view kFontMagic{"TOLVCHR\x1a", 8};
@@ -153,4 +153,4 @@ inline std::vector<std::uint8_t> encodeDriverFile(std::uint16_t mode, std::uint1
     return out;
 }
 
-} // namespace tolv::bgi::format
+} // namespace tolv::draw::format

@@ -1,6 +1,6 @@
 #include "draw/font_registry.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 os::Result<int> FontRegistry::registerFile(const std::filesystem::path& path) {
     auto font = StrokeFont::load(path);
@@ -18,4 +18,4 @@ const StrokeFont* FontRegistry::font(int number) const {
     return &fonts_[number - 1];
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -9,7 +9,7 @@
 #include "draw/stroke_font.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class FontRegistry {
 public:
@@ -28,4 +28,4 @@ private:
     std::deque<StrokeFont> fonts_; // a deque: registering never moves a font
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

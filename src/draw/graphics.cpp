@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -301,4 +301,4 @@ void Graphics::outText(std::string_view cp866) {
     position_.x += drawText(position_.x, position_.y, cp866);
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -47,7 +47,7 @@
 #include "draw/drawing.h"
 #include "draw/font_registry.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 enum class LineStyle { solid, dashed, dotted, dashDot, dashDotDot, longDash, userPattern };
 
@@ -164,4 +164,4 @@ private:
     int multX_ = 1, divX_ = 1, multY_ = 1, divY_ = 1;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -3,7 +3,7 @@
 // extended key (function keys, arrows) reads as 0 followed by its scan code.
 #include <deque>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace key {
 inline constexpr int extended = 0;
@@ -41,4 +41,4 @@ private:
     std::deque<int> codes_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 Dashes dashesOf(std::uint16_t pattern, double step) {
     std::vector<int> runs; // on, off, on, off, ...
@@ -93,4 +93,4 @@ BarRectangle barRectangle(const DrawnBar& bar, int width, int height) {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

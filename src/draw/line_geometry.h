@@ -7,7 +7,7 @@
 
 #include "draw/drawing.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // A 16-bit line pattern as a dash array of one `step` per bit: runs of set and clear
 // bits from the high bit, beginning with a set run (perhaps empty). A pattern that ends
@@ -43,4 +43,4 @@ struct BarRectangle {
 };
 BarRectangle barRectangle(const DrawnBar& bar, int width, int height);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

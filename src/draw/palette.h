@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -55,4 +55,4 @@ private:
     std::array<Rgb, kColours> colours_{};
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -1,7 +1,7 @@
 #pragma once
 // A size in pixels: of a picture, of a window, of a terminal's character cell.
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 struct PixelSize {
     int width = 0;
@@ -9,4 +9,4 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 using PngText = std::pair<std::string, std::string>;
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -8,7 +8,7 @@
 #include "os/output_file.h"
 #include "text/utf8_text.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -109,4 +109,4 @@ os::Result<> PngWriter::write(const std::filesystem::path& path, const Canvas& c
     return os::done();
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

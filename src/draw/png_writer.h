@@ -14,7 +14,7 @@
 #include "draw/palette.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // How the pixels are packed and compressed. The default is what the encoding
 // benchmark (bench/bgi_plot.cpp) found best for the plots: 4-bit pixels, no
@@ -49,4 +49,4 @@ public:
                               const Palette& palette, const PngMetadata& metadata = {});
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

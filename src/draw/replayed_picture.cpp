@@ -4,7 +4,7 @@
 
 #include "draw/cairo_output.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 PixelSize fourByThree(PixelSize room) {
     // Width a multiple of 4 and height a multiple of 3: exactly 4:3.
@@ -60,4 +60,4 @@ os::Result<Canvas> replayInPalette(const Drawing& drawing, const Palette& palett
     return canvas;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -13,7 +13,7 @@
 #include "draw/pixel_size.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // The largest picture of the screen's 4:3 shape that fits `room`; 0 x 0 when none
 // does (a side below 4 x 3).
@@ -35,4 +35,4 @@ os::Result<RgbPicture> replaySmooth(const Drawing& drawing, const Palette& palet
 // draw it. A size with no pixels gives a 1 x 1 black canvas.
 os::Result<Canvas> replayInPalette(const Drawing& drawing, const Palette& palette, PixelSize size);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -9,7 +9,7 @@
 
 #include "text/utf8_text.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -180,4 +180,4 @@ os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
     return png;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

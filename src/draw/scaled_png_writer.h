@@ -12,11 +12,11 @@
 #include "draw/png_text.h"
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // The PNG bytes, or why drawing or encoding failed. `scale` 1 ... 16.
 os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing& drawing,
                                                       const Palette& palette, int scale,
                                                       const std::vector<PngText>& texts);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

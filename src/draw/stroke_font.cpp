@@ -5,7 +5,7 @@
 #include "draw/data_files.h"
 #include "draw/file_format.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -114,4 +114,4 @@ void StrokeFont::linkGlyphs() {
     }
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

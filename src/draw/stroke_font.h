@@ -16,7 +16,7 @@
 
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 class StrokeFont {
 public:
@@ -73,4 +73,4 @@ private:
     std::int16_t index_[256]{}; // glyph number + 1 per code, 0 for none
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

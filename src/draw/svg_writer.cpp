@@ -9,7 +9,7 @@
 
 #include "draw/line_geometry.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 
@@ -251,4 +251,4 @@ std::string writeSvg(const Drawing& drawing, const Palette& palette, const Docum
     return svg;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -10,9 +10,9 @@
 #include "draw/drawing.h"
 #include "draw/palette.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 // The whole SVG document, with `info` in its <title>, <desc> and <metadata>.
 std::string writeSvg(const Drawing& drawing, const Palette& palette, const DocumentInfo& info);
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -131,7 +131,7 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
     // Variant 1 reads the current rows of its curves; there are five of them.
     const int curves = variant_ == engine::gsEnergKPD ? std::min<int>(run.HowValues, 5) : 4;
     const std::string_view kNames[] = {" КПД "_tr, "cos F", "  Nu ", "  X  "};
-    std::vector<bgi::Point> curve;
+    std::vector<draw::Point> curve;
     bool leavesModel = false;
     for (int k = 1; k <= curves; ++k) {
         const int points = pointCount(state_, variant_ == engine::gsEnergKPD ? k : 1);
@@ -140,10 +140,10 @@ void EnergyPlot::drawPicture(GraphPainter& screen) {
             // Against the voltage the points run from the last (most negative) upward.
             const int i = fromU ? points + 1 - step : step;
             curve.push_back(
-                fromU ? bgi::Point{valueToPixelX(horizontal(k, i), Udvminscr_, Udvmaxscr_, kWidth),
-                                   valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)}
-                      : bgi::Point{valueToPixelX(horizontal(k, i), Itmin_, Itmax_, kWidth),
-                                   valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)});
+                fromU ? draw::Point{valueToPixelX(horizontal(k, i), Udvminscr_, Udvmaxscr_, kWidth),
+                                    valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)}
+                      : draw::Point{valueToPixelX(horizontal(k, i), Itmin_, Itmax_, kWidth),
+                                    valueToPixelY(vertical(k, i), KPDMin_, KPDMax_)});
         }
         // A curve without points (a skipped value, an empty run) has no legend.
         if (points == 0) continue;

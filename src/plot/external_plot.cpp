@@ -86,16 +86,16 @@ void ExternalPlot::drawPicture(GraphPainter& screen) {
     screen.drawFrame({});
 
     const int n = curveCount();
-    bgi::Point& previous = unit_.outPrevious;
-    std::vector<bgi::Point> curve;
+    draw::Point& previous = unit_.outPrevious;
+    std::vector<draw::Point> curve;
     bool leavesModel = false;
     for (int k = 1; n >= 1 && k <= n + 1; ++k) {
         const int currentRow = k <= n ? k : n;
         const int points = pointCount(state_, k);
         curve.clear();
         for (int i = 1; i <= points; ++i) {
-            bgi::Point p{valueToPixelX(r.It_[currentRow][i], Itmin_, Itmax_, kWidth),
-                         valueToPixelY(r.Udv[k][i], Udvminscr_, Udvmaxscr_)};
+            draw::Point p{valueToPixelX(r.It_[currentRow][i], Itmin_, Itmax_, kWidth),
+                          valueToPixelY(r.Udv[k][i], Udvminscr_, Udvmaxscr_)};
             // Beyond the panel the curve stays at its last point inside it.
             if (p.x > MaxX) p = previous;
             curve.push_back(p);
@@ -128,11 +128,11 @@ std::string ExternalPlot::keyHelp() const {
 }
 
 KeyEffect ExternalPlot::handleKey(int code) {
-    if (code == bgi::key::plus) {
+    if (code == draw::key::plus) {
         if (OriginScaleIndex_ - 1 > DecScaleIndex_) ++DecScaleIndex_;
         return KeyEffect::redraw;
     }
-    if (code == bgi::key::minus) {
+    if (code == draw::key::minus) {
         if (DecScaleIndex_ > 0) --DecScaleIndex_;
         return KeyEffect::redraw;
     }

@@ -16,9 +16,9 @@ namespace {
 
 constexpr std::uint8_t kCurveColours[] = {12, 13, 1, 10, 7, 3};
 constexpr std::uint16_t kLeaderPattern = 0xE0E0; // three pixels on, five off
-constexpr bgi::LineStyle kCurveLines[] = {bgi::LineStyle::solid,      bgi::LineStyle::dashed,
-                                          bgi::LineStyle::dotted,     bgi::LineStyle::dashDot,
-                                          bgi::LineStyle::dashDotDot, bgi::LineStyle::longDash};
+constexpr draw::LineStyle kCurveLines[] = {draw::LineStyle::solid,      draw::LineStyle::dashed,
+                                           draw::LineStyle::dotted,     draw::LineStyle::dashDot,
+                                           draw::LineStyle::dashDotDot, draw::LineStyle::longDash};
 // The sample line under a black-and-white legend: four pattern lengths.
 constexpr int kSampleLength = 64;
 constexpr int kSampleBelow = 14;
@@ -35,7 +35,7 @@ std::optional<int> zeroPixelX(double lo, double hi, double width) {
     return valueToPixelX(0, lo, hi, width);
 }
 
-bgi::LineStyle curveLineStyle(int k) {
+draw::LineStyle curveLineStyle(int k) {
     constexpr int n = sizeof kCurveLines / sizeof kCurveLines[0];
     return kCurveLines[((k - 1) % n + n) % n];
 }
@@ -53,20 +53,20 @@ void GraphPainter::SetCol(std::uint8_t Col) {
 }
 
 void GraphPainter::titleStyle() {
-    g_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    g_.setTextStyle(font_, draw::TextDirection::horizontal, 0);
     g_.setUserCharSize(12, 7, 6, 5);
     titleStyleOn_ = true;
 }
 
 void GraphPainter::labelStyle() {
-    g_.setTextStyle(font_, bgi::TextDirection::horizontal, 5);
+    g_.setTextStyle(font_, draw::TextDirection::horizontal, 5);
     titleStyleOn_ = false;
 }
 
 void GraphPainter::keysPanel(std::span<const std::string> lines) {
     constexpr int left = 150, top = 90, right = 490, rowHeight = 22;
     const int bottom = top + 20 + rowHeight * static_cast<int>(lines.size());
-    g_.setFillStyle(bgi::FillStyle::solid, 0);
+    g_.setFillStyle(draw::FillStyle::solid, 0);
     g_.bar(left, top, right, bottom);
     SetCol(15);
     g_.line(left, top, right, top);
@@ -79,23 +79,23 @@ void GraphPainter::keysPanel(std::span<const std::string> lines) {
 }
 
 void GraphPainter::sourceDataStyle() {
-    g_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    g_.setTextStyle(font_, draw::TextDirection::horizontal, 0);
     g_.setUserCharSize(12, 10, 6, 5);
     titleStyleOn_ = false;
 }
 
 void GraphPainter::drawFrame(GridAccents accents) {
-    g_.setFillStyle(bgi::FillStyle::solid, 15);
+    g_.setFillStyle(draw::FillStyle::solid, 15);
     g_.bar(51, 10, 52, 279);   // vertical axis
     g_.bar(51, 278, 600, 279); // horizontal axis
     SetCol(8);
     if (ColorsOn) {
-        g_.setFillStyle(bgi::FillStyle::solid, 8);
+        g_.setFillStyle(draw::FillStyle::solid, 8);
         g_.bar(53, 35, kGridRight, 277);
     }
     SetCol(15);
     // In black and white the grid is dotted, so that curves along it stay visible.
-    if (!ColorsOn) g_.setLineStyle(bgi::LineStyle::userPattern, kGridPattern);
+    if (!ColorsOn) g_.setLineStyle(draw::LineStyle::userPattern, kGridPattern);
     auto nearZero = [](const std::optional<int>& zero, int at) {
         return zero && std::abs(*zero - at) <= 2;
     };
@@ -109,10 +109,10 @@ void GraphPainter::drawFrame(GridAccents accents) {
         if (!nearZero(accents.zeroX, x)) g_.line(x, 34, x, 279);
     }
     SetCol(14);
-    if (!ColorsOn) g_.setLineStyle(bgi::LineStyle::userPattern, kZeroLinePattern);
+    if (!ColorsOn) g_.setLineStyle(draw::LineStyle::userPattern, kZeroLinePattern);
     if (accents.zeroY) g_.line(51, *accents.zeroY, kGridRight, *accents.zeroY);
     if (accents.zeroX) g_.line(*accents.zeroX, 34, *accents.zeroX, 279);
-    g_.setLineStyle(bgi::LineStyle::solid);
+    g_.setLineStyle(draw::LineStyle::solid);
 }
 
 void GraphPainter::curveColour(int k) {
@@ -121,18 +121,18 @@ void GraphPainter::curveColour(int k) {
 
 void GraphPainter::curveStyle(std::uint8_t colour, int patternOf) {
     SetCol(colour);
-    curveLine_ = ColorsOn ? bgi::LineStyle::solid : curveLineStyle(patternOf);
+    curveLine_ = ColorsOn ? draw::LineStyle::solid : curveLineStyle(patternOf);
 }
 
-void GraphPainter::drawCurve(std::span<const bgi::Point> points) {
+void GraphPainter::drawCurve(std::span<const draw::Point> points) {
     g_.setClip(kCurveArea);
     g_.setLineStyle(curveLine_);
     g_.polyline(points);
-    g_.setLineStyle(bgi::LineStyle::solid);
+    g_.setLineStyle(draw::LineStyle::solid);
     g_.clearClip();
     // A leader starts where the curve leaves the area, not from a point off it.
     if (!points.empty()) {
-        const bgi::Point last = points.back();
+        const draw::Point last = points.back();
         g_.moveTo(std::clamp(last.x, kCurveArea.left, kCurveArea.right),
                   std::clamp(last.y, kCurveArea.top, kCurveArea.bottom));
     }
@@ -140,15 +140,15 @@ void GraphPainter::drawCurve(std::span<const bgi::Point> points) {
 
 void GraphPainter::legend(int y, std::string_view text, bool leader) {
     if (leader) {
-        g_.setLineStyle(bgi::LineStyle::userPattern, kLeaderPattern);
+        g_.setLineStyle(draw::LineStyle::userPattern, kLeaderPattern);
         g_.lineTo(kLegendX + 1, y + 4);
-        g_.setLineStyle(bgi::LineStyle::solid);
+        g_.setLineStyle(draw::LineStyle::solid);
     }
     g_.outTextXY(kLegendX, y, text);
     if (!ColorsOn) {
         g_.setLineStyle(curveLine_);
         g_.line(kLegendX, y + kSampleBelow, kLegendX + kSampleLength - 1, y + kSampleBelow);
-        g_.setLineStyle(bgi::LineStyle::solid);
+        g_.setLineStyle(draw::LineStyle::solid);
     }
 }
 

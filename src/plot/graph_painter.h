@@ -30,24 +30,24 @@ inline constexpr int kAxisLabelRight = 49;
 
 // The curves' area: the panel with the axes' inner edges, where every value inside
 // the axis bounds lands. Curves are clipped to it.
-inline constexpr bgi::ClipRect kCurveArea{52, kPanelTop, kGridRight, 278};
+inline constexpr draw::ClipRect kCurveArea{52, kPanelTop, kGridRight, 278};
 
 // The pixel of 0 on an axis from lo to hi, when 0 lies strictly between them.
 std::optional<int> zeroPixelY(double lo, double hi);
 std::optional<int> zeroPixelX(double lo, double hi, double width);
 
 // Black-and-white line patterns: curve k's own, the grid's and the zero lines'.
-bgi::LineStyle curveLineStyle(int k);
+draw::LineStyle curveLineStyle(int k);
 inline constexpr std::uint16_t kGridPattern = 0x8080;     // one pixel in eight
 inline constexpr std::uint16_t kZeroLinePattern = 0x8888; // one pixel in four
 
 class GraphPainter {
 public:
     // `ColorsOn`: colour mode (true) or black-and-white mode.
-    GraphPainter(bgi::Graphics& graphics, int GraphicsFont, bool ColorsOn)
+    GraphPainter(draw::Graphics& graphics, int GraphicsFont, bool ColorsOn)
         : g_(graphics), font_(GraphicsFont), ColorsOn(ColorsOn) {}
 
-    bgi::Graphics& graphics() { return g_; }
+    draw::Graphics& graphics() { return g_; }
 
     // Whether drawBottom writes the keys of the screen (a picture for a file has none).
     bool keyPrompt = true;
@@ -72,7 +72,7 @@ public:
 
     // The curve through the points in the current curve style, clipped to the curves'
     // area; the current position is left at the last point, moved into the area.
-    void drawCurve(std::span<const bgi::Point> points);
+    void drawCurve(std::span<const draw::Point> points);
 
     // A legend at (560, y) in the current colour and text style; with a leader, a
     // dashed line first from the current position to (561, y + 4). In black and white
@@ -96,11 +96,11 @@ public:
                     bool scaleHint);
 
 private:
-    bgi::Graphics& g_;
+    draw::Graphics& g_;
     int font_;
     bool ColorsOn;
     bool titleStyleOn_ = false;
-    bgi::LineStyle curveLine_ = bgi::LineStyle::solid;
+    draw::LineStyle curveLine_ = draw::LineStyle::solid;
 };
 
 // The colour of curve k in the colour table (k counted from 1).

@@ -12,14 +12,14 @@
 namespace tolv::plot {
 
 struct GraphUnit {
-    GraphUnit(const bgi::FontRegistry& fonts, int GraphicsFont, std::filesystem::path driverDir)
+    GraphUnit(const draw::FontRegistry& fonts, int GraphicsFont, std::filesystem::path driverDir)
         : fonts(fonts), GraphicsFont(GraphicsFont), driverDir(std::move(driverDir)) {}
 
-    const bgi::FontRegistry& fonts;
+    const draw::FontRegistry& fonts;
     int GraphicsFont;                // the registered stroked font all graph text uses
     std::filesystem::path driverDir; // where "egavga.bgi" is looked for first
     engine::SourceData SourceData;   // the variant built last
-    bgi::Point outPrevious;          // X2, Y2 of the external plot; (0, 0) at program start
+    draw::Point outPrevious;         // X2, Y2 of the external plot; (0, 0) at program start
 };
 
 } // namespace tolv::plot

@@ -15,10 +15,10 @@ constexpr std::uint8_t kInk = 15; // on paper: black
 
 } // namespace
 
-bgi::Palette paperPalette() {
+draw::Palette paperPalette() {
     // Greys (luma) of the curve colours: 1 at 16, 12 at 46, 13 at 74, 10 at 94,
     // 3 at 112, 7 at 140 of 255.
-    return bgi::Palette({{
+    return draw::Palette({{
         {0xFF, 0xFF, 0xFF}, // 0 the paper
         {0x00, 0x00, 0x90}, // 1 blue
         {0x00, 0x64, 0x00}, // 2 green
@@ -38,19 +38,19 @@ bgi::Palette paperPalette() {
     }});
 }
 
-bgi::Drawing onPaper(const bgi::Drawing& screen, bool ColorsOn) {
-    bgi::Drawing paper{screen.width, screen.height, {}, screen.labels};
-    for (bgi::DrawnLabel& label : paper.labels)
+draw::Drawing onPaper(const draw::Drawing& screen, bool ColorsOn) {
+    draw::Drawing paper{screen.width, screen.height, {}, screen.labels};
+    for (draw::DrawnLabel& label : paper.labels)
         if (label.colour == kTitle) label.colour = kInk;
     paper.items.reserve(screen.items.size());
-    for (const bgi::DrawnItem& item : screen.items) {
-        if (std::holds_alternative<bgi::DrawnClear>(item)) {
-            paper.items.push_back(bgi::DrawnClear{kGround});
-        } else if (const auto* bar = std::get_if<bgi::DrawnBar>(&item)) {
+    for (const draw::DrawnItem& item : screen.items) {
+        if (std::holds_alternative<draw::DrawnClear>(item)) {
+            paper.items.push_back(draw::DrawnClear{kGround});
+        } else if (const auto* bar = std::get_if<draw::DrawnBar>(&item)) {
             if (bar->colour == kPanel) continue; // the dark panel stays white
             paper.items.push_back(*bar);
-        } else if (const auto* line = std::get_if<bgi::DrawnLine>(&item)) {
-            bgi::DrawnLine l = *line;
+        } else if (const auto* line = std::get_if<draw::DrawnLine>(&item)) {
+            draw::DrawnLine l = *line;
             if (l.colour == kInk) {
                 // White lines on the screen: the grid in colour mode; in black and
                 // white the grid and the zero lines by their dots, the rest curves.
@@ -60,8 +60,8 @@ bgi::Drawing onPaper(const bgi::Drawing& screen, bool ColorsOn) {
                     l.colour = kZeroLine;
             }
             paper.items.push_back(l);
-        } else if (const auto* stroke = std::get_if<bgi::DrawnStroke>(&item)) {
-            bgi::DrawnStroke s = *stroke;
+        } else if (const auto* stroke = std::get_if<draw::DrawnStroke>(&item)) {
+            draw::DrawnStroke s = *stroke;
             if (s.colour == kTitle) s.colour = kInk;
             paper.items.push_back(std::move(s));
         }

@@ -9,10 +9,10 @@
 namespace tolv::plot {
 
 // The colours of a graph on paper, by the screen's colour numbers.
-bgi::Palette paperPalette();
+draw::Palette paperPalette();
 
 // The screen's drawing `screen` (colour mode when ColorsOn, else black and white)
 // with every item moved to its colour on paper.
-bgi::Drawing onPaper(const bgi::Drawing& screen, bool ColorsOn);
+draw::Drawing onPaper(const draw::Drawing& screen, bool ColorsOn);
 
 } // namespace tolv::plot

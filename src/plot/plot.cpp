@@ -9,13 +9,13 @@ namespace tolv::plot {
 
 using namespace text::literals;
 
-void Plot::draw(bgi::Graphics& graphics) {
+void Plot::draw(draw::Graphics& graphics) {
     GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
     painter.keyPrompt = KeyPrompt;
     drawPicture(painter);
 }
 
-void Plot::drawKeys(bgi::Graphics& graphics) {
+void Plot::drawKeys(draw::Graphics& graphics) {
     GraphPainter painter(graphics, unit_.GraphicsFont, ColorsOn);
     std::vector<std::string> lines(1);
     for (char c : text::text(text::TextId::help_graph)) {
@@ -33,13 +33,13 @@ std::string Plot::keyHelp() const {
 
 KeyEffect Plot::handleKey(int code) {
     switch (code) {
-    case bgi::key::f5:
+    case draw::key::f5:
         ColorsOn = false;
         return KeyEffect::redraw;
-    case bgi::key::f6:
+    case draw::key::f6:
         ColorsOn = true;
         return KeyEffect::redraw;
-    case bgi::key::enter:
+    case draw::key::enter:
         return KeyEffect::leave;
     default:
         return KeyEffect::ignored;

@@ -24,9 +24,9 @@ public:
     // Everything computed before the graph screen opens; done once per showing.
     virtual void prepare() = 0;
     // The whole picture from a cleared screen, in the current mode and scale.
-    void draw(bgi::Graphics& graphics);
+    void draw(draw::Graphics& graphics);
     // F1: the screen's keys in a panel over the picture.
-    void drawKeys(bgi::Graphics& graphics);
+    void drawKeys(draw::Graphics& graphics);
     // F5 black-and-white, F6 colour (both redraw), Enter leaves; any other code is
     // ignored. Only the character code counts, so a plain key giving 63 acts as F5.
     virtual KeyEffect handleKey(int code);

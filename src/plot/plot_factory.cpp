@@ -22,7 +22,7 @@ std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TG
     }
 }
 
-bool drawGraphOnce(engine::State& state, GraphUnit& unit, bgi::Graphics& graphics, bool ColorsOn,
+bool drawGraphOnce(engine::State& state, GraphUnit& unit, draw::Graphics& graphics, bool ColorsOn,
                    bool KeyPrompt) {
     auto plot = makePlot(state, unit, state.run.GraphSelect);
     if (!plot) return false;

@@ -13,7 +13,7 @@ std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TG
 // The picture of the plot state.run.GraphSelect names, prepared and drawn once in
 // colour or black-and-white mode, without a display, with or without the screen's
 // key prompt; false when no plot is named.
-bool drawGraphOnce(engine::State& state, GraphUnit& unit, bgi::Graphics& graphics, bool ColorsOn,
+bool drawGraphOnce(engine::State& state, GraphUnit& unit, draw::Graphics& graphics, bool ColorsOn,
                    bool KeyPrompt = true);
 
 } // namespace tolv::plot

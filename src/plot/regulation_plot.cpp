@@ -111,7 +111,7 @@ void RegulationPlot::drawPicture(GraphPainter& screen) {
 
     const int n = curveCount();
     bool leavesModel = false;
-    std::vector<bgi::Point> curve;
+    std::vector<draw::Point> curve;
     for (int k = 1; k <= n; ++k) {
         const int points = pointCount(state_, k);
         curve.clear();

@@ -7,7 +7,7 @@
 #include "draw/replayed_picture.h"
 #include "text/cp866.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -37,25 +37,27 @@ struct Cell {
 
 } // namespace
 
-std::string BrailleRenderer::render(const Drawing& drawing, const Palette& palette, int columns,
-                                    int rows, HalfBlockRenderer::Colours colours, int firstRow) {
+std::string BrailleRenderer::render(const draw::Drawing& drawing, const draw::Palette& palette,
+                                    int columns, int rows, HalfBlockRenderer::Colours colours,
+                                    int firstRow) {
     if (columns < 1 || rows < 1 || drawing.width < 1 || drawing.height < 1) return {};
     // Lines and bars only, without the panel: texts come as text.
-    Drawing dots{drawing.width, drawing.height, {}, {}};
-    for (const DrawnItem& item : drawing.items) {
-        if (std::holds_alternative<DrawnStroke>(item)) continue;
-        if (const auto* bar = std::get_if<DrawnBar>(&item); bar && bar->colour == kPanel) continue;
+    draw::Drawing dots{drawing.width, drawing.height, {}, {}};
+    for (const draw::DrawnItem& item : drawing.items) {
+        if (std::holds_alternative<draw::DrawnStroke>(item)) continue;
+        if (const auto* bar = std::get_if<draw::DrawnBar>(&item); bar && bar->colour == kPanel)
+            continue;
         dots.items.push_back(item);
     }
     const auto replayed = replayInPalette(dots, palette, {2 * columns, 4 * rows});
     if (!replayed) return {};
-    const Canvas& dotted = *replayed;
+    const draw::Canvas& dotted = *replayed;
 
     std::vector<Cell> cells(static_cast<std::size_t>(columns) * rows);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             int bits = 0;
-            std::array<int, Palette::kColours> count{};
+            std::array<int, draw::Palette::kColours> count{};
             for (int dy = 0; dy < 4; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
                     const int c = dotted.at(2 * column + dx, 4 * row + dy);
@@ -65,7 +67,7 @@ std::string BrailleRenderer::render(const Drawing& drawing, const Palette& palet
                 }
             if (bits == 0) continue;
             int colour = 0;
-            for (int c = 1; c < Palette::kColours; ++c)
+            for (int c = 1; c < draw::Palette::kColours; ++c)
                 if (count[c] > count[colour]) colour = c;
             Cell& cell = cells[static_cast<std::size_t>(row) * columns + column];
             cell.glyph.clear();
@@ -73,7 +75,7 @@ std::string BrailleRenderer::render(const Drawing& drawing, const Palette& palet
             cell.colour = colour;
         }
     // Texts over the dots, each at the cell of its box's top-left corner.
-    for (const DrawnLabel& label : drawing.labels) {
+    for (const draw::DrawnLabel& label : drawing.labels) {
         const int row = label.y * rows / drawing.height;
         int column = label.x * columns / drawing.width;
         if (row < 0 || row >= rows) continue;
@@ -108,4 +110,4 @@ std::string BrailleRenderer::render(const Drawing& drawing, const Palette& palet
     return out;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

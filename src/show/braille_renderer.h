@@ -10,15 +10,16 @@
 #include "draw/palette.h"
 #include "show/half_block_renderer.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class BrailleRenderer {
 public:
     // The escape sequences and characters that show the drawing on `rows` rows of a
     // terminal `columns` wide, from row `firstRow` (counted from 1) down; empty when
     // the drawing cannot be drawn (the replay library missing).
-    static std::string render(const Drawing& drawing, const Palette& palette, int columns, int rows,
-                              HalfBlockRenderer::Colours colours, int firstRow = 1);
+    static std::string render(const draw::Drawing& drawing, const draw::Palette& palette,
+                              int columns, int rows, HalfBlockRenderer::Colours colours,
+                              int firstRow = 1);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

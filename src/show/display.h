@@ -8,7 +8,7 @@
 #include "draw/drawing.h"
 #include "draw/palette.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class Display {
 public:
@@ -17,10 +17,11 @@ public:
     // "sdl", "kitty", "sixel", "blocks" or "png".
     virtual std::string name() const = 0;
     // Shows the canvas in the palette's colours, replacing what was shown.
-    virtual void show(const Canvas& canvas, const Palette& palette) = 0;
+    virtual void show(const draw::Canvas& canvas, const draw::Palette& palette) = 0;
     // The same picture with the drawing that made it, for a display that draws it
     // again at the size it shows it; the others show the canvas.
-    virtual void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) {
+    virtual void showDrawing(const draw::Canvas& canvas, const draw::Drawing& drawing,
+                             const draw::Palette& palette) {
         (void)drawing;
         show(canvas, palette);
     }
@@ -34,4 +35,4 @@ public:
     virtual void setKeyHelp(const std::string& /*cp866*/) {}
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -7,7 +7,7 @@
 #include "show/window_process.h"
 #include "text/catalogue.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -139,4 +139,4 @@ os::Result<std::unique_ptr<Display>> DisplayChooser::open(const Environment& env
     return os::failure(std::string("не открылся ни один вывод графики ("_tr) + reasons + ")");
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -16,7 +16,7 @@
 
 #include "os/result.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class DisplayChooser {
 public:
@@ -48,4 +48,4 @@ public:
     static const char* name(Backend backend);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

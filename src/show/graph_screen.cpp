@@ -2,12 +2,12 @@
 
 #include "show/display_chooser.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 os::Result<std::unique_ptr<GraphScreen>> GraphScreen::open(const std::filesystem::path& driverDir,
-                                                           const FontRegistry& fonts,
+                                                           const draw::FontRegistry& fonts,
                                                            std::unique_ptr<Display> display) {
-    auto driver = DriverFile::find(driverDir);
+    auto driver = draw::DriverFile::find(driverDir);
     if (!driver) return driver.failure();
     if (!display) {
         auto chosen = DisplayChooser::open();
@@ -18,11 +18,11 @@ os::Result<std::unique_ptr<GraphScreen>> GraphScreen::open(const std::filesystem
         new GraphScreen(std::move(*driver), fonts, std::move(display)));
 }
 
-GraphScreen::GraphScreen(DriverFile driver, const FontRegistry& fonts,
+GraphScreen::GraphScreen(draw::DriverFile driver, const draw::FontRegistry& fonts,
                          std::unique_ptr<Display> display)
     : driver_(std::move(driver)), canvas_(driver_.width(), driver_.height()),
       graphics_(canvas_, fonts), display_(std::move(display)) {
     graphics_.record(&drawing_);
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -22,36 +22,37 @@
 #include "os/result.h"
 #include "show/display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class GraphScreen {
 public:
     // Reads the driver file from `driverDir` (then the current directory) and opens
     // `display`, or the display DisplayChooser picks when it is nullptr.
     static os::Result<std::unique_ptr<GraphScreen>>
-    open(const std::filesystem::path& driverDir, const FontRegistry& fonts,
+    open(const std::filesystem::path& driverDir, const draw::FontRegistry& fonts,
          std::unique_ptr<Display> display = nullptr);
 
-    Graphics& graphics() { return graphics_; }
-    Canvas& canvas() { return canvas_; }
-    const Palette& palette() const { return driver_.palette(); }
+    draw::Graphics& graphics() { return graphics_; }
+    draw::Canvas& canvas() { return canvas_; }
+    const draw::Palette& palette() const { return driver_.palette(); }
     Display& display() { return *display_; }
 
     void show() { display_->showDrawing(canvas_, drawing_, driver_.palette()); }
     // What the graphics drew since the screen was last cleared.
-    const Drawing& drawing() const { return drawing_; }
+    const draw::Drawing& drawing() const { return drawing_; }
     int readKey() { return display_->readKey(); }
     void discardKeys() { display_->discardKeys(); }
     void setKeyHelp(const std::string& cp866) { display_->setKeyHelp(cp866); }
 
 private:
-    GraphScreen(DriverFile driver, const FontRegistry& fonts, std::unique_ptr<Display> display);
+    GraphScreen(draw::DriverFile driver, const draw::FontRegistry& fonts,
+                std::unique_ptr<Display> display);
 
-    DriverFile driver_;
-    Canvas canvas_;
-    Drawing drawing_;
-    Graphics graphics_;
+    draw::DriverFile driver_;
+    draw::Canvas canvas_;
+    draw::Drawing drawing_;
+    draw::Graphics graphics_;
     std::unique_ptr<Display> display_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

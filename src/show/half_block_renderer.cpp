@@ -4,14 +4,14 @@
 #include <array>
 #include <cmath>
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
 // Terminal colour number (0-7 normal, 8-15 bright) of each EGA colour number.
 constexpr std::array<int, 16> kAnsiOfEga = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-int nearestXterm256(const Rgb& c) {
+int nearestXterm256(const draw::Rgb& c) {
     // The 6x6x6 cube (16..231) and the grey ramp (232..255).
     static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
     auto nearestLevel = [](int v) {
@@ -35,8 +35,8 @@ int nearestXterm256(const Rgb& c) {
 
 } // namespace
 
-std::string HalfBlockRenderer::colourParameter(int colour, bool background, const Palette& palette,
-                                               Colours colours) {
+std::string HalfBlockRenderer::colourParameter(int colour, bool background,
+                                               const draw::Palette& palette, Colours colours) {
     if (colours == Colours::xterm256)
         return (background ? "48;5;" : "38;5;") + std::to_string(nearestXterm256(palette[colour]));
     const int ansi = kAnsiOfEga[colour & 15];
@@ -44,7 +44,7 @@ std::string HalfBlockRenderer::colourParameter(int colour, bool background, cons
     return std::to_string(base + (ansi & 7));
 }
 
-Canvas HalfBlockRenderer::fit(const Canvas& canvas, int width, int height) {
+draw::Canvas HalfBlockRenderer::fit(const draw::Canvas& canvas, int width, int height) {
     const double scale = std::min({1.0, static_cast<double>(width) / canvas.width(),
                                    static_cast<double>(height) / canvas.height()});
     const int outW = std::max(1, static_cast<int>(std::floor(canvas.width() * scale + 1e-9)));
@@ -52,11 +52,11 @@ Canvas HalfBlockRenderer::fit(const Canvas& canvas, int width, int height) {
     return shrink(canvas, outW, outH);
 }
 
-Canvas HalfBlockRenderer::shrink(const Canvas& canvas, int outW, int outH) {
+draw::Canvas HalfBlockRenderer::shrink(const draw::Canvas& canvas, int outW, int outH) {
     outW = std::clamp(outW, 1, canvas.width());
     outH = std::clamp(outH, 1, canvas.height());
     if (outW == canvas.width() && outH == canvas.height()) return canvas;
-    Canvas out(outW, outH);
+    draw::Canvas out(outW, outH);
     for (int y = 0; y < outH; ++y) {
         const int y0 = y * canvas.height() / outH,
                   y1 = std::max(y0 + 1, (y + 1) * canvas.height() / outH);
@@ -80,9 +80,9 @@ Canvas HalfBlockRenderer::shrink(const Canvas& canvas, int outW, int outH) {
     return out;
 }
 
-std::string HalfBlockRenderer::render(const Canvas& canvas, const Palette& palette, int columns,
-                                      int rows, Colours colours, int firstRow) {
-    const Canvas picture = fit(canvas, std::max(columns, 1), 2 * std::max(rows, 1));
+std::string HalfBlockRenderer::render(const draw::Canvas& canvas, const draw::Palette& palette,
+                                      int columns, int rows, Colours colours, int firstRow) {
+    const draw::Canvas picture = fit(canvas, std::max(columns, 1), 2 * std::max(rows, 1));
     const int cellRows = (picture.height() + 1) / 2;
     const int left = (columns - picture.width()) / 2 + 1;
     const int top = (rows - cellRows) / 2 + firstRow;
@@ -110,4 +110,4 @@ std::string HalfBlockRenderer::render(const Canvas& canvas, const Palette& palet
     return out;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

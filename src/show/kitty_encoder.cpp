@@ -8,7 +8,7 @@
 
 #include "draw/png_writer.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 std::string KittyEncoder::base64(const std::string& bytes) {
     static constexpr char kDigits[] =
@@ -98,13 +98,13 @@ std::string chunked(const std::string& data, const std::string& keys) {
 
 } // namespace
 
-std::string KittyEncoder::encode(const Canvas& canvas, const Palette& palette) {
-    const auto png = PngWriter::encode(canvas, palette);
+std::string KittyEncoder::encode(const draw::Canvas& canvas, const draw::Palette& palette) {
+    const auto png = draw::PngWriter::encode(canvas, palette);
     if (!png) return {};
     return chunked(base64(std::string(png->begin(), png->end())), "a=T,f=100,q=2,");
 }
 
-std::string KittyEncoder::encode(const RgbPicture& picture) {
+std::string KittyEncoder::encode(const draw::RgbPicture& picture) {
     if (picture.width < 1 || picture.height < 1) return {};
     std::string raw(picture.pixels.size() * 3, '\0');
     char* at = raw.data();
@@ -119,4 +119,4 @@ std::string KittyEncoder::encode(const RgbPicture& picture) {
                                        ",v=" + std::to_string(picture.height) + ",q=2,");
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -8,17 +8,17 @@
 #include "draw/palette.h"
 #include "draw/replayed_picture.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class KittyEncoder {
 public:
     static constexpr std::size_t kChunk = 4096;
 
     // The escape sequences that show the picture; empty when it cannot be encoded.
-    static std::string encode(const Canvas& canvas, const Palette& palette);
+    static std::string encode(const draw::Canvas& canvas, const draw::Palette& palette);
     // The same for an RGB picture, sent as zlib-compressed 24-bit pixels.
-    static std::string encode(const RgbPicture& picture);
+    static std::string encode(const draw::RgbPicture& picture);
     static std::string base64(const std::string& bytes);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -4,9 +4,9 @@
 
 #include "show/half_block_renderer.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
-PictureFit fitPicture(PixelSize picture, PixelSize room) {
+PictureFit fitPicture(draw::PixelSize picture, draw::PixelSize room) {
     if (picture.width < 1 || picture.height < 1 || room.width < 1 || room.height < 1)
         return {1, picture};
     const int factor = std::min(room.width / picture.width, room.height / picture.height);
@@ -19,14 +19,14 @@ PictureFit fitPicture(PixelSize picture, PixelSize room) {
     return {0, {std::max(1, static_cast<int>(byHeight / picture.height)), room.height}};
 }
 
-Canvas scaledPicture(const Canvas& canvas, const PictureFit& fit) {
+draw::Canvas scaledPicture(const draw::Canvas& canvas, const PictureFit& fit) {
     if (fit.factor == 1) return canvas;
     if (fit.factor == 0) return HalfBlockRenderer::shrink(canvas, fit.size.width, fit.size.height);
-    Canvas out(canvas.width() * fit.factor, canvas.height() * fit.factor);
+    draw::Canvas out(canvas.width() * fit.factor, canvas.height() * fit.factor);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
             out.put(x, y, canvas.at(x / fit.factor, y / fit.factor));
     return out;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -5,17 +5,17 @@
 #include "draw/canvas.h"
 #include "show/terminal_answers.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 struct PictureFit {
-    int factor = 1; // whole factor; 0 when the picture is shrunk instead
-    PixelSize size; // of the picture as shown
+    int factor = 1;       // whole factor; 0 when the picture is shrunk instead
+    draw::PixelSize size; // of the picture as shown
 };
 
 // `room` below 1 x 1 gives the picture at its own size.
-PictureFit fitPicture(PixelSize picture, PixelSize room);
+PictureFit fitPicture(draw::PixelSize picture, draw::PixelSize room);
 
 // The picture at the fitted size: scaled by the factor, or shrunk.
-Canvas scaledPicture(const Canvas& canvas, const PictureFit& fit);
+draw::Canvas scaledPicture(const draw::Canvas& canvas, const PictureFit& fit);
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -9,7 +9,7 @@
 #include "draw/key_codes.h"
 #include "show/display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class PngDisplay : public Display {
 public:
@@ -17,7 +17,7 @@ public:
 
     std::string name() const override { return "png"; }
     // Writes the file; a failure is kept in lastError().
-    void show(const Canvas& canvas, const Palette& palette) override;
+    void show(const draw::Canvas& canvas, const draw::Palette& palette) override;
     int readKey() override;
     // The scripted keys stay: they stand for what the user does after each picture.
     void discardKeys() override {}
@@ -27,9 +27,9 @@ public:
 
 private:
     std::filesystem::path path_;
-    KeyCodes keys_;
+    draw::KeyCodes keys_;
     int pictures_ = 0;
     std::string error_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

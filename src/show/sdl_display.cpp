@@ -19,7 +19,7 @@
 #include "text/catalogue.h"
 #include "text/cp866.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 using namespace text::literals;
 
@@ -62,7 +62,7 @@ struct SdlApi {
 #define TOLV_SDL_POINTER(name) decltype(&::name) name = nullptr;
     TOLV_SDL_FUNCTIONS(TOLV_SDL_POINTER)
 #undef TOLV_SDL_POINTER
-    DynamicLibrary library;
+    draw::DynamicLibrary library;
     std::array<char, 512> error{}; // why the library is not usable; empty when it is
 
     bool usable() const {
@@ -100,7 +100,7 @@ const SdlApi& sdlApi(const std::string& libraryName) {
     empty->used = true;
     std::snprintf(empty->name.data(), empty->name.size(), "%s", libraryName.c_str());
     SdlApi& api = empty->api;
-    auto library = DynamicLibrary::open(libraryName);
+    auto library = draw::DynamicLibrary::open(libraryName);
     if (!library) {
         api.refuse(std::string("SDL2 не установлена: "_tr) + library.why());
     } else {
@@ -138,14 +138,14 @@ struct SdlDisplay::Impl {
     int textureWidth = 0, textureHeight = 0;
     int scale = 1;
     // What is shown: the canvas (scaled by a whole factor) or the drawing drawn again.
-    std::optional<Canvas> canvas;
-    std::optional<Drawing> drawing;
-    Palette palette;
+    std::optional<draw::Canvas> canvas;
+    std::optional<draw::Drawing> drawing;
+    draw::Palette palette;
     SDL_Rect target{0, 0, 0, 0}; // where the texture goes in the window
     bool closed = false;
     // The keypad's "+" and "-" also arrive as text; that text is not a second key.
     char keypadText = 0;
-    KeyCodes keys;
+    draw::KeyCodes keys;
     bool videoStarted = false;
 
     explicit Impl(const SdlApi& api) : sdl(api) {}
@@ -191,7 +191,7 @@ struct SdlDisplay::Impl {
     }
 
     // The window's drawable size in pixels.
-    PixelSize outputSize() const {
+    draw::PixelSize outputSize() const {
         int w = 0, h = 0;
         if (sdl.SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {640 * scale, 350 * scale};
         return {w, h};
@@ -202,12 +202,12 @@ struct SdlDisplay::Impl {
     // canvas's own pixels by the largest whole factor that fits.
     void update() {
         if (!canvas) return;
-        const PixelSize window = outputSize();
-        const PixelSize fitted = fourByThree(window);
+        const draw::PixelSize window = outputSize();
+        const draw::PixelSize fitted = fourByThree(window);
         if (drawing && fitted.height >= 480) {
             const auto replayed = replaySmooth(*drawing, palette, fitted);
-            const RgbPicture empty;
-            const RgbPicture& drawn = replayed ? *replayed : empty;
+            const draw::RgbPicture empty;
+            const draw::RgbPicture& drawn = replayed ? *replayed : empty;
             if (drawn.width > 0 && textureOf(drawn.width, drawn.height) &&
                 fill(drawn.width, drawn.height, [&drawn](int x, int y) {
                     return drawn.pixels[static_cast<std::size_t>(y) * drawn.width + x];
@@ -217,11 +217,11 @@ struct SdlDisplay::Impl {
                 return;
             }
         }
-        std::uint32_t rgb[Palette::kColours];
-        for (int c = 0; c < Palette::kColours; ++c)
+        std::uint32_t rgb[draw::Palette::kColours];
+        for (int c = 0; c < draw::Palette::kColours; ++c)
             rgb[c] = (static_cast<std::uint32_t>(palette[c].red) << 16) |
                      (static_cast<std::uint32_t>(palette[c].green) << 8) | palette[c].blue;
-        const Canvas& shown = *canvas;
+        const draw::Canvas& shown = *canvas;
         if (!textureOf(shown.width(), shown.height())) return;
         const auto& source = shown.pixels();
         fill(shown.width(), shown.height(), [&](int x, int y) {
@@ -237,31 +237,31 @@ struct SdlDisplay::Impl {
     void onKeyDown(const SDL_Keysym& keysym) {
         keypadText = 0;
         const SDL_Keycode k = keysym.sym;
-        if (k >= SDLK_F1 && k <= SDLK_F10) return keys.pushExtended(key::f1 + (k - SDLK_F1));
+        if (k >= SDLK_F1 && k <= SDLK_F10) return keys.pushExtended(draw::key::f1 + (k - SDLK_F1));
         switch (k) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return keys.push(key::enter);
+            return keys.push(draw::key::enter);
         case SDLK_ESCAPE:
-            return keys.push(key::escape);
+            return keys.push(draw::key::escape);
         case SDLK_BACKSPACE:
             return keys.push(8);
         case SDLK_TAB:
             return keys.push(9);
         case SDLK_KP_PLUS:
             keypadText = '+';
-            return keys.push(key::plus);
+            return keys.push(draw::key::plus);
         case SDLK_KP_MINUS:
             keypadText = '-';
-            return keys.push(key::minus);
+            return keys.push(draw::key::minus);
         case SDLK_UP:
-            return keys.pushExtended(key::up);
+            return keys.pushExtended(draw::key::up);
         case SDLK_DOWN:
-            return keys.pushExtended(key::down);
+            return keys.pushExtended(draw::key::down);
         case SDLK_LEFT:
-            return keys.pushExtended(key::left);
+            return keys.pushExtended(draw::key::left);
         case SDLK_RIGHT:
-            return keys.pushExtended(key::right);
+            return keys.pushExtended(draw::key::right);
         default:
             return;
         }
@@ -363,7 +363,7 @@ int SdlDisplay::scale() const {
     return impl_->scale;
 }
 
-void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
+void SdlDisplay::show(const draw::Canvas& canvas, const draw::Palette& palette) {
     Impl& d = *impl_;
     d.canvas = canvas;
     d.drawing.reset();
@@ -372,7 +372,8 @@ void SdlDisplay::show(const Canvas& canvas, const Palette& palette) {
     d.present();
 }
 
-void SdlDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) {
+void SdlDisplay::showDrawing(const draw::Canvas& canvas, const draw::Drawing& drawing,
+                             const draw::Palette& palette) {
     Impl& d = *impl_;
     d.canvas = canvas;
     d.drawing = drawing;
@@ -389,7 +390,7 @@ int SdlDisplay::readKey() {
 std::optional<int> SdlDisplay::readKeyWithin(int timeoutMs) {
     Impl& d = *impl_;
     if (!d.keys.empty()) return d.keys.pop();
-    if (d.closed) return key::enter;
+    if (d.closed) return draw::key::enter;
     // Polled, not waited for: SDL's event wait has each event that arrives send a
     // wake-up to the window on a second X connection, which can reach the server
     // after the window is gone once a key has closed it; the BadWindow error that
@@ -399,7 +400,7 @@ std::optional<int> SdlDisplay::readKeyWithin(int timeoutMs) {
         if (d.sdl.SDL_PollEvent(&e) != 0) {
             if (!d.handle(e)) {
                 d.closed = true;
-                return key::enter;
+                return draw::key::enter;
             }
             if (!d.keys.empty()) break;
             continue;
@@ -449,7 +450,7 @@ void SdlDisplay::simulate(SimulatedInput input) {
         return pushKey(SDLK_F5, SDL_SCANCODE_F5);
     case SimulatedInput::f6:
         return pushKey(SDLK_F6, SDL_SCANCODE_F6);
-    case SimulatedInput::plus: // Shift and "=" on a US keyboard: the key, then its text
+    case SimulatedInput::plus: // Shift and "=" on a US keyboard: the draw::key, then its text
         pushKey(SDLK_EQUALS, SDL_SCANCODE_EQUALS);
         return pushText("+");
     case SimulatedInput::minus:
@@ -477,7 +478,7 @@ SdlDisplay::Area SdlDisplay::shownArea() const {
     return {t.x, t.y, t.w, t.h};
 }
 
-std::optional<Rgb> SdlDisplay::shownPixel(int x, int y) {
+std::optional<draw::Rgb> SdlDisplay::shownPixel(int x, int y) {
     Impl& d = *impl_;
     if (d.texture == nullptr) return std::nullopt;
     d.sdl.SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
@@ -493,8 +494,8 @@ std::optional<Rgb> SdlDisplay::shownPixel(int x, int y) {
         d.sdl.SDL_RenderReadPixels(d.renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4) == 0;
     d.sdl.SDL_RenderPresent(d.renderer);
     if (!ok) return std::nullopt;
-    return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-               static_cast<std::uint8_t>(pixel)};
+    return draw::Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                     static_cast<std::uint8_t>(pixel)};
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -16,7 +16,7 @@
 #include "os/result.h"
 #include "show/display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class SdlDisplay : public Display {
 public:
@@ -33,8 +33,9 @@ public:
     ~SdlDisplay() override;
 
     std::string name() const override { return "sdl"; }
-    void show(const Canvas& canvas, const Palette& palette) override;
-    void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) override;
+    void show(const draw::Canvas& canvas, const draw::Palette& palette) override;
+    void showDrawing(const draw::Canvas& canvas, const draw::Drawing& drawing,
+                     const draw::Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
     // The next key when one comes within `timeoutMs`; Enter once the window is closed.
@@ -60,7 +61,7 @@ public:
     void simulate(SimulatedInput input);
     // For tests: the colour the window shows at the centre of canvas pixel (x, y), read back from
     // the renderer; nothing before the first show().
-    std::optional<Rgb> shownPixel(int x, int y);
+    std::optional<draw::Rgb> shownPixel(int x, int y);
     // For tests: where the picture stands in the window, in its pixels.
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
@@ -74,4 +75,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -19,22 +19,23 @@ void appendRun(std::string& out, char sixel, int count) {
 
 } // namespace
 
-std::string SixelEncoder::encode(const Canvas& canvas, const Palette& palette, int scale) {
+std::string SixelEncoder::encode(const draw::Canvas& canvas, const draw::Palette& palette,
+                                 int scale) {
     scale = std::clamp(scale, 1, 8);
     const int width = canvas.width() * scale, height = canvas.height() * scale;
     std::string out = "\x1bPq\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-    for (int c = 0; c < Palette::kColours; ++c) {
-        const Rgb& rgb = palette[c];
+    for (int c = 0; c < draw::Palette::kColours; ++c) {
+        const draw::Rgb& rgb = palette[c];
         out += "#" + std::to_string(c) + ";2;" + std::to_string(rgb.red * 100 / 255) + ";" +
                std::to_string(rgb.green * 100 / 255) + ";" + std::to_string(rgb.blue * 100 / 255);
     }
     // One band of six rows at a time: each colour's sixel of each column, made in one
     // pass over the band's pixels.
-    std::vector<std::uint8_t> masks(static_cast<std::size_t>(Palette::kColours) * width);
+    std::vector<std::uint8_t> masks(static_cast<std::size_t>(draw::Palette::kColours) * width);
     const std::vector<std::uint8_t>& pixels = canvas.pixels();
     for (int band = 0; band < height; band += 6) {
         std::fill(masks.begin(), masks.end(), 0);
-        std::array<bool, Palette::kColours> present{};
+        std::array<bool, draw::Palette::kColours> present{};
         for (int dy = 0; dy < 6 && band + dy < height; ++dy) {
             const std::uint8_t* row =
                 pixels.data() + static_cast<std::size_t>((band + dy) / scale) * canvas.width();
@@ -46,7 +47,7 @@ std::string SixelEncoder::encode(const Canvas& canvas, const Palette& palette, i
             }
         }
         bool firstColour = true;
-        for (int c = 0; c < Palette::kColours; ++c) {
+        for (int c = 0; c < draw::Palette::kColours; ++c) {
             if (!present[c]) continue;
             if (!firstColour) out += "$"; // back to the band's start for the next colour
             firstColour = false;
@@ -73,4 +74,4 @@ std::string SixelEncoder::encode(const Canvas& canvas, const Palette& palette, i
     return out;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

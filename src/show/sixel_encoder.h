@@ -6,13 +6,14 @@
 #include "draw/canvas.h"
 #include "draw/palette.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class SixelEncoder {
 public:
     // The complete device control string, from "ESC P q" to the string terminator;
     // each canvas pixel becomes `scale` x `scale` terminal pixels.
-    static std::string encode(const Canvas& canvas, const Palette& palette, int scale = 1);
+    static std::string encode(const draw::Canvas& canvas, const draw::Palette& palette,
+                              int scale = 1);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -16,7 +16,7 @@
 #include "os/terminal_guard.h"
 #include "text/catalogue.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 using namespace text::literals;
 
@@ -176,4 +176,4 @@ std::optional<Terminal::Answer> Terminal::parseDeviceAttributes(std::string_view
     return std::nullopt;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -14,7 +14,7 @@
 #include "os/result.h"
 #include "show/terminal_answers.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class Terminal {
 public:
@@ -72,4 +72,4 @@ private:
     std::string unread_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -76,12 +76,12 @@ TerminalAnswers parseTerminalAnswers(std::string_view bytes) {
                    (*values)[0] == 2) {
             // Status 0 is success; any other leaves the limit unknown.
             if (values->size() >= 4 && (*values)[1] == 0 && (*values)[2] > 0 && (*values)[3] > 0)
-                a.sixelLimit = PixelSize{(*values)[2], (*values)[3]};
+                a.sixelLimit = draw::PixelSize{(*values)[2], (*values)[3]};
             answer = true;
         } else if (values && !privateMark && final == 't' && values->size() >= 3 &&
                    (*values)[0] == 4) {
             if ((*values)[1] > 0 && (*values)[2] > 0)
-                a.windowPixels = PixelSize{(*values)[2], (*values)[1]};
+                a.windowPixels = draw::PixelSize{(*values)[2], (*values)[1]};
             answer = true;
         }
         if (answer) {
@@ -97,4 +97,4 @@ TerminalAnswers parseTerminalAnswers(std::string_view bytes) {
     return a;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

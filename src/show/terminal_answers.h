@@ -16,15 +16,15 @@
 
 #include "draw/pixel_size.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 struct TerminalAnswers {
     bool complete = false;       // the device attributes answer has come
     std::vector<int> attributes; // its parameters
-    std::optional<PixelSize> windowPixels;
-    std::optional<PixelSize> sixelLimit; // the largest sixel image it shows
-    bool kitty = false;                  // it answered the kitty graphics query with OK
-    std::string rest;                    // the bytes that were no answer (keys typed)
+    std::optional<draw::PixelSize> windowPixels;
+    std::optional<draw::PixelSize> sixelLimit; // the largest sixel image it shows
+    bool kitty = false;                        // it answered the kitty graphics query with OK
+    std::string rest;                          // the bytes that were no answer (keys typed)
 
     bool sixel() const;
 };
@@ -36,4 +36,4 @@ std::string_view terminalQueries(bool withKitty = true);
 // The answers inside `bytes`, wherever they stand and whatever came between them.
 TerminalAnswers parseTerminalAnswers(std::string_view bytes);
 
-} // namespace tolv::bgi
+} // namespace tolv::show

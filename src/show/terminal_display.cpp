@@ -14,7 +14,7 @@
 #include "text/catalogue.h"
 #include "text/cp866.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 using namespace text::literals;
 
@@ -118,22 +118,22 @@ void TerminalDisplay::setKeyHelp(const std::string& cp866) {
     keyHelp_ = text::cp866ToUtf8(cp866);
 }
 
-void TerminalDisplay::show(const Canvas& canvas, const Palette& palette) {
+void TerminalDisplay::show(const draw::Canvas& canvas, const draw::Palette& palette) {
     shown_ = canvas;
     drawing_.reset();
     palette_ = palette;
     draw();
 }
 
-void TerminalDisplay::showDrawing(const Canvas& canvas, const Drawing& drawing,
-                                  const Palette& palette) {
+void TerminalDisplay::showDrawing(const draw::Canvas& canvas, const draw::Drawing& drawing,
+                                  const draw::Palette& palette) {
     shown_ = canvas;
     drawing_ = drawing;
     palette_ = palette;
     draw();
 }
 
-PixelSize TerminalDisplay::windowPixels(const Terminal::Size& size) const {
+draw::PixelSize TerminalDisplay::windowPixels(const Terminal::Size& size) const {
     if (size.pixelWidth > 0 && size.pixelHeight > 0) return {size.pixelWidth, size.pixelHeight};
     if (outer_ && outer_->cell.width > 0)
         return {size.columns * outer_->cell.width, size.rows * outer_->cell.height};
@@ -142,9 +142,9 @@ PixelSize TerminalDisplay::windowPixels(const Terminal::Size& size) const {
             answers_.windowPixels->height * size.rows / answeredSize_.rows};
 }
 
-TerminalDisplay::Layout TerminalDisplay::layout(const Terminal::Size& size, PixelSize cell,
-                                                std::optional<PixelSize> limit, bool notice,
-                                                PixelSize image) {
+TerminalDisplay::Layout TerminalDisplay::layout(const Terminal::Size& size, draw::PixelSize cell,
+                                                std::optional<draw::PixelSize> limit, bool notice,
+                                                draw::PixelSize image) {
     Layout l;
     const int textRows = notice ? 2 : 1;
     l.room = {size.columns * cell.width, (size.rows - textRows) * cell.height};
@@ -180,12 +180,12 @@ void TerminalDisplay::draw() {
                               : HalfBlockRenderer::render(*shown_, palette_, size.columns, rows,
                                                           terminalColours(), notice ? 2 : 1);
     } else {
-        const PixelSize window = windowPixels(size);
-        const PixelSize cell = {size.columns > 0 ? window.width / size.columns : 0,
-                                size.rows > 0 ? window.height / size.rows : 0};
-        const std::optional<PixelSize> limit =
+        const draw::PixelSize window = windowPixels(size);
+        const draw::PixelSize cell = {size.columns > 0 ? window.width / size.columns : 0,
+                                      size.rows > 0 ? window.height / size.rows : 0};
+        const std::optional<draw::PixelSize> limit =
             kind_ == Kind::sixel ? answers_.sixelLimit : std::nullopt;
-        const PixelSize own{shown_->width(), shown_->height()};
+        const draw::PixelSize own{shown_->width(), shown_->height()};
         const Layout room = layout(size, cell, limit, notice, {});
         if (drawing_ && replayed(size, cell, limit, notice, room.room, out)) {
             if (notice) out += textLine(1, size.columns, notice_);
@@ -209,10 +209,10 @@ void TerminalDisplay::draw() {
     terminal_.write(out);
 }
 
-bool TerminalDisplay::replayed(const Terminal::Size& size, PixelSize cell,
-                               std::optional<PixelSize> limit, bool notice, PixelSize room,
-                               std::string& out) const {
-    const PixelSize target = fourByThree(room);
+bool TerminalDisplay::replayed(const Terminal::Size& size, draw::PixelSize cell,
+                               std::optional<draw::PixelSize> limit, bool notice,
+                               draw::PixelSize room, std::string& out) const {
+    const draw::PixelSize target = fourByThree(room);
     if (target.width < 1) return false;
     std::string picture;
     if (kind_ == Kind::sixel) {
@@ -243,7 +243,7 @@ int TerminalDisplay::readKey() {
     while (keys_.empty()) {
         bool closed = false;
         const std::string bytes = terminal_.read(decoder_.waiting() ? 50 : 250, closed);
-        if (closed) return key::enter;
+        if (closed) return draw::key::enter;
         const auto codes = bytes.empty() ? decoder_.flush() : decoder_.feed(bytes);
         for (int code : codes) keys_.push(code);
         // A resized terminal gets the picture drawn again to its new size.
@@ -260,4 +260,4 @@ void TerminalDisplay::discardKeys() {
     keys_.clear();
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

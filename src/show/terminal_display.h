@@ -20,7 +20,7 @@
 #include "show/terminal_key_decoder.h"
 #include "show/tmux_passthrough.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class TerminalDisplay : public Display {
 public:
@@ -41,12 +41,13 @@ public:
     static os::Result<std::unique_ptr<TerminalDisplay>> open(Kind kind);
 
     std::string name() const override;
-    void show(const Canvas& canvas, const Palette& palette) override;
+    void show(const draw::Canvas& canvas, const draw::Palette& palette) override;
     // Sixel and kitty pictures are drawn again from the drawing at the largest 4:3
     // size that fits the room, whatever the size (sixel in the palette's colours,
     // kitty anti-aliased); without pixel graphics the drawing is shown in Braille dots
     // with its texts as text (BrailleRenderer).
-    void showDrawing(const Canvas& canvas, const Drawing& drawing, const Palette& palette) override;
+    void showDrawing(const draw::Canvas& canvas, const draw::Drawing& drawing,
+                     const draw::Palette& palette) override;
     int readKey() override;
     void discardKeys() override;
     void setKeyHelp(const std::string& cp866) override;
@@ -57,11 +58,11 @@ public:
     // Where and how large an image goes: the room is the window less the bottom row
     // (and the top row with a notice), bounded by the largest sixel image.
     struct Layout {
-        PixelSize room;
+        draw::PixelSize room;
         int column = 1, row = 1; // of the image's top-left cell, from 1
     };
-    static Layout layout(const Terminal::Size& size, PixelSize cell, std::optional<PixelSize> limit,
-                         bool notice, PixelSize image);
+    static Layout layout(const Terminal::Size& size, draw::PixelSize cell,
+                         std::optional<draw::PixelSize> limit, bool notice, draw::PixelSize image);
 
 private:
     TerminalDisplay(Kind kind, Terminal terminal, TerminalAnswers answers,
@@ -69,11 +70,12 @@ private:
     void draw();
     // Appends the picture drawn again from the drawing, sized to `room`, to `out`;
     // false (nothing appended) when it cannot be drawn.
-    bool replayed(const Terminal::Size& size, PixelSize cell, std::optional<PixelSize> limit,
-                  bool notice, PixelSize room, std::string& out) const;
+    bool replayed(const Terminal::Size& size, draw::PixelSize cell,
+                  std::optional<draw::PixelSize> limit, bool notice, draw::PixelSize room,
+                  std::string& out) const;
     // The window in pixels: as the kernel reports it, else from the terminal's answer
     // for the size it had then, at the same cell size.
-    PixelSize windowPixels(const Terminal::Size& size) const;
+    draw::PixelSize windowPixels(const Terminal::Size& size) const;
     // Bytes for the graphics terminal: through tmux's passthrough where it is outside.
     std::string forOuter(std::string_view bytes) const;
     // The picture with the cursor on its top-left cell first.
@@ -85,13 +87,13 @@ private:
     std::optional<TmuxPane> outer_; // the graphics terminal tmux runs in, when it is used
     Terminal::Size answeredSize_;
     TerminalKeyDecoder decoder_;
-    KeyCodes keys_;
-    std::optional<Canvas> shown_;
-    std::optional<Drawing> drawing_;
-    Palette palette_;
+    draw::KeyCodes keys_;
+    std::optional<draw::Canvas> shown_;
+    std::optional<draw::Drawing> drawing_;
+    draw::Palette palette_;
     Terminal::Size drawnSize_;
     std::string keyHelp_; // UTF-8
     std::string notice_;  // UTF-8
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -3,7 +3,7 @@
 #include "draw/key_codes.h"
 #include "text/cp866.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -11,25 +11,25 @@ namespace {
 int tildeKey(int number) {
     switch (number) {
     case 11:
-        return key::f1;
+        return draw::key::f1;
     case 12:
-        return key::f1 + 1;
+        return draw::key::f1 + 1;
     case 13:
-        return key::f1 + 2;
+        return draw::key::f1 + 2;
     case 14:
-        return key::f1 + 3;
+        return draw::key::f1 + 3;
     case 15:
-        return key::f5;
+        return draw::key::f5;
     case 17:
-        return key::f6;
+        return draw::key::f6;
     case 18:
-        return key::f1 + 6;
+        return draw::key::f1 + 6;
     case 19:
-        return key::f1 + 7;
+        return draw::key::f1 + 7;
     case 20:
-        return key::f1 + 8;
+        return draw::key::f1 + 8;
     case 21:
-        return key::f1 + 9;
+        return draw::key::f1 + 9;
     default:
         return -1;
     }
@@ -39,27 +39,27 @@ int tildeKey(int number) {
 int letterKey(char letter) {
     switch (letter) {
     case 'A':
-        return -key::up;
+        return -draw::key::up;
     case 'B':
-        return -key::down;
+        return -draw::key::down;
     case 'C':
-        return -key::right;
+        return -draw::key::right;
     case 'D':
-        return -key::left;
+        return -draw::key::left;
     case 'P':
-        return -key::f1;
+        return -draw::key::f1;
     case 'Q':
-        return -(key::f1 + 1);
+        return -(draw::key::f1 + 1);
     case 'R':
-        return -(key::f1 + 2);
+        return -(draw::key::f1 + 2);
     case 'S':
-        return -(key::f1 + 3);
+        return -(draw::key::f1 + 3);
     case 'M':
-        return key::enter; // keypad Enter in application mode
+        return draw::key::enter; // keypad Enter in application mode
     case 'k':
-        return key::plus;
+        return draw::key::plus;
     case 'm':
-        return key::minus;
+        return draw::key::minus;
     default:
         return 0;
     }
@@ -67,7 +67,7 @@ int letterKey(char letter) {
 
 void emit(std::vector<int>& out, int code) {
     if (code < 0) {
-        out.push_back(key::extended);
+        out.push_back(draw::key::extended);
         out.push_back(-code);
     } else if (code > 0) {
         out.push_back(code);
@@ -96,7 +96,7 @@ bool TerminalKeyDecoder::decodeOne(std::vector<int>& out, bool final) {
     if (first == 0x1B) {
         if (pending_.size() == 1) {
             if (!final) return false;
-            out.push_back(key::escape);
+            out.push_back(draw::key::escape);
             pending_.erase(0, 1);
             return true;
         }
@@ -121,7 +121,7 @@ bool TerminalKeyDecoder::decodeOne(std::vector<int>& out, bool final) {
                     return true;
                 }
                 const char letter = pending_[3];
-                if (letter >= 'A' && letter <= 'E') emit(out, -(key::f1 + (letter - 'A')));
+                if (letter >= 'A' && letter <= 'E') emit(out, -(draw::key::f1 + (letter - 'A')));
                 pending_.erase(0, 4);
                 return true;
             }
@@ -153,12 +153,12 @@ bool TerminalKeyDecoder::decodeOne(std::vector<int>& out, bool final) {
         }
         // Escape then another key: Alt with that key, which the graph screen does not
         // use; it reads as the Escape key followed by the key.
-        out.push_back(key::escape);
+        out.push_back(draw::key::escape);
         pending_.erase(0, 1);
         return true;
     }
     if (first == '\r' || first == '\n') {
-        out.push_back(key::enter);
+        out.push_back(draw::key::enter);
         pending_.erase(0, 1);
         return true;
     }
@@ -179,4 +179,4 @@ bool TerminalKeyDecoder::decodeOne(std::vector<int>& out, bool final) {
     return true;
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class TerminalKeyDecoder {
 public:
@@ -24,4 +24,4 @@ private:
     std::string pending_;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::string TmuxPassthrough::atCell(const TmuxPane& pane, int row, int column,
     return wrap(bytes);
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

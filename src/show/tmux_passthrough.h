@@ -11,11 +11,11 @@
 
 #include "show/terminal_answers.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 struct TmuxPane {
     int left = 0, top = 0; // of the pane's first cell on the outer terminal, from 0
-    PixelSize cell;        // of the outer terminal; 0 when tmux does not know it
+    draw::PixelSize cell;  // of the outer terminal; 0 when tmux does not know it
     bool operator==(const TmuxPane&) const = default;
 };
 
@@ -43,4 +43,4 @@ public:
     static std::string atCell(const TmuxPane& pane, int row, int column, std::string_view picture);
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

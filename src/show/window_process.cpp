@@ -22,7 +22,7 @@
 #include "show/sdl_display.h"
 #include "text/catalogue.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 using namespace text::literals;
 
@@ -118,25 +118,25 @@ bool sendAll(int fd, std::string_view bytes, int timeoutMs) {
         if (kind == kDiscard) {
             window->discardKeys();
         } else if (kind == kShow) {
-            char header[8 + 3 * Palette::kColours];
+            char header[8 + 3 * draw::Palette::kColours];
             if (!readExactly(fd, header, sizeof header, -1)) break;
             const int width = static_cast<int>(numberAt(header));
             const int height = static_cast<int>(numberAt(header + 4));
             if (width <= 0 || height <= 0 || width > 16384 || height > 16384) break;
-            std::array<Rgb, Palette::kColours> colours{};
-            for (int c = 0; c < Palette::kColours; ++c)
-                colours[c] = Rgb{static_cast<std::uint8_t>(header[8 + 3 * c]),
-                                 static_cast<std::uint8_t>(header[9 + 3 * c]),
-                                 static_cast<std::uint8_t>(header[10 + 3 * c])};
+            std::array<draw::Rgb, draw::Palette::kColours> colours{};
+            for (int c = 0; c < draw::Palette::kColours; ++c)
+                colours[c] = draw::Rgb{static_cast<std::uint8_t>(header[8 + 3 * c]),
+                                       static_cast<std::uint8_t>(header[9 + 3 * c]),
+                                       static_cast<std::uint8_t>(header[10 + 3 * c])};
             std::string pixels(static_cast<std::size_t>(width) * height, '\0');
             if (!readExactly(fd, pixels.data(), pixels.size(), -1)) break;
-            Canvas canvas(width, height);
+            draw::Canvas canvas(width, height);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     canvas.put(
                         x, y,
                         static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y) * width + x]));
-            window->show(canvas, Palette(colours));
+            window->show(canvas, draw::Palette(colours));
         } else {
             break;
         }
@@ -256,11 +256,11 @@ bool WindowProcess::send(const std::string& bytes) {
     return false;
 }
 
-void WindowProcess::show(const Canvas& canvas, const Palette& palette) {
+void WindowProcess::show(const draw::Canvas& canvas, const draw::Palette& palette) {
     std::string message(1, kShow);
     appendNumber(message, static_cast<std::uint32_t>(canvas.width()));
     appendNumber(message, static_cast<std::uint32_t>(canvas.height()));
-    for (int c = 0; c < Palette::kColours; ++c) {
+    for (int c = 0; c < draw::Palette::kColours; ++c) {
         message += static_cast<char>(palette[c].red);
         message += static_cast<char>(palette[c].green);
         message += static_cast<char>(palette[c].blue);
@@ -270,11 +270,11 @@ void WindowProcess::show(const Canvas& canvas, const Palette& palette) {
 }
 
 int WindowProcess::readKey() {
-    if (socket_ < 0) return key::enter;
+    if (socket_ < 0) return draw::key::enter;
     char message[kKeyMessage];
     if (!readExactly(socket_, message, sizeof message, -1) || message[0] != kKey) {
         lose();
-        return key::enter;
+        return draw::key::enter;
     }
     return static_cast<int>(numberAt(message + 1));
 }
@@ -289,4 +289,4 @@ void WindowProcess::discardKeys() {
     send(std::string(1, kDiscard));
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -19,7 +19,7 @@
 #include "os/result.h"
 #include "show/display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 
 class WindowProcess : public Display {
 public:
@@ -34,7 +34,7 @@ public:
     ~WindowProcess() override;
 
     std::string name() const override { return "sdl"; }
-    void show(const Canvas& canvas, const Palette& palette) override;
+    void show(const draw::Canvas& canvas, const draw::Palette& palette) override;
     // Enter once the window's process has ended (window closed, connection lost).
     int readKey() override;
     void discardKeys() override;
@@ -51,4 +51,4 @@ private:
     int socket_ = -1;
 };
 
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -8,7 +8,7 @@ template <Utf8Literal L> constexpr std::string_view cp866() {
     return {Cp866Constant<L>::value.data.data(), Cp866Constant<L>::value.size};
 }
 
-constexpr std::string_view kRussian[] = {
+constexpr std::string_view kRussianViews[] = {
 #define T(id, s) cp866<s>(),
 #define F(id, s) cp866<s>(),
 #define R(id, room, s) cp866<s>(),
@@ -19,10 +19,10 @@ constexpr std::string_view kRussian[] = {
 #undef R
 #undef U
 };
-static_assert(std::size(kRussian) == kTextCount);
+static_assert(std::size(kRussianViews) == kTextCount);
 
 // An entry whose name the Russian catalogue lacks stops the build here.
-constexpr std::array<std::string_view, kTextCount> kEnglish = [] {
+constexpr std::array<std::string_view, kTextCount> kEnglishViews = [] {
     std::array<std::string_view, kTextCount> table{};
 #define T(id, s) table[static_cast<std::size_t>(TextId::id)] = cp866<s>();
 #define U(id, s) table[static_cast<std::size_t>(TextId::id)] = std::string_view(s);
@@ -62,7 +62,7 @@ constexpr TextRoom kRooms[] = {
 #undef U
 };
 
-constexpr std::string_view kNames[] = {
+constexpr std::string_view kNameViews[] = {
 #define T(id, s) #id,
 #define F(id, s) #id,
 #define R(id, room, s) #id,
@@ -74,21 +74,52 @@ constexpr std::string_view kNames[] = {
 #undef U
 };
 
+// The views above exist only while compiling: what the program holds is packed.
+template <std::size_t Bytes> struct Packed {
+    std::array<char, Bytes + 1> chars{};
+    std::array<std::uint32_t, kTextCount + 1> starts{};
+};
+
+constexpr std::size_t bytesOf(std::span<const std::string_view> views) {
+    std::size_t n = 0;
+    for (std::string_view v : views) n += v.size();
+    return n;
+}
+
+template <std::size_t Bytes> constexpr Packed<Bytes> pack(std::span<const std::string_view> views) {
+    Packed<Bytes> p;
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+        p.starts[i] = at;
+        for (char c : views[i]) p.chars[at++] = c;
+    }
+    p.starts[kTextCount] = at;
+    return p;
+}
+
+constexpr auto kRussian = pack<bytesOf(kRussianViews)>(kRussianViews);
+constexpr auto kEnglish = pack<bytesOf(kEnglishViews)>(kEnglishViews);
+constexpr auto kNames = pack<bytesOf(kNameViews)>(kNameViews);
+
+constexpr detail::PackedTexts packedTexts(const auto& p) {
+    return {p.chars.data(), p.starts.data()};
+}
+
 Language g_language = Language::russian;
 
 } // namespace
 
 // A constant initializer: the table is chosen before any dynamic initialization runs.
-const std::string_view* detail::g_texts = kRussian;
+detail::PackedTexts detail::g_texts = packedTexts(kRussian);
 
 std::string_view text(Language language, TextId id) {
     const auto i = static_cast<std::size_t>(id);
-    return language == Language::english ? kEnglish[i] : kRussian[i];
+    return language == Language::english ? packedTexts(kEnglish)[i] : packedTexts(kRussian)[i];
 }
 
 void setLanguage(Language language) {
     g_language = language;
-    detail::g_texts = language == Language::english ? kEnglish.data() : kRussian;
+    detail::g_texts = language == Language::english ? packedTexts(kEnglish) : packedTexts(kRussian);
 }
 
 Language language() {
@@ -100,7 +131,7 @@ TextRoom textRoom(TextId id) {
 }
 
 std::string_view textName(TextId id) {
-    return kNames[static_cast<std::size_t>(id)];
+    return packedTexts(kNames)[static_cast<std::size_t>(id)];
 }
 
 bool sameEncoding(TextId id) {

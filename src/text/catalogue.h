@@ -63,8 +63,18 @@ constexpr int findRussian(std::string_view utf8) {
     return -1;
 }
 
-// The table of the chosen language.
-extern const std::string_view* g_texts;
+// The texts of one language, end to end, and where each begins: the entry of text
+// i runs from starts[i] to starts[i + 1]. Offsets rather than pointers, so that the
+// tables are constant data the loader has nothing to do with.
+struct PackedTexts {
+    const char* chars;
+    const std::uint32_t* starts;
+    std::string_view operator[](std::size_t i) const {
+        return {chars + starts[i], starts[i + 1] - starts[i]};
+    }
+};
+// The texts of the chosen language.
+extern PackedTexts g_texts;
 } // namespace detail
 
 inline std::string_view text(TextId id) {

@@ -10,7 +10,7 @@
 #include "draw/scaled_png_writer.h"
 #include "draw/svg_writer.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 
 namespace {
 os::Failure notInTheBrowser(const char* what) {
@@ -59,4 +59,4 @@ os::Result<std::vector<std::uint8_t>> encodeScaledPng(const Drawing&, const Pale
     return notInTheBrowser("a PNG picture");
 }
 
-} // namespace tolv::bgi
+} // namespace tolv::draw

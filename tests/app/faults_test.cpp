@@ -19,7 +19,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/prog.h"
+#include "app/shell/application.h"
 #include "common/immutable_folder.h"
 #include "draw/font_registry.h"
 #include "engine/data_file.h"
@@ -479,7 +479,7 @@ void graphScreenWithoutDisplayOrTerminal() {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("TOLV_GRAPHICS");
     const fs::path exeDir = fs::path(TOLV_BINARY).parent_path();
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const auto font = fonts.registerFile(exeDir / "alem.chr");
     if (!font.ok()) std::_Exit(3);
     engine::State state;

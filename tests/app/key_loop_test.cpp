@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
 #include "plot/plot_fixture.h"
 #include "show/display.h"
 
@@ -17,16 +17,16 @@ namespace {
 
 // A display that records what the key loop does with it and hands out scripted keys;
 // after the script it reads Enter, as a closed display does.
-class ScriptedDisplay : public bgi::Display {
+class ScriptedDisplay : public show::Display {
 public:
     struct Log {
         std::vector<std::string> events; // "show", "discard", "read <code>"
-        std::vector<bgi::Canvas> pictures;
+        std::vector<draw::Canvas> pictures;
     };
     ScriptedDisplay(Log& log, std::vector<int> keys) : log_(log), keys_(std::move(keys)) {}
 
     std::string name() const override { return "script"; }
-    void show(const bgi::Canvas& canvas, const bgi::Palette&) override {
+    void show(const draw::Canvas& canvas, const draw::Palette&) override {
         log_.events.push_back("show");
         log_.pictures.push_back(canvas);
     }
@@ -105,7 +105,7 @@ TEST_F(KeyLoopTest, PlusAndMinusAreIgnoredByTheOtherPlots) {
 TEST_F(KeyLoopTest, EveryShowingStartsInColourWithFreshScale) {
     externalRun();
     ASSERT_TRUE(run({'+', 0, 63, 13}));
-    const bgi::Canvas first = log_.pictures[0];
+    const draw::Canvas first = log_.pictures[0];
     log_ = {};
     externalRun();
     ASSERT_TRUE(run({13}));

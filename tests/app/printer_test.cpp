@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/printer.h"
+#include "app/printing/printer.h"
 #include "common/file_bytes.h"
 #include "text/literal.h"
 

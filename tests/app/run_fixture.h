@@ -4,12 +4,13 @@
 // only records what it was asked to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/run_context.h"
+#include "app/runs/run_context.h"
 #include "engine/parameter_set.h"
 #include "screen_check.h"
 #include "tv/application.h"
@@ -35,9 +36,11 @@ private:
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder per test: a case of a parameterised test is named "Name/3".
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         dir_ = std::filesystem::temp_directory_path() /
-               ("tolv_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("tolv_run_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         paper_ = dir_ / "paper.txt";

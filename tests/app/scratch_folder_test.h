@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "prog_fixture.h"
+#include "application_fixture.h"
 
 namespace tolv::app::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/schedules.h"
+#include "app/runs/graphs.h"
 #include "common/required_tool.h"
 #include "draw/palette.h"
 #include "plot/plot_fixture.h"
@@ -20,27 +20,27 @@ namespace tolv::plot {
 using app::showSelectedGraph;
 namespace {
 
-using In = bgi::SdlDisplay::SimulatedInput;
+using In = show::SdlDisplay::SimulatedInput;
 
 constexpr const char* kInside = "TOLV_SDL_KEY_LOOP_INSIDE_XVFB";
 
 // The window, with each key of a script pressed in it just before the loop reads;
 // after each showing it notes the colours the window shows at a few pixels.
-class PressingWindow : public bgi::Display {
+class PressingWindow : public show::Display {
 public:
     struct Shown {
-        bgi::Rgb panel;    // inside the panel, off the grid
-        bgi::Rgb curveEnd; // the point of 37 A at the 40 A scale
+        draw::Rgb panel;    // inside the panel, off the grid
+        draw::Rgb curveEnd; // the point of 37 A at the 40 A scale
     };
-    PressingWindow(std::unique_ptr<bgi::SdlDisplay> window, std::vector<In> keys,
+    PressingWindow(std::unique_ptr<show::SdlDisplay> window, std::vector<In> keys,
                    std::vector<Shown>& shown)
         : window_(std::move(window)), keys_(std::move(keys)), shown_(shown) {}
 
     std::string name() const override { return window_->name(); }
-    void show(const bgi::Canvas& canvas, const bgi::Palette& palette) override {
+    void show(const draw::Canvas& canvas, const draw::Palette& palette) override {
         window_->show(canvas, palette);
-        shown_.push_back({window_->shownPixel(75, 45).value_or(bgi::Rgb{}),
-                          window_->shownPixel(511, 62).value_or(bgi::Rgb{})});
+        shown_.push_back({window_->shownPixel(75, 45).value_or(draw::Rgb{}),
+                          window_->shownPixel(511, 62).value_or(draw::Rgb{})});
     }
     // A function key reads as 0 and its code: the next key is pressed after both.
     int readKey() override {
@@ -52,7 +52,7 @@ public:
     void discardKeys() override { window_->discardKeys(); }
 
 private:
-    std::unique_ptr<bgi::SdlDisplay> window_;
+    std::unique_ptr<show::SdlDisplay> window_;
     std::vector<In> keys_;
     std::size_t next_ = 0;
     bool midKey_ = false;
@@ -62,7 +62,7 @@ private:
 class SdlKeyLoopTest : public test_support::PlotFixture {
 protected:
     void pressInTheWindow() {
-        auto opened = bgi::SdlDisplay::open();
+        auto opened = show::SdlDisplay::open();
         ASSERT_TRUE(opened) << opened.why();
         auto window = *std::move(opened);
         externalRun();
@@ -74,11 +74,11 @@ protected:
                 std::vector<In>{In::f5, In::f6, In::plus, In::keypadMinus, In::enter, In::f5},
                 shown));
         ASSERT_TRUE(result) << result.why();
-        const bgi::Palette& ega = bgi::Palette::ega();
+        const draw::Palette& ega = draw::Palette::ega();
         // Colour, black and white, colour, 25 A scale, 40 A again; Enter leaves, and the
         // F5 after it is never read.
         ASSERT_EQ(shown.size(), 5u);
-        const bgi::Rgb panel[] = {ega[8], ega[0], ega[8], ega[8], ega[8]};
+        const draw::Rgb panel[] = {ega[8], ega[0], ega[8], ega[8], ega[8]};
         for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[i].panel, panel[i]) << "showing " << i;
         EXPECT_EQ(shown[0].curveEnd, ega[12]);
         EXPECT_EQ(shown[1].curveEnd, ega[15]);
@@ -88,8 +88,12 @@ protected:
     }
 };
 
+// The log of the inner run, in a folder of this test's own.
 std::string logPath() {
-    return "/tmp/tolv-sdl-key-loop-" + std::to_string(::getpid()) + ".log";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tolv-sdl-key-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "inner.log").string();
 }
 
 TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
@@ -112,7 +116,8 @@ TEST_F(SdlKeyLoopTest, ModesAndScaleChangeInTheWindowAndEnterLeaves) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see " << logPath();
-    if (WEXITSTATUS(status) == 0) std::filesystem::remove(logPath());
+    if (WEXITSTATUS(status) == 0)
+        std::filesystem::remove_all(std::filesystem::path(logPath()).parent_path());
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/characteristic_list.h"
-#include "app/print_characteristic.h"
-#include "app/table_characteristic.h"
+#include "app/printing/table_printout.h"
+#include "app/views/result_rows.h"
+#include "app/views/result_table.h"
 #include "common/file_bytes.h"
 #include "common/screen_block.h"
 #include "engine/table_store.h"

@@ -2,7 +2,7 @@
 // way in a narrow dialog.
 #include <gtest/gtest.h>
 
-#include "app/unit_range_text.h"
+#include "app/widgets/unit_range_text.h"
 #include "text/catalogue.h"
 #include "text/cp866.h"
 

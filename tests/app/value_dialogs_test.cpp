@@ -2,9 +2,9 @@
 // headlessly on a bare application.
 #include <gtest/gtest.h>
 
-#include "app/change_value.h"
-#include "app/how_many_items.h"
-#include "app/universal_static_text.h"
+#include "app/dialogs/count.h"
+#include "app/dialogs/message.h"
+#include "app/dialogs/value.h"
 #include "screen_check.h"
 #include "tv/application.h"
 

@@ -149,7 +149,7 @@ TEST(CliSweep, EveryRunEndsWithFiniteResults) {
         const char* format = i % 3 == 0 ? "table" : i % 3 == 1 ? "csv" : "json";
         args.push_back(std::string("--format=") + format);
         // Every run that ends also draws its graph, in colour or black and white.
-        const std::string png = "/tmp/tolv-sweep-" + std::to_string(::getpid()) + ".png";
+        const std::string png = tolv::testing::scratchFolder() + "/sweep.png";
         std::remove(png.c_str());
         args.push_back("--plot=" + png);
         if (rng() % 2) args.push_back("--bw");

@@ -163,7 +163,7 @@ TEST(CliRegul, InvalidDataPrintsItsTableAndExitsThree) {
 }
 
 TEST(CliRegul, PlotOfTheTwoSetConverterIsWritten) {
-    const std::string png = "/tmp/tolv-regul-" + std::to_string(::getpid()) + ".png";
+    const std::string png = tolv::testing::scratchFolder() + "/regul.png";
     auto r = runTolv({"regul", "--current", "5", "--against", "voltage", "--two-set", "--plot", png,
                       "--format", "csv"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

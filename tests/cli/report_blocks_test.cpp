@@ -11,7 +11,7 @@
 namespace tolv::cli {
 namespace {
 
-using Kind = bgi::ReportBlock::Kind;
+using Kind = draw::ReportBlock::Kind;
 
 std::vector<std::string> cp866(std::initializer_list<const char*> utf8) {
     std::vector<std::string> lines;
@@ -35,9 +35,9 @@ TEST(ReportBlocks, EachTableIsABlockOfItsOwnSoThatPagesBreakBetweenTables) {
     run.curves.push_back(curve);
     // Two tables one after the other, the second with a caption of two lines.
     run.after = cp866({"Первая", "┌──┐", "│ 2│", "└──┘", "Вторая", "при Id=5", "┌──┐", "└──┘"});
-    const bgi::DocumentInfo info{"t", "tolv regul --current 5", "", "tolv 9.9",
-                                 "2026-01-02T03:04:05"};
-    const bgi::Drawing graph;
+    const draw::DocumentInfo info{"t", "tolv regul --current 5", "", "tolv 9.9",
+                                  "2026-01-02T03:04:05"};
+    const draw::Drawing graph;
 
     const auto blocks = reportBlocks(run, state, &graph, info);
     std::vector<std::vector<std::string>> tables;
@@ -71,7 +71,7 @@ TEST(ReportBlocks, PointsOutsideTheModelAreNamedUnderTheirTable) {
     run.curves.push_back(curve);
     curve.warnings.clear();
     run.curves.push_back(curve);
-    const bgi::DocumentInfo info{"t", "tolv energy", "", "tolv 9.9", "2026-01-02T03:04:05"};
+    const draw::DocumentInfo info{"t", "tolv energy", "", "tolv 9.9", "2026-01-02T03:04:05"};
     const auto blocks = reportBlocks(run, state, nullptr, info);
     size_t first = 0;
     while (first < blocks.size() && blocks[first].lines != cp866ToUtf8Lines(curve.tableLines))
@@ -94,8 +94,8 @@ TEST(ReportBlocks, AnEnglishRunWritesAnEnglishReport) {
     RunOutput run;
     run.run = "out";
     run.given = {30};
-    const bgi::DocumentInfo info{"t", "tolv out --given angle --values 30", "", "tolv 9.9",
-                                 "2026-01-02T03:04:05"};
+    const draw::DocumentInfo info{"t", "tolv out --given angle --values 30", "", "tolv 9.9",
+                                  "2026-01-02T03:04:05"};
     const auto blocks = reportBlocks(run, state, nullptr, info);
     text::setLanguage(text::Language::russian);
     ASSERT_FALSE(blocks.empty());

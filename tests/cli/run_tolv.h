@@ -5,7 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sstream>
@@ -40,10 +42,27 @@ inline std::string slurp(const std::string& path) {
     return data;
 }
 
+// This test process's own folder for what its runs write, made on first use and
+// removed when the process ends.
+inline const std::string& scratchFolder() {
+    // Never destroyed: the clean-up at exit still needs the name.
+    static const std::string* folder = [] {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("tolv-cli-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        auto* name = new std::string(dir.string());
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return name;
+    }();
+    return *folder;
+}
+
 inline RunResult runTolv(const std::vector<std::string>& args) {
     static int counter = 0;
-    std::string base =
-        "/tmp/tolv-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string base = scratchFolder() + "/run-" + std::to_string(counter++);
     std::string cmd = shellQuote(TOLV_BINARY);
     for (const auto& a : args) cmd += " " + shellQuote(a);
     cmd += " </dev/null >" + base + ".out 2>" + base + ".err";

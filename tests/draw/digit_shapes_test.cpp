@@ -9,7 +9,7 @@
 #include "draw/graphics.h"
 #include "test_files.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 struct PlotSize {
@@ -86,4 +86,4 @@ TEST(DigitShapes, EachDigitHasItsOwnCountersAtThePlotSizes) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -13,7 +13,7 @@
 #include "test_files.h"
 #include "text/literal.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using namespace text::literals;
@@ -175,4 +175,4 @@ TEST_F(DrawingReplay, BandsDrawnApartMakeTheWholePicture) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -6,7 +6,7 @@
 #include "draw/file_format.h"
 #include "test_files.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using testing::readBytes;
@@ -89,4 +89,4 @@ TEST(DriverFile, FoundInTheGivenFolderWithoutRegardToLetterCase) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 TEST(DynamicLibrary, FoundSymbolIsCallable) {
@@ -48,4 +48,4 @@ TEST(DynamicLibrary, MissingLibraryOrSymbolIsAReason) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

@@ -9,7 +9,7 @@
 #include "draw/png_writer.h"
 #include "test_files.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using testing::inkOf;
@@ -223,4 +223,4 @@ TEST_F(GraphicsTest, ClipRectangleKeepsLinesBarsAndTextInside) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

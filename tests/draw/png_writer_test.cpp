@@ -6,7 +6,7 @@
 
 #include "test_files.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 struct DecodedImage {
@@ -142,4 +142,4 @@ TEST(PngWriter, WritesPixelAspectAndTextChunks) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

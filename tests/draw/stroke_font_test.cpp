@@ -11,7 +11,7 @@
 #include "test_files.h"
 #include "text/literal.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using namespace tolv::text::literals;
@@ -181,4 +181,4 @@ TEST(StrokeFont, RegisteredFontDrawsTheTitle) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

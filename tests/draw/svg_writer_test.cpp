@@ -23,7 +23,7 @@
 #include "test_files.h"
 #include "text/literal.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using namespace text::literals;
@@ -195,4 +195,4 @@ TEST_F(SvgWriter, NamesTheRunAndEscapesWhatItQuotes) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

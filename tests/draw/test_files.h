@@ -12,7 +12,7 @@
 #include "draw/canvas.h"
 #include "draw/font_registry.h"
 
-namespace tolv::bgi::testing {
+namespace tolv::draw::testing {
 
 inline std::filesystem::path buildDir() {
     return TOLV_BUILD_DIR;
@@ -64,4 +64,4 @@ inline InkBox inkOf(const Canvas& canvas, std::uint8_t background = 0) {
     return box;
 }
 
-} // namespace tolv::bgi::testing
+} // namespace tolv::draw::testing

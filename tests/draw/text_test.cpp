@@ -9,7 +9,7 @@
 #include "test_files.h"
 #include "text/literal.h"
 
-namespace tolv::bgi {
+namespace tolv::draw {
 namespace {
 
 using namespace tolv::text::literals;
@@ -250,4 +250,4 @@ TEST_F(TextTest, UserSizeScalesEachDirectionByItsRatio) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::draw

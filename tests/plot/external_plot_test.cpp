@@ -175,13 +175,13 @@ TEST_F(ExternalPlotTest, PlusAndMinusStepThroughTheTableFrom40) {
     EXPECT_EQ(plot.Itmax(), 40);
     const double zoomIn[] = {25, 20, 10, 8, 5, 4, 2.5, 2, 1, 1, 1};
     for (double expected : zoomIn) {
-        EXPECT_EQ(plot.handleKey(bgi::key::plus), KeyEffect::redraw);
+        EXPECT_EQ(plot.handleKey(draw::key::plus), KeyEffect::redraw);
         plot.draw(graphics_);
         EXPECT_EQ(plot.Itmax(), expected);
     }
     const double zoomOut[] = {2, 2.5, 4, 5, 8, 10, 20, 25, 40, 40};
     for (double expected : zoomOut) {
-        EXPECT_EQ(plot.handleKey(bgi::key::minus), KeyEffect::redraw);
+        EXPECT_EQ(plot.handleKey(draw::key::minus), KeyEffect::redraw);
         plot.draw(graphics_);
         EXPECT_EQ(plot.Itmax(), expected);
     }
@@ -194,14 +194,14 @@ TEST_F(ExternalPlotTest, AxisLabelsShowTheZoomedBounds) {
     setLimiting({-50, -60});
     ExternalPlot plot(state_, unit_);
     plot.prepare();
-    plot.handleKey(bgi::key::plus); // 25, middle 12.5
+    plot.handleKey(draw::key::plus); // 25, middle 12.5
     plot.draw(graphics_);
-    const bgi::Canvas got = canvas_;
+    const draw::Canvas got = canvas_;
 
     // The same labels drawn alone in the label style.
-    bgi::Canvas reference;
-    bgi::Graphics g(reference, test_support::sharedFonts(font_));
-    g.setTextStyle(font_, bgi::TextDirection::horizontal, 5);
+    draw::Canvas reference;
+    draw::Graphics g(reference, test_support::sharedFonts(font_));
+    g.setTextStyle(font_, draw::TextDirection::horizontal, 5);
     g.outTextXY(520, 280, engine::str2(25, 7, 5, false));
     g.outTextXY(280, 280, engine::str2(12.5, 8, 5, false));
     g.outTextXY(30, 280, engine::str2(0, 7, 5, false));
@@ -224,7 +224,7 @@ TEST_F(ExternalPlotTest, PointsRightOfThePanelRepeatTheLastPointInside) {
     setLimiting({-50, -50, -50, -50});
     ExternalPlot plot(state_, unit_);
     plot.prepare();
-    for (int i = 0; i < 2; ++i) plot.handleKey(bgi::key::plus); // 0 ... 20 A
+    for (int i = 0; i < 2; ++i) plot.handleKey(draw::key::plus); // 0 ... 20 A
     plot.draw(graphics_);
     const int y100 = valueToPixelY(100, plot.Udvminscr(), plot.Udvmaxscr());
     expectPixel(548, y100, 12, "curve up to 20 A");
@@ -243,7 +243,7 @@ TEST_F(ExternalPlotTest, PreviousPointCarriesOverBetweenShowings) {
         plot.prepare();
         plot.draw(graphics_);
     }
-    const bgi::Point expected{52 + 496 * 1480 / 2000, valueToPixelY(-120, -200, 250)};
+    const draw::Point expected{52 + 496 * 1480 / 2000, valueToPixelY(-120, -200, 250)};
     EXPECT_EQ(unit_.outPrevious, expected);
 
     // A second showing whose first curve lies wholly right of the panel starts from

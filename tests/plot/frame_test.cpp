@@ -93,9 +93,9 @@ TEST_F(FrameTest, BlackAndWhiteModeWritesTheGraphScreenSourceData) {
         "Нагрузка:Lя=0.00181 Гн,Rя=0.0099 Ом,Iу=592 А,Kп=2.5",
     };
     // The expected lines drawn alone in the source-data style.
-    bgi::Canvas reference;
-    bgi::Graphics g(reference, test_support::sharedFonts(font_));
-    g.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    draw::Canvas reference;
+    draw::Graphics g(reference, test_support::sharedFonts(font_));
+    g.setTextStyle(font_, draw::TextDirection::horizontal, 0);
     g.setUserCharSize(12, 10, 6, 5);
     for (int i = 0; i < 4; ++i) g.outTextXY(10, 290 + 10 * i, text::utf8ToCp866(lines[i]));
     int ink = 0;
@@ -146,13 +146,13 @@ TEST_F(FrameTest, RegulationYellowLinesStandAtZero) {
 
 TEST_F(FrameTest, FunctionKeysSwitchModesAndRedraw) {
     ExternalPlot& plot = external(true);
-    EXPECT_EQ(plot.handleKey(bgi::key::f5), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(draw::key::f5), KeyEffect::redraw);
     EXPECT_FALSE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(bgi::key::f5), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(draw::key::f5), KeyEffect::redraw);
     EXPECT_FALSE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(bgi::key::f6), KeyEffect::redraw);
+    EXPECT_EQ(plot.handleKey(draw::key::f6), KeyEffect::redraw);
     EXPECT_TRUE(plot.ColorsOn);
-    EXPECT_EQ(plot.handleKey(bgi::key::enter), KeyEffect::leave);
+    EXPECT_EQ(plot.handleKey(draw::key::enter), KeyEffect::leave);
     for (int code : {27, 32, 97, 59, 65, 72})
         EXPECT_EQ(plot.handleKey(code), KeyEffect::ignored) << code;
 }

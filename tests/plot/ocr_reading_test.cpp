@@ -149,7 +149,7 @@ TEST_F(OcrReadingTest, SourceDataValues) {
     plot.prepare();
     plot.ColorsOn = false;
     plot.draw(graphics_);
-    graphics_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    graphics_.setTextStyle(font_, draw::TextDirection::horizontal, 0);
     graphics_.setUserCharSize(12, 10, 6, 5);
     for (int line = 1; line <= 5; ++line)
         expectNumbers(10, 290 + 10 * (line - 1), unit_.SourceData[line], true);

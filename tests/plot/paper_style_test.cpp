@@ -14,7 +14,7 @@ using namespace tolv;
 namespace {
 
 // The grey a printer makes of the colour (luma, 0 ... 255).
-double grey(const bgi::Rgb& c) {
+double grey(const draw::Rgb& c) {
     return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue;
 }
 
@@ -29,7 +29,7 @@ double contrast(double a, double b) {
 }
 
 TEST(PaperStyle, CurvesPrintInGreysApartAndDarkOnThePaper) {
-    const bgi::Palette paper = plot::paperPalette();
+    const draw::Palette paper = plot::paperPalette();
     const double ground = grey(paper[0]);
     for (int k = 1; k <= 6; ++k) {
         const double g = grey(paper[plot::curveColourOf(k)]);
@@ -41,32 +41,32 @@ TEST(PaperStyle, CurvesPrintInGreysApartAndDarkOnThePaper) {
     EXPECT_GE(contrast(grey(paper[15]), ground), 15) << "texts and axes";
 }
 
-bgi::DrawnBar bar(int left, int top, int right, int bottom, std::uint8_t colour) {
-    bgi::DrawnBar b;
+draw::DrawnBar bar(int left, int top, int right, int bottom, std::uint8_t colour) {
+    draw::DrawnBar b;
     b.left = left, b.top = top, b.right = right, b.bottom = bottom, b.colour = colour;
     return b;
 }
 
-bgi::DrawnLine line(int x1, int y1, int x2, int y2, std::uint8_t colour,
-                    std::uint16_t pattern = 0xFFFF) {
-    bgi::DrawnLine l;
+draw::DrawnLine line(int x1, int y1, int x2, int y2, std::uint8_t colour,
+                     std::uint16_t pattern = 0xFFFF) {
+    draw::DrawnLine l;
     l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2, l.colour = colour, l.pattern = pattern;
     return l;
 }
 
 TEST(PaperStyle, ItemsTakeTheirPaperColours) {
-    bgi::Drawing screen;
+    draw::Drawing screen;
     screen.items = {
-        bgi::DrawnClear{0},
-        bar(53, 35, 550, 277, 8),                                    // the dark panel: gone
-        bar(51, 10, 52, 279, 15),                                    // an axis: ink
-        line(51, 34, 550, 34, 15),                                   // colour grid: light grey
-        line(51, 59, 550, 59, 15, plot::kGridPattern),               // black-and-white grid
-        line(51, 90, 550, 90, 15, plot::kZeroLinePattern),           // its zero line
-        line(60, 60, 200, 200, 15, 0xFFC0),                          // a black-and-white curve
-        line(60, 60, 200, 200, 12),                                  // a colour curve
-        bgi::DrawnStroke{{{90, 5}, {95, 9}}, 2, std::nullopt, 1},    // the title: ink
-        bgi::DrawnStroke{{{560, 5}, {565, 9}}, 12, std::nullopt, 2}, // a legend: its curve's
+        draw::DrawnClear{0},
+        bar(53, 35, 550, 277, 8),                                     // the dark panel: gone
+        bar(51, 10, 52, 279, 15),                                     // an axis: ink
+        line(51, 34, 550, 34, 15),                                    // colour grid: light grey
+        line(51, 59, 550, 59, 15, plot::kGridPattern),                // black-and-white grid
+        line(51, 90, 550, 90, 15, plot::kZeroLinePattern),            // its zero line
+        line(60, 60, 200, 200, 15, 0xFFC0),                           // a black-and-white curve
+        line(60, 60, 200, 200, 12),                                   // a colour curve
+        draw::DrawnStroke{{{90, 5}, {95, 9}}, 2, std::nullopt, 1},    // the title: ink
+        draw::DrawnStroke{{{560, 5}, {565, 9}}, 12, std::nullopt, 2}, // a legend: its curve's
     };
     struct Case {
         bool ColorsOn;
@@ -76,13 +76,13 @@ TEST(PaperStyle, ItemsTakeTheirPaperColours) {
         {false, {-1, 15, 15, 8, 14, 15, 12, 15, 12}},
     };
     for (const Case& c : cases) {
-        const bgi::Drawing paper = plot::onPaper(screen, c.ColorsOn);
+        const draw::Drawing paper = plot::onPaper(screen, c.ColorsOn);
         std::vector<int> colours;
         for (const auto& item : paper.items)
             std::visit(
                 [&](const auto& i) {
                     using T = std::decay_t<decltype(i)>;
-                    if constexpr (std::is_same_v<T, bgi::DrawnClear>)
+                    if constexpr (std::is_same_v<T, draw::DrawnClear>)
                         colours.push_back(-1);
                     else
                         colours.push_back(i.colour);
@@ -108,12 +108,12 @@ TEST_F(PaperCanvas, ReplayedDrawingGivesTheScreensPixels) {
     for (const auto& select : selections)
         for (const bool colours : {true, false}) {
             state_.run.GraphSelect = select;
-            bgi::Drawing drawing;
+            draw::Drawing drawing;
             graphics_.record(&drawing);
             ASSERT_TRUE(plot::drawGraphOnce(state_, unit_, graphics_, colours, false));
             graphics_.record(nullptr);
-            bgi::Canvas again;
-            bgi::Graphics(again, graphics_.fonts()).replay(drawing);
+            draw::Canvas again;
+            draw::Graphics(again, graphics_.fonts()).replay(drawing);
             EXPECT_TRUE(again == canvas_)
                 << int(select.main) << "/" << int(select.sub) << (colours ? " colour" : " bw")
                 << "; picture written to " << savePicture();

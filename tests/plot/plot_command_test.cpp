@@ -47,7 +47,7 @@ Picture readPng(const std::string& path) {
 }
 
 std::string tempPng(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tolv_plot_cmd_" + name + ".png")).string();
+    return tolv::testing::scratchFolder() + "/" + name + ".png";
 }
 
 } // namespace

@@ -19,8 +19,8 @@
 namespace tolv::plot::test_support {
 
 // The font generated into the build folder; registered once for all tests.
-inline bgi::FontRegistry& sharedFonts(int& fontNumber) {
-    static bgi::FontRegistry fonts;
+inline draw::FontRegistry& sharedFonts(int& fontNumber) {
+    static draw::FontRegistry fonts;
     static int number = [] {
         const std::filesystem::path path = std::filesystem::path(TOLV_BUILD_DIR) / "alem.chr";
         auto reg = fonts.registerFile(path);
@@ -49,7 +49,7 @@ protected:
             if (c == '/') c = '_'; // parameterised test names
         const std::string name = "/tmp/tolv_plot_" + file + ".png";
         // A picture to look at; one that cannot be written is not the test's failure.
-        static_cast<void>(bgi::PngWriter::write(name, canvas_, bgi::Palette::ega()));
+        static_cast<void>(draw::PngWriter::write(name, canvas_, draw::Palette::ega()));
         return name;
     }
 
@@ -91,9 +91,9 @@ protected:
     }
 
     engine::State state_;
-    bgi::Canvas canvas_;
+    draw::Canvas canvas_;
     int font_ = 0;
-    bgi::Graphics graphics_;
+    draw::Graphics graphics_;
     GraphUnit unit_;
 };
 

@@ -50,7 +50,7 @@ TEST_F(PlotTextsFit, EnglishIsNoWiderThanRussianInEveryStyle) {
         int size, multX, divX, multY, divY;
     } styles[] = {{0, 12, 7, 6, 5}, {5, 1, 1, 1, 1}, {0, 12, 10, 6, 5}};
     for (const Style& s : styles) {
-        graphics_.setTextStyle(font_, bgi::TextDirection::horizontal, s.size);
+        graphics_.setTextStyle(font_, draw::TextDirection::horizontal, s.size);
         if (s.size == 0) graphics_.setUserCharSize(s.multX, s.divX, s.multY, s.divY);
         for (TextId id : kGraphScreenTexts) {
             const std::string_view ru = text::text(Language::russian, id);
@@ -79,7 +79,7 @@ TEST_F(PlotTextsFit, TheKeysPanelHoldsItsLinesInEitherLanguage) {
         expectPixel(left + 2, top + 2, 0, "inside the frame");
         EXPECT_GT(countColour(left + 1, top + 1, right - 1, top + 40, 15), 50)
             << "the first line's text; picture " << savePicture();
-        graphics_.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+        graphics_.setTextStyle(font_, draw::TextDirection::horizontal, 0);
         graphics_.setUserCharSize(12, 10, 6, 5);
         std::string line;
         for (char c : std::string(text::text(TextId::help_graph)) + "\n") {

@@ -54,19 +54,19 @@ protected:
     }
 
     // Ink of `text` drawn alone at (x, y) in the graphics' current text style.
-    bgi::Canvas alone(int x, int y, std::string_view text) {
-        bgi::Canvas reference;
-        bgi::Graphics g(reference, test_support::sharedFonts(font_));
-        g.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    draw::Canvas alone(int x, int y, std::string_view text) {
+        draw::Canvas reference;
+        draw::Graphics g(reference, test_support::sharedFonts(font_));
+        g.setTextStyle(font_, draw::TextDirection::horizontal, 0);
         g.setUserCharSize(12, 7, 6, 5);
-        if (!titleStyle_) g.setTextStyle(font_, bgi::TextDirection::horizontal, 5);
+        if (!titleStyle_) g.setTextStyle(font_, draw::TextDirection::horizontal, 5);
         g.outTextXY(x == kRightAligned ? kAxisLabelRight - g.textWidth(text) : x, y, text);
         return reference;
     }
 
     // Every ink pixel of the reference is white in the picture, and inside the box
     // the picture has no white the reference has not.
-    bool sameInk(const bgi::Canvas& reference, int left, int top, int right, int bottom) {
+    bool sameInk(const draw::Canvas& reference, int left, int top, int right, int bottom) {
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
                 if ((reference.at(x, y) != 0) != (canvas_.at(x, y) == 15)) return false;
@@ -117,9 +117,9 @@ TEST_F(ReadabilityTest, AngleAxisLabelStandsUnderItsValue) {
     regulation(220, -180);
     const int x180 = valueToPixelX(180, 0, 200, 498);
     ASSERT_EQ(x180, 500);
-    bgi::Canvas reference;
-    bgi::Graphics g(reference, test_support::sharedFonts(font_));
-    g.setTextStyle(font_, bgi::TextDirection::horizontal, 0);
+    draw::Canvas reference;
+    draw::Graphics g(reference, test_support::sharedFonts(font_));
+    g.setTextStyle(font_, draw::TextDirection::horizontal, 0);
     g.setUserCharSize(12, 7, 6, 5);
     const int w = g.textWidth("180");
     g.outTextXY(x180 - w / 2, 280, "180");
@@ -188,7 +188,7 @@ TEST_F(ReadabilityTest, CurvesStayInsideThePanel) {
             EXPECT_GT(countColour(53, 270, 550, 278, 10), 10) << "X runs down to the axis";
         } else {
             // Below the axis only the labels and the source data, as without the curve.
-            bgi::Canvas withCurve = canvas_;
+            draw::Canvas withCurve = canvas_;
             r.Xi[1][2] = r.Xi[1][3] = 0.5;
             r.KPD[1][3] = 0.2;
             plot.draw(graphics_);
@@ -259,7 +259,7 @@ TEST_F(ReadabilityTest, BlackAndWhiteCurvesHaveTheirOwnPatterns) {
     std::uint16_t seen[4] = {};
     for (int k = 1; k <= 4; ++k) {
         const int y = valueToPixelY(0.2 * k, 0, 1);
-        const std::uint16_t pattern = bgi::patternOf(curveLineStyle(k));
+        const std::uint16_t pattern = draw::patternOf(curveLineStyle(k));
         seen[k - 1] = pattern;
         for (int i = 0; i < 160; ++i) {
             const int x = x0 + i;

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 using Backend = DisplayChooser::Backend;
@@ -127,4 +127,4 @@ TEST(DisplayChooser, MissingSdlLibraryIsNamedInTheReasons) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

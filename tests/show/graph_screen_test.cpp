@@ -8,36 +8,36 @@
 #include "show/png_display.h"
 #include "text/literal.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 using namespace tolv::text::literals;
 
 TEST(GraphScreen, DrawsShowsAndReadsTheKeyLoopsCodes) {
-    FontRegistry fonts;
-    auto reg = fonts.registerFile(testing::fontPath());
+    draw::FontRegistry fonts;
+    auto reg = fonts.registerFile(draw::testing::fontPath());
     ASSERT_TRUE(reg.ok()) << reg.why();
-    const auto dir = testing::freshTempDir("screen");
+    const auto dir = draw::testing::freshTempDir("screen");
     const auto png = dir / "plot.png";
     auto opened =
-        GraphScreen::open(testing::buildDir(), fonts,
+        GraphScreen::open(draw::testing::buildDir(), fonts,
                           std::make_unique<PngDisplay>(png, std::vector<int>{0, 63, 0, 64}));
     ASSERT_TRUE(opened) << opened.why();
     GraphScreen& screen = **opened;
     EXPECT_EQ(screen.canvas().width(), 640);
     EXPECT_EQ(screen.canvas().height(), 350);
-    Graphics& g = screen.graphics();
-    g.setFillStyle(FillStyle::solid, 15);
+    draw::Graphics& g = screen.graphics();
+    g.setFillStyle(draw::FillStyle::solid, 15);
     g.bar(51, 10, 52, 279);
-    ASSERT_TRUE(g.setTextStyle(*reg, TextDirection::horizontal, 5));
+    ASSERT_TRUE(g.setTextStyle(*reg, draw::TextDirection::horizontal, 5));
     g.outTextXY(20, 5, "КПД"_866);
     screen.show();
     screen.discardKeys();
-    EXPECT_EQ(screen.readKey(), key::extended);
-    EXPECT_EQ(screen.readKey(), key::f5);
-    EXPECT_EQ(screen.readKey(), key::extended);
-    EXPECT_EQ(screen.readKey(), key::f6);
-    EXPECT_EQ(screen.readKey(), key::enter); // the script is over: Enter ends the loop
+    EXPECT_EQ(screen.readKey(), draw::key::extended);
+    EXPECT_EQ(screen.readKey(), draw::key::f5);
+    EXPECT_EQ(screen.readKey(), draw::key::extended);
+    EXPECT_EQ(screen.readKey(), draw::key::f6);
+    EXPECT_EQ(screen.readKey(), draw::key::enter); // the script is over: Enter ends the loop
     auto& display = static_cast<PngDisplay&>(screen.display());
     EXPECT_EQ(display.pictures(), 1);
     EXPECT_TRUE(display.lastError().empty()) << display.lastError();
@@ -46,8 +46,8 @@ TEST(GraphScreen, DrawsShowsAndReadsTheKeyLoopsCodes) {
 }
 
 TEST(GraphScreen, MissingDriverFileIsReported) {
-    FontRegistry fonts;
-    const auto dir = testing::freshTempDir("nodriver");
+    draw::FontRegistry fonts;
+    const auto dir = draw::testing::freshTempDir("nodriver");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir); // the current folder has none either
     auto opened = GraphScreen::open(dir, fonts, std::make_unique<PngDisplay>(dir / "x.png"));
@@ -59,9 +59,9 @@ TEST(GraphScreen, MissingDriverFileIsReported) {
 
 TEST(PngDisplay, AFailedWriteIsKeptAsTheLastError) {
     PngDisplay display("/nonexistent-folder/plot.png");
-    display.show(Canvas(2, 2), Palette::ega());
+    display.show(draw::Canvas(2, 2), draw::Palette::ega());
     EXPECT_NE(display.lastError().find("cannot write"), std::string::npos) << display.lastError();
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -15,7 +15,7 @@
 #include "draw/key_codes.h"
 #include "show/display_chooser.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 constexpr const char* kInside = "TOLV_SDL_TEST_INSIDE_XVFB";
@@ -53,36 +53,36 @@ void checkWindow() {
     EXPECT_EQ(display->scale(), 2); // 1400 x 1000: twice 640 x 350 fits, three times not
     EXPECT_FALSE(display->shownPixel(0, 0));
 
-    Canvas canvas;
+    draw::Canvas canvas;
     canvas.fillRect(53, 35, 550, 277, 8);
     canvas.put(100, 100, 14);
     canvas.put(639, 349, 12);
-    display->show(canvas, Palette::ega());
-    EXPECT_EQ(display->shownPixel(100, 100), Palette::ega()[14]);
-    EXPECT_EQ(display->shownPixel(200, 200), Palette::ega()[8]);
-    EXPECT_EQ(display->shownPixel(639, 349), Palette::ega()[12]);
-    EXPECT_EQ(display->shownPixel(10, 10), Palette::ega()[0]);
+    display->show(canvas, draw::Palette::ega());
+    EXPECT_EQ(display->shownPixel(100, 100), draw::Palette::ega()[14]);
+    EXPECT_EQ(display->shownPixel(200, 200), draw::Palette::ega()[8]);
+    EXPECT_EQ(display->shownPixel(639, 349), draw::Palette::ega()[12]);
+    EXPECT_EQ(display->shownPixel(10, 10), draw::Palette::ega()[0]);
     // The canvas alone: its own pixels twice, centred in the 4:3 window.
     EXPECT_EQ(display->shownArea(), (SdlDisplay::Area{0, 130, 1280, 700}));
 
     // With its drawing the picture is drawn again, anti-aliased, filling the 4:3
     // window: 1280 x 960, not 1280 x 700.
     {
-        FontRegistry fonts;
-        Canvas drawn;
-        Drawing drawing;
-        Graphics g(drawn, fonts);
+        draw::FontRegistry fonts;
+        draw::Canvas drawn;
+        draw::Drawing drawing;
+        draw::Graphics g(drawn, fonts);
         g.record(&drawing);
         g.clearDevice();
-        g.setFillStyle(FillStyle::solid, 8);
+        g.setFillStyle(draw::FillStyle::solid, 8);
         g.bar(53, 35, 550, 277);
-        g.setFillStyle(FillStyle::solid, 12);
+        g.setFillStyle(draw::FillStyle::solid, 12);
         g.bar(600, 300, 639, 349);
-        display->showDrawing(drawn, drawing, Palette::ega());
+        display->showDrawing(drawn, drawing, draw::Palette::ega());
         EXPECT_EQ(display->shownArea(), (SdlDisplay::Area{0, 0, 1280, 960}));
-        EXPECT_EQ(display->shownPixel(200, 200), Palette::ega()[8]);
-        EXPECT_EQ(display->shownPixel(620, 340), Palette::ega()[12]);
-        EXPECT_EQ(display->shownPixel(10, 10), Palette::ega()[0]);
+        EXPECT_EQ(display->shownPixel(200, 200), draw::Palette::ega()[8]);
+        EXPECT_EQ(display->shownPixel(620, 340), draw::Palette::ega()[12]);
+        EXPECT_EQ(display->shownPixel(10, 10), draw::Palette::ega()[0]);
     }
 
     using In = SdlDisplay::SimulatedInput;
@@ -96,12 +96,12 @@ void checkWindow() {
     display->simulate(In::f5);
     display->discardKeys();
     display->simulate(In::enter);
-    EXPECT_EQ(display->readKey(), key::enter);
+    EXPECT_EQ(display->readKey(), draw::key::enter);
 
     // Closing the window reads as Enter, then and afterwards.
     display->simulate(In::close);
-    EXPECT_EQ(display->readKey(), key::enter);
-    EXPECT_EQ(display->readKey(), key::enter);
+    EXPECT_EQ(display->readKey(), draw::key::enter);
+    EXPECT_EQ(display->readKey(), draw::key::enter);
 }
 
 TEST(SdlDisplay, WindowUnderXvfbShowsTheCanvasAndEndsOnEnter) {
@@ -174,4 +174,4 @@ INSTANTIATE_TEST_SUITE_P(NoWindowSystem, RefusesInvisibleWindow,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

@@ -22,7 +22,7 @@
 #include "draw/test_files.h"
 #include "show/display_chooser.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 // A child process whose controlling terminal is the slave side of a new pty.
@@ -97,9 +97,9 @@ TEST(TerminalDisplay, BlocksTakeOverTheTerminalReadKeysAndGiveItBack) {
         auto opened = TerminalDisplay::open(TerminalDisplay::Kind::blocks);
         if (!opened) return 10;
         auto display = *std::move(opened);
-        Canvas canvas(4, 4);
+        draw::Canvas canvas(4, 4);
         canvas.put(0, 0, 12);
-        display->show(canvas, Palette::ega());
+        display->show(canvas, draw::Palette::ega());
         const int a = display->readKey(), b = display->readKey(), c = display->readKey();
         display.reset();
         return (a == 0 && b == 63 && c == 13) ? 0 : 11;
@@ -123,7 +123,7 @@ TEST(TerminalDisplay, SignalRestoresTheTerminalBeforeTheProgramEnds) {
         auto opened = TerminalDisplay::open(TerminalDisplay::Kind::blocks);
         if (!opened) return 10;
         auto display = *std::move(opened);
-        display->show(Canvas(2, 2), Palette::ega());
+        display->show(draw::Canvas(2, 2), draw::Palette::ega());
         display->readKey(); // SIGTERM arrives while waiting
         return 12;
     });
@@ -145,8 +145,8 @@ TEST(TerminalDisplay, SixelNeedsTheTerminalToReportIt) {
             auto opened = TerminalDisplay::open(TerminalDisplay::Kind::sixel);
             if (!opened) return opened.why().find("sixel") != std::string::npos ? 20 : 21;
             auto display = *std::move(opened);
-            Canvas canvas(2, 2);
-            display->show(canvas, Palette::ega());
+            draw::Canvas canvas(2, 2);
+            display->show(canvas, draw::Palette::ega());
             return 0;
         });
         ASSERT_TRUE(child.started());
@@ -208,7 +208,7 @@ TEST(TerminalDisplay, SixelPictureScaledToTheWindowAndTheSixelLimit) {
                 if (!opened) return 20;
                 auto display = *std::move(opened);
                 display->setKeyHelp("F5 ENTER");
-                display->show(Canvas(), Palette::ega());
+                display->show(draw::Canvas(), draw::Palette::ega());
                 display->readKey();
                 return 0;
             },
@@ -239,7 +239,7 @@ TEST(TerminalDisplay, KittyTerminalGetsThePictureAsPng) {
             auto opened = TerminalDisplay::open(TerminalDisplay::Kind::kitty);
             if (!opened) return 20;
             auto display = *std::move(opened);
-            display->show(Canvas(), Palette::ega());
+            display->show(draw::Canvas(), draw::Palette::ega());
             display->readKey();
             return display->name() == "kitty" ? 0 : 21;
         },
@@ -291,7 +291,7 @@ TEST(TerminalDisplay, InsideAMultiplexerTheKittyQueryIsNotSent) {
 // pane's cell. Where passthrough is off nothing is wrapped and the kitty query is not
 // sent at all.
 TEST(TerminalDisplay, InsideTmuxWithPassthroughTheOuterTerminalIsAskedAndDrawnOn) {
-    const std::filesystem::path dir = testing::freshTempDir("tmux-passthrough");
+    const std::filesystem::path dir = draw::testing::freshTempDir("tmux-passthrough");
     for (const bool allowed : {true, false}) {
         SCOPED_TRACE(allowed ? "passthrough on" : "passthrough off");
         {
@@ -310,7 +310,7 @@ TEST(TerminalDisplay, InsideTmuxWithPassthroughTheOuterTerminalIsAskedAndDrawnOn
                 auto opened = TerminalDisplay::open(TerminalDisplay::Kind::kitty);
                 if (!opened) return 20;
                 auto display = *std::move(opened);
-                display->show(Canvas(), Palette::ega());
+                display->show(draw::Canvas(), draw::Palette::ega());
                 display->readKey();
                 return 0;
             },
@@ -356,7 +356,7 @@ TEST(TerminalDisplay, BlocksWriteTheKeysAsTextUnderThePicture) {
         if (!opened) return 10;
         auto display = *std::move(opened);
         display->setKeyHelp("F5 - \xe7/\xa1 \xe0\xa5\xa6\xa8\xac"); // code page 866
-        display->show(Canvas(), Palette::ega());
+        display->show(draw::Canvas(), draw::Palette::ega());
         display->readKey();
         return 0;
     });
@@ -391,7 +391,7 @@ TEST(TerminalDisplay, ForcedOrUnknownBackendOnATerminalWithoutItSaysSo) {
                 auto chosen = DisplayChooser::open();
                 if (!chosen) return 10;
                 Display& display = **chosen;
-                display.show(Canvas(), Palette::ega());
+                display.show(draw::Canvas(), draw::Palette::ega());
                 display.readKey();
                 return display.name() == "blocks" ? 0 : 11;
             },
@@ -420,4 +420,4 @@ TEST(TerminalDisplay, ForcedOrUnknownBackendOnATerminalWithoutItSaysSo) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

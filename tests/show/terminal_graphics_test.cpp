@@ -9,7 +9,7 @@
 #include "show/terminal_answers.h"
 #include "show/terminal_display.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 TEST(TerminalAnswers, FoundWhereverTheyStandWithTheKeysKeptApart) {
@@ -17,15 +17,15 @@ TEST(TerminalAnswers, FoundWhereverTheyStandWithTheKeysKeptApart) {
         const char* name;
         std::string bytes;
         bool complete, sixel, kitty;
-        std::optional<PixelSize> window, limit;
+        std::optional<draw::PixelSize> window, limit;
         std::string rest;
     } cases[] = {
         {"xterm vt340", "\x1b[?2;0;1000;1000S\x1b[4;804;1404t\x1b[?63;1;2;4;6;9;15;22c", true, true,
-         false, PixelSize{1404, 804}, PixelSize{1000, 1000}, ""},
+         false, draw::PixelSize{1404, 804}, draw::PixelSize{1000, 1000}, ""},
         {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;700;1200t\x1b[?62;c", true, false, true,
-         PixelSize{1200, 700}, std::nullopt, ""},
-        {"refused sixel size, key typed between", "\x1b[?2;3;0S\x1b[15~\x1b[?1;2c", true, false,
-         false, std::nullopt, std::nullopt, "\x1b[15~"},
+         draw::PixelSize{1200, 700}, std::nullopt, ""},
+        {"refused sixel size, draw::key typed between", "\x1b[?2;3;0S\x1b[15~\x1b[?1;2c", true,
+         false, false, std::nullopt, std::nullopt, "\x1b[15~"},
         {"no answer yet", "\r\x1b[4;804;14", false, false, false, std::nullopt, std::nullopt,
          "\r\x1b[4;804;14"},
         {"kitty error", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;4c", true, true, false,
@@ -47,9 +47,9 @@ TEST(TerminalAnswers, FoundWhereverTheyStandWithTheKeysKeptApart) {
 
 TEST(PictureFit, LargestWholeFactorOrShrunkWithTheAspectKept) {
     struct Case {
-        PixelSize room;
+        draw::PixelSize room;
         int factor;
-        PixelSize size;
+        draw::PixelSize size;
     } cases[] = {
         {{1404, 760}, 2, {1280, 700}},   {{1000, 1000}, 1, {640, 350}},
         {{1920, 1050}, 3, {1920, 1050}}, {{640, 350}, 1, {640, 350}},
@@ -60,9 +60,9 @@ TEST(PictureFit, LargestWholeFactorOrShrunkWithTheAspectKept) {
         const PictureFit fit = fitPicture({640, 350}, c.room);
         EXPECT_EQ(fit.factor, c.factor) << c.room.width << "x" << c.room.height;
         EXPECT_EQ(fit.size, c.size) << c.room.width << "x" << c.room.height;
-        Canvas canvas;
+        draw::Canvas canvas;
         canvas.put(639, 349, 12);
-        const Canvas shown = scaledPicture(canvas, fit);
+        const draw::Canvas shown = scaledPicture(canvas, fit);
         EXPECT_EQ(shown.width(), fit.size.width);
         EXPECT_EQ(shown.height(), fit.size.height);
         EXPECT_EQ(shown.at(shown.width() - 1, shown.height() - 1),
@@ -74,13 +74,13 @@ TEST(PictureFit, LargestWholeFactorOrShrunkWithTheAspectKept) {
 // largest sixel image; the image is centred in it, on whole cells.
 TEST(TerminalDisplayLayout, CentredInTheWindowAboveTheKeyLine) {
     const Terminal::Size size{140, 40, 1400, 800};
-    const PixelSize cell{10, 20};
+    const draw::PixelSize cell{10, 20};
     auto l = TerminalDisplay::layout(size, cell, std::nullopt, false, {1280, 700});
-    EXPECT_EQ(l.room, (PixelSize{1400, 780}));
+    EXPECT_EQ(l.room, (draw::PixelSize{1400, 780}));
     EXPECT_EQ(l.column, 7);
     EXPECT_EQ(l.row, 3);
-    l = TerminalDisplay::layout(size, cell, PixelSize{1000, 1000}, true, {640, 350});
-    EXPECT_EQ(l.room, (PixelSize{1000, 760}));
+    l = TerminalDisplay::layout(size, cell, draw::PixelSize{1000, 1000}, true, {640, 350});
+    EXPECT_EQ(l.room, (draw::PixelSize{1000, 760}));
     EXPECT_EQ(l.column, 39);
     EXPECT_EQ(l.row, 2 + 10);
 }
@@ -90,14 +90,14 @@ TEST(KittyEncoder, Base64AndChunksOfAtMost4096) {
     EXPECT_EQ(KittyEncoder::base64("Ma"), "TWE=");
     EXPECT_EQ(KittyEncoder::base64("M"), "TQ==");
     EXPECT_EQ(KittyEncoder::base64(""), "");
-    Canvas canvas;
+    draw::Canvas canvas;
     std::uint32_t noise = 1;
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x) {
             noise = noise * 1103515245u + 12345u; // too irregular to fit one chunk
             canvas.put(x, y, static_cast<std::uint8_t>(noise >> 28));
         }
-    const std::string out = KittyEncoder::encode(canvas, Palette::ega());
+    const std::string out = KittyEncoder::encode(canvas, draw::Palette::ega());
     ASSERT_TRUE(out.starts_with("\x1b_Ga=T,f=100,q=2,m=1;")) << out.substr(0, 40);
     std::size_t chunks = 0, at = 0;
     while ((at = out.find("\x1b_G", at)) != std::string::npos) {
@@ -137,7 +137,7 @@ std::string fromBase64(const std::string& text) {
 TEST(KittyEncoder, RgbPictureUnpacksToItsPixels) {
     const struct { int width, height; } sizes[] = {{4, 3}, {448, 336}, {1920, 1440}};
     for (const auto& size : sizes) {
-        RgbPicture picture{size.width, size.height, {}};
+        draw::RgbPicture picture{size.width, size.height, {}};
         std::uint32_t noise = 7;
         for (int i = 0; i < size.width * size.height; ++i) {
             noise = noise * 1103515245u + 12345u;
@@ -172,4 +172,4 @@ TEST(KittyEncoder, RgbPictureUnpacksToItsPixels) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

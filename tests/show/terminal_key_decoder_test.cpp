@@ -5,7 +5,7 @@
 
 #include "show/terminal.h"
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 struct KeyCase {
@@ -79,4 +79,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

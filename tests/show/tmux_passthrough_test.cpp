@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tolv::bgi {
+namespace tolv::show {
 namespace {
 
 TEST(TmuxPassthrough, PaneFromTmuxsAnswer) {
@@ -96,4 +96,4 @@ TEST(TmuxPassthrough, PictureGoesOnThePanesCellAndTheCursorBack) {
 }
 
 } // namespace
-} // namespace tolv::bgi
+} // namespace tolv::show

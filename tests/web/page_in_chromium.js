@@ -19,7 +19,9 @@ function openPage(url, extra) {
                    '--disable-component-update', '--disable-sync', '--no-first-run',
                    '--user-data-dir=' + path.join(scratch, 'profile'), '--virtual-time-budget=30000'];
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-    return spawnSync(chromium, flags.concat(extra, [url]), {maxBuffer: 1 << 28, timeout: 120000});
+    // Its own temporary files go into the scratch folder too.
+    return spawnSync(chromium, flags.concat(extra, [url]),
+                     {maxBuffer: 1 << 28, timeout: 120000, env: {...process.env, TMPDIR: scratch}});
 }
 
 function unescapeHtml(text) {

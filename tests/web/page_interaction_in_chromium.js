@@ -18,7 +18,9 @@ class Browser {
                        '--disable-component-update', '--disable-sync', '--no-first-run',
                        '--user-data-dir=' + path.join(scratch, 'profile'), '--remote-debugging-pipe'];
         if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-        this.process = spawn('chromium', flags.concat([url]), {stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe']});
+        // Its own temporary files go into the scratch folder too.
+        this.process = spawn('chromium', flags.concat([url]),
+                             {stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], env: {...process.env, TMPDIR: scratch}});
         this.waiting = new Map();
         this.next = 1;
         let pending = '';

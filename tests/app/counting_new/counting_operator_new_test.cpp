@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/memory_accounting.h"
+#include "app/shell/memory_accounting.h"
 
 namespace tolv::app {
 namespace {

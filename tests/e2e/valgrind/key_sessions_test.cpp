@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../../../fuzz/key_session.h"
-#include "app/memory_accounting.h"
+#include "app/shell/memory_accounting.h"
 #include "common/file_bytes.h"
 #include "common/required_tool.h"
 #include "common/skip_status.h"
@@ -41,7 +41,7 @@ std::vector<fs::path> sessionInputs() {
 // how many inputs broke a rule.
 int replayAll(std::vector<std::string>* names = nullptr, int* pictures = nullptr) {
     const fs::path exeDir = fs::path(TOLV_BINARY).parent_path();
-    bgi::FontRegistry fonts;
+    draw::FontRegistry fonts;
     const auto font = fonts.registerFile(exeDir / "alem.chr");
     if (!font.ok()) {
         std::fprintf(stderr, "no font: %s\n", font.why().c_str());

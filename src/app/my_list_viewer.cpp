@@ -1,9 +1,0 @@
-#include "app/my_list_viewer.h"
-
-namespace tolv::app {
-
-TMyListViewer::TMyListViewer(const tv::Rect& bounds, tv::ScrollBar* VS) : tv::ListBox(bounds, VS) {
-    setOptions(ofCenterX, true);
-}
-
-} // namespace tolv::app
