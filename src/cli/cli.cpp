@@ -59,8 +59,8 @@ int outputChecked(int code) {
     flushStandardOutput();
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
-    if (flushed && !std::ferror(stdout) && standardOutput().good()) return code;
+    const int error = standardOutputError() != 0 ? standardOutputError() : errno;
+    if (flushed && !std::ferror(stdout) && standardOutputGood()) return code;
     reportFailure({kExitFile, std::string("standard output: ") +
                                   (error != 0 ? std::strerror(error) : "could not be written")});
     return code == kExitDone ? kExitFile : code;
@@ -109,7 +109,7 @@ int runCommandLine(int argc, char** argv) {
         app.parse(static_cast<int>(argvJoined.size()), argvJoined.data());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() != 0) return reportFailure({kExitUsage, e.what()});
-        app.exit(e);
+        app.exit(e, standardOutput(), standardError());
         return outputChecked(kExitDone);
     }
     for (const Command& c : commands)
