@@ -5,19 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 
-// The commands' own output is thrown away; the fuzzer's reports on the
-// standard error stream stay.
+// The commands' own output is thrown away. Their messages go to standard error,
+// which scripts/fuzz.sh closes for this target (-close_fd_mask=2): the fuzzer then
+// writes its own reports, and the sanitizers theirs, to a copy it keeps.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::ofstream sink("/dev/null");
-    std::cout.rdbuf(sink.rdbuf());
-    std::cerr.rdbuf(sink.rdbuf());
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
     return 0;
 }
 

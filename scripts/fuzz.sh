@@ -20,9 +20,13 @@ for corpus in fuzz/corpus/*/; do
             { echo "fuzz_$name: a kept regression input fails again"; exit 1; }
     fi
     log=build-fuzz/fuzz_$name.log
+    # The command line's messages would fill the log: its target's standard error is closed.
+    quiet=()
+    [[ $name == cli_options ]] && quiet=(-close_fd_mask=2)
     status=0
     build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix=build-fuzz/artifacts/"$name"- "$work" "$corpus" >"$log" 2>&1 || status=$?
+        "${quiet[@]}" -artifact_prefix=build-fuzz/artifacts/"$name"- "$work" "$corpus" >"$log" 2>&1 ||
+        status=$?
     if [[ $status -eq 77 ]]; then
         summary+=("fuzz_$name: skipped: $(tail -n 1 "$log")")
         continue
