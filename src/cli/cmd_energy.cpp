@@ -52,12 +52,8 @@ CurveOutput energyCurveOutput(const State& state, const EnergyOptions& o, int a,
     c.k = a;
     c.given = givenOfCurve(state, a, o.values);
     c.outcome = outcome;
-    c.values = {{"alpha", r.a_[a]},
-                {"Egr", w.Egr},
-                {"Igr", w.Igr},
-                {"Imint", w.Imint},
-                {"Imin", state.factors.Imin},
-                {"Iyg", state.factors.Iyg}};
+    c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr},   {"Igr", w.Igr},
+                {"Imint", w.Imint}, {"Imin", w.Imin}, {"Iyg", w.Iyg}};
     if (outcome == Outcome::skipped) return c;
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) return c;

@@ -50,9 +50,8 @@ CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, 
     c.given = givenOfCurve(state, k, o.values);
     // Igr is the boundary current at the curve's angle, as the energy run gives
     // it, also where the run takes it as 0; Imin and Iyg as the search left them.
-    c.values = {{"alpha", r.a_[k]},           {"Egr", w.Egr},
-                {"Igr", w.IgrOfAngle},        {"Imint", w.Imint},
-                {"Imin", state.factors.Imin}, {"Iyg", state.factors.Iyg}};
+    c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr},   {"Igr", w.IgrOfAngle},
+                {"Imint", w.Imint}, {"Imin", w.Imin}, {"Iyg", w.Iyg}};
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;

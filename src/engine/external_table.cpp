@@ -29,9 +29,8 @@ std::string externalRow(const ResultArrays& r, int a, int j, int n) {
     return row.take();
 }
 
-std::string GetCharStr(const State& state) {
-    return externalRow(state.results, state.work.a, state.work.j,
-                       state.table.CountCharacterStrings);
+std::string GetCharStr(const State& state, int a, int j) {
+    return externalRow(state.results, a, j, state.table.CountCharacterStrings);
 }
 
 std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg) {

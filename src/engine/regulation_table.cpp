@@ -29,8 +29,8 @@ std::string regulationRow(const ResultArrays& r, int a, int j) {
     return row.take();
 }
 
-std::string GetCharStr(const State& state) {
-    return regulationRow(state.results, state.work.a, state.work.j);
+std::string GetCharStr(const State& state, int a, int j) {
+    return regulationRow(state.results, a, j);
 }
 
 std::string regulationCaption(double Id) {

@@ -21,8 +21,8 @@ void writeRegulationTableFrame(TableStore& store);
 // column 4).
 std::string regulationRow(const ResultArrays& r, int a, int j);
 
-// The row builder of the run: reads the curve a and the point j of the state.
-std::string GetCharStr(const State& state);
+// The row builder of the run: point j of curve a.
+std::string GetCharStr(const State& state, int a, int j);
 
 // Caption of a curve (slot 0): "Регулировочная характеристика при Id = " T " А",
 // T the current with 5 decimals in 8 characters, trailing zeros and then a

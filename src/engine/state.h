@@ -48,7 +48,8 @@ struct Parameters {
     double k1 = 2.34, k3 = 2.449489742783178;
 };
 
-// Derived circuit factors, recomputed at the start of every run.
+// Derived circuit factors, recomputed at the start of every run; the runs only
+// read them.
 struct Factors {
     double r1 = 0, r2 = 0, rs = 0, Iyg = 0, c1 = 0, c2 = 0, c3 = 0, U2 = 0, Ud = 0, U3 = 0;
     double Umax = 0, Im = 0, Imin = 0, Cam = 0, am = 0, E2 = 0, f = 0, xp = 0, x1 = 0, x4 = 0;
@@ -88,6 +89,10 @@ struct ResultArrays {
 struct WorkingValues {
     double Uz = 0, Un = 0, B = 0, B1 = 0, l = 0, lmin = 0, lmax = 0;
     double Egr = 0, Igr = 0, Igr1 = 0, Imint = 0, Imine = 0, It = 0;
+    // The least current of the minimum-current search, and the trial current
+    // where its count-down ended; CalculateFactors starts both from the factors
+    // Iyg and Imin, and a curve that makes no search leaves Imin as it was.
+    double Iyg = 0, Imin = 0;
     double IgrOfAngle = 0; // Igr as found at the curve's angle, before a run sets it to 0
     double E1min = 0, Aminm = 0, Amin = 0, vIpr = 0, vInep = 0;
     // Energy and regulation sweeps.
@@ -95,7 +100,6 @@ struct WorkingValues {
     double Alfa = 0, Ca = 0, Cb = 0, gam1 = 0;
     double Alfat = 0, Idt = 0, E1_ = 0; // regulation: smallest angle, last trials
     int j1 = 0, j2 = 0;
-    int a = 0, j = 0; // curve and point counters shared with the row builders
     bool CorrectData = true;
 };
 

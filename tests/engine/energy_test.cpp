@@ -427,7 +427,7 @@ TEST(EnergyCurve, SearchOfMillionsOfPassesIsFinished) {
     State every = s;
     ASSERT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), Outcome::ok);
     EXPECT_GT(s.work.Igr, 0.005 * 2e6);
-    EXPECT_GT(s.work.Imint, s.factors.Iyg);
+    EXPECT_GT(s.work.Imint, s.work.Iyg);
     EXPECT_LT(s.work.Imint, s.factors.Im);
     EXPECT_EQ(s.results.tmax[1], 26);
     ASSERT_EQ(computeEnergyCurve(every, EnergyMode::kpdFromCurrent, 1, SearchPasses::everyOne),
