@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/default_state.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
+#include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
 #include "engine/table_store.h"
@@ -103,6 +105,17 @@ TEST(EnergyCurve, ZeroCircuitAt30DegreesInBothModes) {
         expectRel(r.a_[1], 30, 1e-15, "a_");
         expectRel(r.Ca_[1], std::cos(M_PI / 6), 1e-12, "Ca_");
     }
+}
+
+// The run keeps its least current and its count-down in its own values; the
+// factors stay as the parameters give them, bit for bit.
+TEST(EnergyCurve, CurvesLeaveTheFactorsAsDerived) {
+    CurveRun run = runCurves(defaults(tcNul), EnergyMode::kpdFromCurrent, kGivenAngles, {20, 40});
+    ASSERT_EQ(run.outcomes.back(), Outcome::ok);
+    const Factors derived = derivedFactors(run.s.params);
+    EXPECT_EQ(std::memcmp(&run.s.factors, &derived, sizeof derived), 0);
+    EXPECT_EQ(run.s.work.Iyg, kEnergyLeastCurrent);
+    EXPECT_NE(run.s.work.Imin, derived.Imin);
 }
 
 TEST(EnergyCurve, BridgeAt30DegreesMakesNoSearch) {
