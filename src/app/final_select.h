@@ -3,7 +3,7 @@
 // and "~Г~рафики" (the graph of the run), "Печать" (the sheet to the printer; the
 // dialog stays open) and "Отмена". Left and Right move the focus.
 //
-//     ExecuteFinalSelect(run, engine::TGraphSelect{engine::gsOut, 0});
+//     ExecuteFinalSelect(run, engine::TGraphSelect{engine::gsOut, {}});
 #include "app/run_context.h"
 #include "engine/source_data.h"
 #include "tv/dialog.h"

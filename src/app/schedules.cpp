@@ -16,7 +16,7 @@ ShowResult show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<bgi::Di
 }
 
 ShowResult showMain(engine::State& state, plot::GraphUnit& unit,
-                    std::unique_ptr<bgi::Display> display, std::uint8_t main) {
+                    std::unique_ptr<bgi::Display> display, engine::GraphKind main) {
     auto plot = plot::makePlot(state, unit, {main, state.run.GraphSelect.sub});
     if (!plot) return {false, "no graph for this selection"};
     return show(*plot, unit, std::move(display));

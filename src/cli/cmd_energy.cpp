@@ -99,7 +99,7 @@ CurveOutput sweepOutput(const State& state, const EnergyOptions& o, Outcome outc
 // Modes 0 and 1: one curve per given value; an invalid curve ends the run.
 std::optional<CommandError> runCurves(State& state, const EnergyOptions& o, RunOutput& out) {
     const EnergyMode mode = static_cast<EnergyMode>(o.mode);
-    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    const GivenKind kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
     writeEnergyFrame(state, mode);
     if (auto error = enterGivenValues(state, o)) return error;

@@ -79,7 +79,7 @@ int runOut(const OutOptions& o) {
     if (auto error = buildParameterSet(o.params, state))
         return fail(error->exitCode, error->message);
     CalculateFactors(state);
-    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    const GivenKind kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
     if (auto error = enterGivenValues(state, o)) return fail(error->exitCode, error->message);
     if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
@@ -100,7 +100,7 @@ int runOut(const OutOptions& o) {
     }
     printRun(out, state, o.output, std::cout);
     const bool drawn = out.outcome != Outcome::invalid;
-    if (drawn) state.run.GraphSelect = {gsOut, 0};
+    if (drawn) state.run.GraphSelect = {gsOut, {}};
     if (const int code = writeRunFiles(o.plot, out, state, drawn)) return code;
     return exitCodeOf(out);
 }

@@ -260,7 +260,7 @@ Outcome computeFixedCurrentSweep(State& state) {
 }
 
 void finishEnergyRun(State& state, EnergyMode mode) {
-    state.run.GraphSelect = {gsEnerg, static_cast<std::uint8_t>(static_cast<int>(mode) + 1)};
+    state.run.GraphSelect = {gsEnerg, static_cast<EnergyGraph>(static_cast<int>(mode) + 1)};
 }
 
 } // namespace tolv::engine

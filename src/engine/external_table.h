@@ -25,7 +25,7 @@ std::string GetCharStr(const State& state, int a, int j);
 // Caption of a curve (slot 0), numbers with width 7 and 3 decimals: at a given
 // voltage "... при Uз =" Uz " В ,A=" alpha " гр.", at a given angle
 // "... при A=" alpha "град".
-std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg);
+std::string externalCaption(GivenKind whatGiven, double Uz, double alphaDeg);
 
 // The table of data with which the converter does not work: the caption
 // "Неверные исходные данные !!!", two message rows and ten empty boxed rows;

@@ -18,23 +18,54 @@ using text::PArray;
 enum : std::uint8_t { tcNul = 1, tcMost = 2 }; // TypeCirCuit
 enum : std::uint8_t { tvCos = 1, tvPila = 2 }; // TypeBasicVoltage
 
-// Kinds of given values (WhatGiven).
-inline constexpr std::uint8_t kGivenVoltages = 1;
-inline constexpr std::uint8_t kGivenAngles = 2;
-inline constexpr std::uint8_t kGivenCurrent = 3;
+// Kinds of given values (WhatGiven); none before a run has chosen one.
+enum class GivenKind : std::uint8_t { none = 0, voltages = 1, angles = 2, current = 3 };
+inline constexpr GivenKind kGivenVoltages = GivenKind::voltages;
+inline constexpr GivenKind kGivenAngles = GivenKind::angles;
+inline constexpr GivenKind kGivenCurrent = GivenKind::current;
 
 // Converter kinds of the regulation graph (Reverse).
 inline constexpr std::uint8_t kOneSetConverter = 0;
 inline constexpr std::uint8_t kTwoSetConverter = 1;
 
-// Graph selections (TGraphSelect).
-enum : std::uint8_t { gsOut = 1, gsEnerg = 2, gsAdjust = 3, gsRegul = 3 };
-enum : std::uint8_t { gsEnergKPD = 1, gsEnergFromI = 2, gsEnergFromU = 3 };
-enum : std::uint8_t { gsAdjustFromAngle = 1, gsAdjustFromVoltage = 2 };
+// Graph selections (TGraphSelect): the run whose graph is shown, and the
+// variant of the energy or the regulation graph. The regulation run calls its
+// graph gsRegul, the choice of graphs gsAdjust: one graph, two names.
+enum class GraphKind : std::uint8_t { none = 0, out = 1, energ = 2, adjust = 3 };
+inline constexpr GraphKind gsOut = GraphKind::out;
+inline constexpr GraphKind gsEnerg = GraphKind::energ;
+inline constexpr GraphKind gsAdjust = GraphKind::adjust;
+inline constexpr GraphKind gsRegul = GraphKind::adjust;
+
+enum class EnergyGraph : std::uint8_t { kpd = 1, fromI = 2, fromU = 3 };
+inline constexpr EnergyGraph gsEnergKPD = EnergyGraph::kpd;
+inline constexpr EnergyGraph gsEnergFromI = EnergyGraph::fromI;
+inline constexpr EnergyGraph gsEnergFromU = EnergyGraph::fromU;
+
+enum class AdjustGraph : std::uint8_t { fromAngle = 1, fromVoltage = 2 };
+inline constexpr AdjustGraph gsAdjustFromAngle = AdjustGraph::fromAngle;
+inline constexpr AdjustGraph gsAdjustFromVoltage = AdjustGraph::fromVoltage;
+
+// The variant of a selection: an energy or a regulation graph, each numbered
+// from 1, or none (the external graph has one variant). Which of the two it is
+// follows from the selection's kind.
+class GraphVariant {
+public:
+    constexpr GraphVariant() = default;
+    constexpr GraphVariant(EnergyGraph g) : code_(static_cast<std::uint8_t>(g)) {}
+    constexpr GraphVariant(AdjustGraph g) : code_(static_cast<std::uint8_t>(g)) {}
+    constexpr std::uint8_t code() const { return code_; }
+    constexpr EnergyGraph energy() const { return static_cast<EnergyGraph>(code_); }
+    constexpr AdjustGraph adjust() const { return static_cast<AdjustGraph>(code_); }
+    friend constexpr bool operator==(GraphVariant, GraphVariant) = default;
+
+private:
+    std::uint8_t code_ = 0;
+};
 
 struct TGraphSelect {
-    std::uint8_t main = 0;
-    std::uint8_t sub = 0;
+    GraphKind main = GraphKind::none;
+    GraphVariant sub;
 };
 
 // The calculation form of the parameter set with the circuit settings.
@@ -58,7 +89,7 @@ struct Factors {
 
 // Run settings kept between runs.
 struct RunSettings {
-    std::uint8_t WhatGiven = 0;       // 1 load voltages, 2 control angles, 3 a load current
+    GivenKind WhatGiven = GivenKind::none;
     std::uint8_t HowValues = 3;       // number of curves
     std::uint8_t HowPoints = 25;      // points per current range, 4 ... 25
     PArray<double, 18, 23> zna;       // given values at 19 ... 18 + HowValues
