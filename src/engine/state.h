@@ -15,8 +15,16 @@ namespace tolv::engine {
 
 using text::PArray;
 
-enum : std::uint8_t { tcNul = 1, tcMost = 2 }; // TypeCirCuit
-enum : std::uint8_t { tvCos = 1, tvPila = 2 }; // TypeBasicVoltage
+// The circuit (TypeCirCuit): three-phase zero or bridge. A stored file may
+// hold another code, which then names neither.
+enum class CircuitType : std::uint8_t { nul = 1, most = 2 };
+inline constexpr CircuitType tcNul = CircuitType::nul;
+inline constexpr CircuitType tcMost = CircuitType::most;
+
+// The reference voltage of the control system (TypeBasicVoltage): cosine or saw.
+enum class BasicVoltage : std::uint8_t { cos = 1, pila = 2 };
+inline constexpr BasicVoltage tvCos = BasicVoltage::cos;
+inline constexpr BasicVoltage tvPila = BasicVoltage::pila;
 
 // Kinds of given values (WhatGiven); none before a run has chosen one.
 enum class GivenKind : std::uint8_t { none = 0, voltages = 1, angles = 2, current = 3 };
@@ -72,8 +80,8 @@ struct TGraphSelect {
 struct Parameters {
     double U1 = 0, Pxx = 0, Xa = 0, Ktr = 0, Ra = 0, U0 = 0, Rt = 0, D2 = 0;
     double Lp = 0, Rp = 0, L4 = 0, R4 = 0, Ip = 0, K2 = 0, Ucm = 0, Uon = 0;
-    std::uint8_t TypeCirCuit = tcMost;
-    std::uint8_t TypeBasicVoltage = tvCos;
+    CircuitType TypeCirCuit = tcMost;
+    BasicVoltage TypeBasicVoltage = tvCos;
     // Circuit constants; they belong to TypeCirCuit.
     std::uint8_t n = 2, m = 6;
     double k1 = 2.34, k3 = 2.449489742783178;

@@ -21,7 +21,7 @@ using tolv::text::cp866ToUtf8;
 
 namespace {
 
-State defaults(std::uint8_t circuit) {
+State defaults(CircuitType circuit) {
     return tolv::fixtures::defaultState(circuit);
 }
 

@@ -24,7 +24,7 @@ namespace {
 // The default parameter set in a circuit, with one or more given values.
 class ExternalRun : public tolv::fixtures::DefaultStateTest {
 protected:
-    void useCircuit(std::uint8_t circuit) {
+    void useCircuit(CircuitType circuit) {
         DefaultStateTest::useCircuit(circuit);
         CalculateFactors(s);
     }

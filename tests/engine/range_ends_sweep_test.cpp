@@ -219,7 +219,7 @@ void runAll(State s, Counts& n, const std::string& what) {
     regulationRuns(s, n);
 }
 
-State withCircuit(std::uint8_t circuit, std::uint8_t shape) {
+State withCircuit(CircuitType circuit, BasicVoltage shape) {
     State s;
     SetDefaultValues(s);
     s.params.TypeCirCuit = circuit;
@@ -239,8 +239,8 @@ void printCounts(const char* name, const Counts& n) {
 // each of them.
 TEST(RangeEndsSweep, EveryRowAloneAndAllTogether) {
     Counts n;
-    for (std::uint8_t circuit : {tcNul, tcMost}) {
-        const std::uint8_t shape = circuit == tcNul ? tvCos : tvPila;
+    for (CircuitType circuit : {tcNul, tcMost}) {
+        const BasicVoltage shape = circuit == tcNul ? tvCos : tvPila;
         for (int row : kParameterRows) {
             const ValueRange range = *rangeOfRow(row);
             std::vector<double> values = {0.0, range.MaxVal};

@@ -176,7 +176,7 @@ TEST(SourceData, UnknownCircuitCodeKeepsTheFirstLine) {
     SourceData lines;
     lines[1] = "kept";
     Parameters p = defaults();
-    p.TypeCirCuit = 7;
+    p.TypeCirCuit = static_cast<CircuitType>(7); // as a stored file may hold it
     PrepareSourceData(lines, p, kOut, false);
     EXPECT_EQ(lines[1], "kept");
 }
