@@ -14,7 +14,7 @@ using namespace tolv::engine;
 
 namespace {
 
-State preparedCurves(std::uint8_t circuit, EnergyMode mode, std::uint8_t kind) {
+State preparedCurves(CircuitType circuit, EnergyMode mode, GivenKind kind) {
     State s = tolv::fixtures::defaultState(circuit);
     prepareEnergyRun(s);
     chooseGivenKind(s, kind);
@@ -29,7 +29,7 @@ State preparedCurves(std::uint8_t circuit, EnergyMode mode, std::uint8_t kind) {
     return s;
 }
 
-void curves(benchmark::State& bench, std::uint8_t circuit, EnergyMode mode, std::uint8_t kind) {
+void curves(benchmark::State& bench, CircuitType circuit, EnergyMode mode, GivenKind kind) {
     const State start = preparedCurves(circuit, mode, kind);
     State s = start;
     for (auto _ : bench) {
@@ -43,7 +43,7 @@ void curves(benchmark::State& bench, std::uint8_t circuit, EnergyMode mode, std:
     }
 }
 
-void sweep(benchmark::State& bench, std::uint8_t circuit) {
+void sweep(benchmark::State& bench, CircuitType circuit) {
     const State start = tolv::fixtures::defaultState(circuit);
     State s = start;
     for (auto _ : bench) {

@@ -14,7 +14,7 @@ using namespace tolv::engine;
 
 namespace {
 
-State prepared(std::uint8_t circuit, std::uint8_t kind) {
+State prepared(CircuitType circuit, GivenKind kind) {
     State s = tolv::fixtures::defaultState(circuit);
     CalculateFactors(s);
     chooseGivenKind(s, kind);
@@ -24,7 +24,7 @@ State prepared(std::uint8_t circuit, std::uint8_t kind) {
     return s;
 }
 
-void externalRun(benchmark::State& bench, std::uint8_t circuit, std::uint8_t kind) {
+void externalRun(benchmark::State& bench, CircuitType circuit, GivenKind kind) {
     const State start = prepared(circuit, kind);
     State s = start;
     for (auto _ : bench) {

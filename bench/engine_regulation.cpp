@@ -11,13 +11,13 @@ using namespace tolv::engine;
 
 namespace {
 
-State prepared(std::uint8_t circuit) {
+State prepared(CircuitType circuit) {
     State s = tolv::fixtures::defaultState(circuit);
     s.run.Idz = 5;
     return s;
 }
 
-void regulationRun(benchmark::State& bench, std::uint8_t circuit, bool againstVoltage) {
+void regulationRun(benchmark::State& bench, CircuitType circuit, bool againstVoltage) {
     // Every run starts from the factors again; what it carries over (E1min)
     // does not change the results at 5 A.
     State s = prepared(circuit);

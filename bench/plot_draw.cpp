@@ -24,7 +24,7 @@ engine::State runState(engine::TGraphSelect select) {
     engine::SetDefaultValues(s);
     s.factors.Im = 1480;
     s.run.GraphSelect = select;
-    s.run.WhatGiven = 2;
+    s.run.WhatGiven = engine::kGivenAngles;
     s.run.HowValues = select.main == engine::gsAdjust ? 4 : 5;
     s.run.Reverse = select.sub == engine::gsAdjustFromVoltage ? 1 : 0;
     auto& r = s.results;
@@ -67,10 +67,15 @@ void drawOnce(benchmark::State& bench, engine::TGraphSelect select, bool colours
 
 } // namespace
 
-BENCHMARK_CAPTURE(drawOnce, external, engine::TGraphSelect{1, 0}, true);
-BENCHMARK_CAPTURE(drawOnce, external_bw, engine::TGraphSelect{1, 0}, false);
-BENCHMARK_CAPTURE(drawOnce, energy_kpd, engine::TGraphSelect{2, 1}, true);
-BENCHMARK_CAPTURE(drawOnce, energy_from_current, engine::TGraphSelect{2, 2}, true);
-BENCHMARK_CAPTURE(drawOnce, energy_from_voltage, engine::TGraphSelect{2, 3}, true);
-BENCHMARK_CAPTURE(drawOnce, regulation_angle, engine::TGraphSelect{3, 1}, true);
-BENCHMARK_CAPTURE(drawOnce, regulation_voltage_two_set, engine::TGraphSelect{3, 2}, true);
+BENCHMARK_CAPTURE(drawOnce, external, engine::TGraphSelect{engine::gsOut, {}}, true);
+BENCHMARK_CAPTURE(drawOnce, external_bw, engine::TGraphSelect{engine::gsOut, {}}, false);
+BENCHMARK_CAPTURE(drawOnce, energy_kpd, engine::TGraphSelect{engine::gsEnerg, engine::gsEnergKPD},
+                  true);
+BENCHMARK_CAPTURE(drawOnce, energy_from_current,
+                  engine::TGraphSelect{engine::gsEnerg, engine::gsEnergFromI}, true);
+BENCHMARK_CAPTURE(drawOnce, energy_from_voltage,
+                  engine::TGraphSelect{engine::gsEnerg, engine::gsEnergFromU}, true);
+BENCHMARK_CAPTURE(drawOnce, regulation_angle,
+                  engine::TGraphSelect{engine::gsAdjust, engine::gsAdjustFromAngle}, true);
+BENCHMARK_CAPTURE(drawOnce, regulation_voltage_two_set,
+                  engine::TGraphSelect{engine::gsAdjust, engine::gsAdjustFromVoltage}, true);

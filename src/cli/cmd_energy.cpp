@@ -53,12 +53,8 @@ CurveOutput energyCurveOutput(const State& state, const EnergyOptions& o, int a,
     c.k = a;
     c.given = givenOfCurve(state, a, o.values);
     c.outcome = outcome;
-    c.values = {{"alpha", r.a_[a]},
-                {"Egr", w.Egr},
-                {"Igr", w.Igr},
-                {"Imint", w.Imint},
-                {"Imin", state.factors.Imin},
-                {"Iyg", state.factors.Iyg}};
+    c.values = {{"alpha", r.a_[a]}, {"Egr", w.Egr},   {"Igr", w.Igr},
+                {"Imint", w.Imint}, {"Imin", w.Imin}, {"Iyg", w.Iyg}};
     if (outcome == Outcome::skipped) return c;
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) return c;
@@ -104,7 +100,7 @@ CurveOutput sweepOutput(const State& state, const EnergyOptions& o, Outcome outc
 // Modes 0 and 1: one curve per given value; an invalid curve ends the run.
 CommandResult<> runCurves(State& state, const EnergyOptions& o, RunOutput& out) {
     const EnergyMode mode = static_cast<EnergyMode>(o.mode);
-    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    const GivenKind kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
     writeEnergyFrame(state, mode);
     if (auto checked = enterGivenValues(state, o); !checked) return checked;

@@ -51,9 +51,8 @@ CurveOutput externalCurveOutput(const State& state, const OutOptions& o, int k, 
     c.given = givenOfCurve(state, k, o.values);
     // Igr is the boundary current at the curve's angle, as the energy run gives
     // it, also where the run takes it as 0; Imin and Iyg as the search left them.
-    c.values = {{"alpha", r.a_[k]},           {"Egr", w.Egr},
-                {"Igr", w.IgrOfAngle},        {"Imint", w.Imint},
-                {"Imin", state.factors.Imin}, {"Iyg", state.factors.Iyg}};
+    c.values = {{"alpha", r.a_[k]}, {"Egr", w.Egr},   {"Igr", w.IgrOfAngle},
+                {"Imint", w.Imint}, {"Imin", w.Imin}, {"Iyg", w.Iyg}};
     c.tableLines = tableLines(state.table);
     if (outcome == Outcome::invalid) {
         c.outcome = Outcome::invalid;
@@ -80,7 +79,7 @@ CommandResult<int> runOut(const OutOptions& o) {
     State state;
     if (auto checked = buildParameterSet(o.params, state); !checked) return checked.failure();
     CalculateFactors(state);
-    const std::uint8_t kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
+    const GivenKind kind = o.given == "angle" ? kGivenAngles : kGivenVoltages;
     chooseGivenKind(state, kind);
     if (auto checked = enterGivenValues(state, o); !checked) return checked.failure();
     if (o.points) state.run.HowPoints = static_cast<std::uint8_t>(*o.points);
@@ -101,7 +100,7 @@ CommandResult<int> runOut(const OutOptions& o) {
     }
     printRun(out, state, o.output, standardOutput());
     const bool drawn = out.outcome != Outcome::invalid;
-    if (drawn) state.run.GraphSelect = {gsOut, 0};
+    if (drawn) state.run.GraphSelect = {gsOut, {}};
     if (auto written = writeRunFiles(o.plot, out, state, drawn); !written) return written.failure();
     return exitCodeOf(out);
 }

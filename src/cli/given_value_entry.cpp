@@ -53,7 +53,7 @@ CommandResult<> enterGivenValueOption(State& state, const std::vector<std::strin
     return enterGivenTexts(state, texts, "--values");
 }
 
-void startGivenValueRun(State& state, std::uint8_t kind, RunOutput& out) {
+void startGivenValueRun(State& state, GivenKind kind, RunOutput& out) {
     for (int k = 1; k <= state.run.HowValues; ++k) out.given.push_back(state.run.zna[18 + k]);
     out.howPoints = state.run.HowPoints;
     if (kind == kGivenVoltages) {

@@ -23,7 +23,7 @@ CommandResult<> enterGivenValueOption(engine::State& state, const std::vector<st
 
 // The given values and points the run goes on with into `out`; given load
 // voltages are turned into their control angles, whose table comes first.
-void startGivenValueRun(engine::State& state, std::uint8_t kind, RunOutput& out);
+void startGivenValueRun(engine::State& state, engine::GivenKind kind, RunOutput& out);
 
 // What curve `k` of an out or energy run was computed for, once it was: `typed`
 // are the texts of --values as given (none when the run offered its values).

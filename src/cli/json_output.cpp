@@ -50,8 +50,8 @@ void writeParameterSet(JsonWriter& w, const engine::State& state, JsonFields fie
         w.beginObject();
         for (std::size_t i = 0; i < std::size(values); ++i) w.member(kParameterNames[i], values[i]);
         w.endObject();
-        w.memberInteger("TypeCirCuit", p.TypeCirCuit);
-        w.memberInteger("TypeBasicVoltage", p.TypeBasicVoltage);
+        w.memberInteger("TypeCirCuit", static_cast<int>(p.TypeCirCuit));
+        w.memberInteger("TypeBasicVoltage", static_cast<int>(p.TypeBasicVoltage));
         w.memberString("circuit", p.TypeCirCuit == engine::tcNul ? "zero" : "bridge");
         w.memberString("shape", p.TypeBasicVoltage == engine::tvCos ? "cos" : "saw");
     }

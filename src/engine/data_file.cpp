@@ -52,9 +52,9 @@ std::string dataFileBytes(const State& state) {
         out += state.MyColl.at(row).Value;
         out += "\r\n";
     }
-    out += static_cast<char>(state.params.TypeCirCuit + 65);
+    out += static_cast<char>(static_cast<int>(state.params.TypeCirCuit) + 65);
     out += "\r\n";
-    out += static_cast<char>(state.params.TypeBasicVoltage + 65);
+    out += static_cast<char>(static_cast<int>(state.params.TypeBasicVoltage) + 65);
     out += "\r\n";
     return out;
 }
@@ -98,8 +98,8 @@ DataFileRead parseDataFile(std::string_view bytes) {
         if (l.empty() || (l[0] != 'B' && l[0] != 'C'))
             return DataFileFault{Kind::BadTypeLetter, lineNo, {}};
     }
-    content.TypeCirCuit = static_cast<std::uint8_t>(lines[22][0] - 65);
-    content.TypeBasicVoltage = static_cast<std::uint8_t>(lines[23][0] - 65);
+    content.TypeCirCuit = static_cast<CircuitType>(lines[22][0] - 65);
+    content.TypeBasicVoltage = static_cast<BasicVoltage>(lines[23][0] - 65);
     // The file's set as the calculations would take it, for the factor check.
     Parameters loaded;
     for (int row : kParameterRows) setVariableOfRow(loaded, row, values[row]);

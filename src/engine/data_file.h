@@ -15,8 +15,8 @@ namespace tolv::engine {
 // What a data file holds, once its text has been checked.
 struct DataFileContent {
     std::array<std::string, 22> values; // [1 ... 21] the value texts of rows 1 ... 21
-    std::uint8_t TypeCirCuit = tcMost;
-    std::uint8_t TypeBasicVoltage = tvCos;
+    CircuitType TypeCirCuit = tcMost;
+    BasicVoltage TypeBasicVoltage = tvCos;
 };
 
 // Why a data file was refused; `line` is 1-based, 0 when the fault is the file's.

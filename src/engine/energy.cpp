@@ -49,7 +49,6 @@ void writeCaption(State& state, EnergyMode mode, int a) {
 
 void appendCurveRow(State& state, EnergyMode mode, int a, int j) {
     TableStore& store = state.table;
-    state.work.a = a, state.work.j = j;
     ++store.CountCharacterStrings;
     std::string row;
     switch (mode) {
@@ -167,8 +166,7 @@ Outcome computeEnergyCurve(State& state, EnergyMode mode, int a, SearchPasses pa
     if (w.Imint >= f.Im) return refuse(state);
 
     w.vInep = (f.Im - w.Igr) / (state.run.HowPoints - 1);
-    w.j = 1;
-    if (w.Igr <= f.Iyg) {
+    if (w.Igr <= w.Iyg) {
         // No curve, and none of an earlier run left under its number.
         r.tmax[a] = 0;
         return Outcome::skipped;
@@ -262,7 +260,7 @@ Outcome computeFixedCurrentSweep(State& state) {
 }
 
 void finishEnergyRun(State& state, EnergyMode mode) {
-    state.run.GraphSelect = {gsEnerg, static_cast<std::uint8_t>(static_cast<int>(mode) + 1)};
+    state.run.GraphSelect = {gsEnerg, static_cast<EnergyGraph>(static_cast<int>(mode) + 1)};
 }
 
 } // namespace tolv::engine

@@ -39,25 +39,25 @@ public:
 
     SearchEnd run(SearchPasses passes) {
         w_.Aminm = 180 / m_;
-        f_.Iyg = kEnergyLeastCurrent;
-        w_.Imint = f_.Iyg;
+        w_.Iyg = kEnergyLeastCurrent;
+        w_.Imint = w_.Iyg;
         w_.Amin = 0;
-        w_.Imine = 0.5 * f_.Iyg;
+        w_.Imine = 0.5 * w_.Iyg;
         if (!(alpha_ < w_.Aminm)) return {true, 0};
-        f_.Imin = w_.Igr;
+        w_.Imin = w_.Igr;
         long pass = 0;
         if (passes == SearchPasses::fromDecidingWindow) {
-            const CountDown targets(w_.Igr, w_.Imine, f_.Iyg, kWholeCountDown);
+            const CountDown targets(w_.Igr, w_.Imine, w_.Iyg, kWholeCountDown);
             if (targets.advances()) {
                 targets_ = &targets;
-                const long count = targets.firstAtOrBelow(f_.Iyg, false);
+                const long count = targets.firstAtOrBelow(w_.Iyg, false);
                 auto spread = [&](long a, long b) { return targets.at(a) - targets.at(b); };
                 const WorkingValues before = w_;
                 auto resume = resumptionOf(*this, count, w_.Imine, spread);
                 w_ = before;
                 if (resume) {
                     pass = resume->pass;
-                    f_.Imin = targets.at(pass);
+                    w_.Imin = targets.at(pass);
                     takeUpAfter(resume->before);
                 }
                 targets_ = nullptr;
@@ -115,21 +115,21 @@ private:
     }
 
     bool makePasses() {
-        while (f_.Imin >= f_.Iyg) {
+        while (w_.Imin >= w_.Iyg) {
             if (aminBelow_ || alpha_ >= w_.Amin) {
                 w_.lmax = full_;
                 w_.lmin = start_;
-                if (!bisectForCurrent(state_, f_.Imin, w_.E1min, w_.Imint, &cache_))
+                if (!bisectForCurrent(state_, w_.Imin, w_.E1min, w_.Imint, &cache_))
                     return leave(false);
             }
             noteEmf();
-            const double next = f_.Imin - w_.Imine;
-            if (next == f_.Imin) return leave(false); // a step too small to count down
-            f_.Imin = next;
+            const double next = w_.Imin - w_.Imine;
+            if (next == w_.Imin) return leave(false); // a step too small to count down
+            w_.Imin = next;
             // Without a bisection E1min stays, so Amin stays and no later pass
             // bisects: only the count-down remains.
             if (!aminBelow_ && !(alpha_ >= w_.Amin)) {
-                countDown(f_.Imin, f_.Iyg, w_.Imine);
+                countDown(w_.Imin, w_.Iyg, w_.Imine);
                 break;
             }
         }
@@ -138,7 +138,7 @@ private:
     }
 
     State& state_;
-    Factors& f_;
+    const Factors& f_;
     WorkingValues& w_;
     const double alpha_, m_, full_, start_, clearlyBelow_;
     TrialCache cache_;

@@ -31,19 +31,17 @@ Outcome invalid(State& state) {
 
 // The values every point has, from its current; false when one is not finite.
 bool commonPointValues(State& state, int k, int j) {
-    const Parameters& p = state.params;
-    Factors& f = state.factors;
+    const Factors& f = state.factors;
     auto& r = state.results;
     const double I = r.It_[k][j];
     const double Uogr = f.U3 - f.U2 - f.c3 * I;
-    f.Cam = largestAngleCosine(p, I);
-    const double am = arccosDeg(f.Cam);
+    const double Cam = largestAngleCosine(state.params, I); // the cosine at this point's current
+    const double am = arccosDeg(Cam);
     if (!finite(Uogr) || !finite(am)) return false;
     r.Uogr[j] = Uogr;
     r.am_[k][j] = am;
-    state.work.j = j;
     ++state.table.CountCharacterStrings;
-    storeLine(state.table, state.table.CountCharacterStrings, GetCharStr(state));
+    storeLine(state.table, state.table.CountCharacterStrings, GetCharStr(state, k, j));
     return true;
 }
 
@@ -51,11 +49,10 @@ bool commonPointValues(State& state, int k, int j) {
 
 Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     const Parameters& p = state.params;
-    Factors& f = state.factors;
+    const Factors& f = state.factors;
     RunSettings& run = state.run;
     auto& r = state.results;
     WorkingValues& w = state.work;
-    w.a = k;
     w.CorrectData = true;
 
     // 1. The angle of the curve.
@@ -81,10 +78,10 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
 
     // 6.-7. The smallest current of the curve.
     w.Aminm = 180.0 / p.m;
-    f.Iyg = 0.01;
-    w.Imint = f.Iyg;
+    w.Iyg = kExternalLeastCurrent;
+    w.Imint = w.Iyg;
     w.Amin = 0;
-    w.Imine = f.Iyg * 0.5;
+    w.Imine = w.Iyg * 0.5;
     const ConductionAtAngle relation(f, ph);
     const bool searched = finite(w.Egr) && finite(w.Igr) && alpha < w.Aminm;
     if (searched && !searchExternalMinimumCurrent(state, alpha, relation, passes).finished)
@@ -107,7 +104,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     const int rangePoints = run.HowPoints;
 
     // 11. Discontinuous range.
-    if (w.Igr <= f.Iyg) {
+    if (w.Igr <= w.Iyg) {
         w.Igr = 0;
     } else if (w.vIpr > 0 && searched && w.Igr1 - w.Imint < kPointTolerance) {
         // A range narrower than the tolerance of the point bisections: they would

@@ -20,6 +20,10 @@
 
 namespace tolv::engine {
 
+// Smallest current the external run counts with (Iyg); the minimum-current
+// search steps down by half of it.
+inline constexpr double kExternalLeastCurrent = 0.01;
+
 // Curve k (1 ... HowValues) at the angle a_[18 + k] (given voltages) or zna[18 +
 // k] (given angles): writes a_[k], Ca_[k], It_, Upr, Udv, E1, am_ [k][1 ...],
 // Uogr, tmax[k], the working values (Egr, Igr, Imint, Amin, E1min ...), the

@@ -34,10 +34,10 @@ public:
         double Imin = w_.Igr;
         long pass = 0;
         if (passes == SearchPasses::fromDecidingWindow) {
-            const CountDown targets(w_.Igr, Imine_, f_.Iyg, kWholeCountDown);
+            const CountDown targets(w_.Igr, Imine_, w_.Iyg, kWholeCountDown);
             if (targets.advances()) {
                 targets_ = &targets;
-                const long count = targets.firstAtOrBelow(f_.Iyg, true);
+                const long count = targets.firstAtOrBelow(w_.Iyg, true);
                 auto spread = [&](long a, long b) { return targets.at(a) - targets.at(b); };
                 if (auto resume = resumptionOf(*this, count, Imine_, spread)) {
                     pass = resume->pass;
@@ -125,7 +125,7 @@ private:
     // False when the count-down stands still (a step below the spacing of the
     // trial current): the search would never end.
     bool makePasses(double Imin) {
-        const double Iyg = f_.Iyg;
+        const double Iyg = w_.Iyg;
         double lmax = w_.lmax, lmin = w_.lmin;
         bool advances = true;
         while (Imin > Iyg) {
@@ -159,11 +159,11 @@ private:
         if (aminBelow_) Amin_ = aminOf(E1min_);
         w_.lmax = lmax, w_.lmin = lmin, w_.l = l_;
         w_.E1min = E1min_, w_.Imint = Imint_, w_.Amin = Amin_;
-        f_.Imin = Imin;
+        w_.Imin = Imin;
         return advances;
     }
 
-    Factors& f_;
+    const Factors& f_;
     WorkingValues& w_;
     const double alpha_;
     const ConductionAtAngle& relation_;

@@ -29,13 +29,12 @@ std::string externalRow(const ResultArrays& r, int a, int j, int n) {
     return row.take();
 }
 
-std::string GetCharStr(const State& state) {
-    return externalRow(state.results, state.work.a, state.work.j,
-                       state.table.CountCharacterStrings);
+std::string GetCharStr(const State& state, int a, int j) {
+    return externalRow(state.results, a, j, state.table.CountCharacterStrings);
 }
 
-std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg) {
-    if (whatGiven == 1)
+std::string externalCaption(GivenKind whatGiven, double Uz, double alphaDeg) {
+    if (whatGiven == kGivenVoltages)
         return std::string("Внешние и ограничительная характеристики при Uз ="_tr) +
                fixedText(Uz, 7, 3) + std::string(" В ,A="_tr) + fixedText(alphaDeg, 7, 3) +
                std::string(" гр."_tr);

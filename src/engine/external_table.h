@@ -18,14 +18,14 @@ void writeExternalTableFrame(TableStore& store);
 // 5, 5, 6, 4, and n in width 2 with the point in column 3.
 std::string externalRow(const ResultArrays& r, int a, int j, int n);
 
-// The row builder of the run: reads the curve a, the point j and the row count
-// CountCharacterStrings of the state.
-std::string GetCharStr(const State& state);
+// The row builder of the run: point j of curve a, numbered with the row count
+// CountCharacterStrings of the store.
+std::string GetCharStr(const State& state, int a, int j);
 
 // Caption of a curve (slot 0), numbers with width 7 and 3 decimals: at a given
 // voltage "... при Uз =" Uz " В ,A=" alpha " гр.", at a given angle
 // "... при A=" alpha "град".
-std::string externalCaption(std::uint8_t whatGiven, double Uz, double alphaDeg);
+std::string externalCaption(GivenKind whatGiven, double Uz, double alphaDeg);
 
 // The table of data with which the converter does not work: the caption
 // "Неверные исходные данные !!!", two message rows and ten empty boxed rows;

@@ -43,6 +43,8 @@ Factors derivedFactors(const Parameters& p) {
 
 void CalculateFactors(State& state) {
     state.factors = derivedFactors(state.params);
+    state.work.Iyg = state.factors.Iyg;
+    state.work.Imin = state.factors.Imin;
 }
 
 ParameterGroups undefinedFactorRows(const Parameters& p) {

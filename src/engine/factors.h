@@ -6,7 +6,8 @@
 namespace tolv::engine {
 
 // Derives the circuit factors from the parameter variables, in the fixed order
-// in which later factors read earlier ones. Writes only state.factors.
+// in which later factors read earlier ones. Writes state.factors, and starts
+// the run's own Iyg and Imin (state.work) from them.
 void CalculateFactors(State& state);
 
 // The same factors for a parameter set alone.

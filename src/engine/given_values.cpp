@@ -31,7 +31,7 @@ int howValuesOf(const RunSettings& run) {
 
 } // namespace
 
-void loadDefaultGivenValues(State& state, std::uint8_t kind) {
+void loadDefaultGivenValues(State& state, GivenKind kind) {
     auto& zna = state.run.zna;
     double bound;
     if (kind == kGivenAngles) {
@@ -44,15 +44,15 @@ void loadDefaultGivenValues(State& state, std::uint8_t kind) {
     for (int k = 19; k <= 22; ++k) zna[k] = withinBound(zna[k], bound);
 }
 
-bool chooseGivenKind(State& state, std::uint8_t kind) {
-    std::uint8_t before = state.run.WhatGiven;
+bool chooseGivenKind(State& state, GivenKind kind) {
+    const GivenKind before = state.run.WhatGiven;
     state.run.WhatGiven = kind;
     if (kind == before) return false;
     loadDefaultGivenValues(state, kind);
     return true;
 }
 
-ValueRange givenValueRange(const State& state, std::uint8_t kind) {
+ValueRange givenValueRange(const State& state, GivenKind kind) {
     const Factors& f = state.factors;
     switch (kind) {
     case kGivenAngles:
@@ -86,7 +86,7 @@ void offerGivenValues(State& state) {
 }
 
 std::optional<GivenValueFault> VerifyValues(const State& state, const GivenTexts& texts) {
-    const std::uint8_t kind = state.run.WhatGiven;
+    const GivenKind kind = state.run.WhatGiven;
     const ValueRange range = givenValueRange(state, kind);
     for (int k = 1; k <= howValuesOf(state.run); ++k) {
         // Voltages and angles are checked by magnitude, a current against both ends.
@@ -180,7 +180,7 @@ std::string givenValuesLine(const RunSettings& run) {
     return line.substr(1) + ".";
 }
 
-std::string changeValuesTitle(std::uint8_t kind, int howValues) {
+std::string changeValuesTitle(GivenKind kind, int howValues) {
     if (kind == kGivenCurrent) return std::string("Введите значение тока"_tr);
     const bool voltages = kind != kGivenAngles;
     if (howValues > 1)

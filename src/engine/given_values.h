@@ -31,16 +31,16 @@ using GivenTexts = PArray<std::string, 1, 5>;
 // angles 30, 2, 12, 8, 23. The first four are halved while they exceed the bound
 // of the kind (Umax, am); a bound of 0 or less gives them 0 instead, since
 // halving would never bring them within it. zna[23] is never halved.
-void loadDefaultGivenValues(State& state, std::uint8_t kind);
+void loadDefaultGivenValues(State& state, GivenKind kind);
 
 // Sets WhatGiven to the kind the user chose and loads its defaults when it
 // differs from the kind of the previous run. Returns true when it loaded them.
-bool chooseGivenKind(State& state, std::uint8_t kind);
+bool chooseGivenKind(State& state, GivenKind kind);
 
 // The accepted range of a given value: -Umax ... Umax for voltages, -am ... am
 // for angles, Igr ... Im for a current (Igr of the run's own boundary current,
 // which the energy run computes before it asks).
-ValueRange givenValueRange(const State& state, std::uint8_t kind);
+ValueRange givenValueRange(const State& state, GivenKind kind);
 
 // The texts the values dialog starts with: Znachs[k] = zna[18 + k] with width 6
 // and 2 decimals (" 30.00"), k = 1 ... HowValues; where that text would give
@@ -53,8 +53,8 @@ struct GivenValueFault {
     enum class Kind { InvalidCharacter, OutOfRange };
     Kind kind;
     int line;
-    double Min = 0, Max = 0;    // the range, for OutOfRange
-    std::uint8_t WhatGiven = 0; // what the values are: voltages, angles or a current
+    double Min = 0, Max = 0;               // the range, for OutOfRange
+    GivenKind WhatGiven = GivenKind::none; // what the values are: voltages, angles or a current
     // A range that admits no value at all: a negative bound Umax or am, Igr
     // above Im, or a bound that is not a number.
     bool admitsNothing() const { return !(Min <= Max); }
@@ -97,7 +97,7 @@ std::string givenValuesLine(const RunSettings& run);
 
 // Title of the values dialog for a kind and a count ("Введите значения
 // напряжений", "Введите значение угла", ...).
-std::string changeValuesTitle(std::uint8_t kind, int howValues);
+std::string changeValuesTitle(GivenKind kind, int howValues);
 
 // Label of input line k (1 ... 5) of the values dialog.
 std::string changeValuesLabel(int k, int howValues);

@@ -145,7 +145,6 @@ Outcome computeRegulationCurve(State& state, int a) {
     WorkingValues& w = state.work;
     ResultArrays& r = state.results;
     TableStore& store = state.table;
-    w.a = a;
     if (!factorsFinite(f)) return invalid(state, a);
     const double I = r.Id[a];
 
@@ -196,8 +195,7 @@ Outcome computeRegulationCurve(State& state, int a) {
         r.Alfa_[a][j] = alpha;
         r.Upr[a][j] = Upr;
         r.Udv[a][j] = Udv;
-        w.j = j;
-        storeLine(store, j, regulation::GetCharStr(state));
+        storeLine(store, j, regulation::GetCharStr(state, a, j));
     }
 
     // 6.

@@ -29,8 +29,8 @@ std::string regulationRow(const ResultArrays& r, int a, int j) {
     return row.take();
 }
 
-std::string GetCharStr(const State& state) {
-    return regulationRow(state.results, state.work.a, state.work.j);
+std::string GetCharStr(const State& state, int a, int j) {
+    return regulationRow(state.results, a, j);
 }
 
 std::string regulationCaption(double Id) {
@@ -56,7 +56,7 @@ std::string headerAllCurrentsLine(double Idz, double Igr, double Ip, double Im) 
            str2(Im, 8, 5, false) + std::string(" А."_tr);
 }
 
-std::string headerArgumentLine(std::uint8_t sub) {
+std::string headerArgumentLine(AdjustGraph sub) {
     if (sub == gsAdjustFromVoltage)
         return std::string("Графическая зависимость от напряжения управления"_tr);
     return std::string("Графическая зависимость от угла управления"_tr);

@@ -21,8 +21,8 @@ void writeRegulationTableFrame(TableStore& store);
 // column 4).
 std::string regulationRow(const ResultArrays& r, int a, int j);
 
-// The row builder of the run: reads the curve a and the point j of the state.
-std::string GetCharStr(const State& state);
+// The row builder of the run: point j of curve a.
+std::string GetCharStr(const State& state, int a, int j);
 
 // Caption of a curve (slot 0): "Регулировочная характеристика при Id = " T " А",
 // T the current with 5 decimals in 8 characters, trailing zeros and then a
@@ -48,7 +48,7 @@ std::string headerCurrentsLine(double Igr, double Ip, double Im);
 // shAddIdz: line 2 with all four currents, each str2 width 8, point column 5.
 std::string headerAllCurrentsLine(double Idz, double Igr, double Ip, double Im);
 // shWithArgument: line 3, for GraphSelect.sub 1 (angle) or 2 (control voltage).
-std::string headerArgumentLine(std::uint8_t sub);
+std::string headerArgumentLine(AdjustGraph sub);
 // shAddComplect: line 4, for Reverse 0 (one-set) or 1 (two-set).
 std::string headerComplectLine(std::uint8_t Reverse);
 

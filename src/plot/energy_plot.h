@@ -9,7 +9,7 @@ namespace tolv::plot {
 
 class EnergyPlot : public Plot {
 public:
-    EnergyPlot(engine::State& state, GraphUnit& unit, int variant)
+    EnergyPlot(engine::State& state, GraphUnit& unit, engine::EnergyGraph variant)
         : Plot(state, unit), variant_(variant) {}
 
     void prepare() override;
@@ -27,7 +27,7 @@ private:
     double horizontal(int k, int i) const;
     double vertical(int k, int i) const;
 
-    int variant_;
+    engine::EnergyGraph variant_;
     ScaleTable Mas_;
     double Itmin_ = 0, Itmax_ = 0;
     double Udvminscr_ = 0, Udvmaxscr_ = 0;

@@ -12,11 +12,12 @@ std::unique_ptr<Plot> makePlot(engine::State& state, GraphUnit& unit, engine::TG
     case gsOut:
         return std::make_unique<ExternalPlot>(state, unit);
     case gsEnerg:
-        if (select.sub < gsEnergKPD || select.sub > gsEnergFromU) return nullptr;
-        return std::make_unique<EnergyPlot>(state, unit, select.sub);
+        if (select.sub != gsEnergKPD && select.sub != gsEnergFromI && select.sub != gsEnergFromU)
+            return nullptr;
+        return std::make_unique<EnergyPlot>(state, unit, select.sub.energy());
     case gsAdjust:
         if (select.sub != gsAdjustFromAngle && select.sub != gsAdjustFromVoltage) return nullptr;
-        return std::make_unique<RegulationPlot>(state, unit, select.sub);
+        return std::make_unique<RegulationPlot>(state, unit, select.sub.adjust());
     default:
         return nullptr;
     }

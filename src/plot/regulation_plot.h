@@ -9,7 +9,7 @@ namespace tolv::plot {
 
 class RegulationPlot : public Plot {
 public:
-    RegulationPlot(engine::State& state, GraphUnit& unit, int variant)
+    RegulationPlot(engine::State& state, GraphUnit& unit, engine::AdjustGraph variant)
         : Plot(state, unit), variant_(variant) {}
 
     // Two-set: writes the mirrored curves into rows HowValues + 1 ... of Udv, Uynp and
@@ -25,7 +25,7 @@ protected:
 private:
     int curveCount() const;
 
-    int variant_;
+    engine::AdjustGraph variant_;
     double Udvmaxscr_ = 0, Udvminscr_ = 0;
 };
 

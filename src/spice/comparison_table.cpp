@@ -11,7 +11,7 @@ namespace tolv::spice {
 
 namespace {
 
-const char* circuitName(std::uint8_t circuit) {
+const char* circuitName(engine::CircuitType circuit) {
     return circuit == engine::tcNul ? "zero" : "bridge";
 }
 
@@ -93,8 +93,8 @@ std::string markdownTables(const ValidationReport& report) {
     std::map<std::tuple<size_t, int, double, int>, Largest> largest;
     for (const ComparedPoint& p : report.points) {
         if (!comparable(p) || p.simRegime != p.model.regime) continue;
-        auto key =
-            std::make_tuple(p.caseIndex, -p.circuit, p.alphaDeg, static_cast<int>(p.model.regime));
+        auto key = std::make_tuple(p.caseIndex, -static_cast<int>(p.circuit), p.alphaDeg,
+                                   static_cast<int>(p.model.regime));
         Largest& l = largest[key];
         for (auto [sim, model] : {std::pair{p.converterVoltage, p.model.converterVoltage},
                                   std::pair{p.motorVoltage, p.model.motorVoltage}}) {
@@ -117,7 +117,7 @@ std::string markdownTables(const ValidationReport& report) {
             fmt("%g %%", disc ? limits.discontinuousPercent : limits.continuousPercent);
         if (limits.volts > 0) limit += fmt(" or %g V", limits.volts);
         s += "| " + setOf(report, std::get<0>(key)) + " | " +
-             circuitName(static_cast<std::uint8_t>(-std::get<1>(key))) + " | " +
+             circuitName(static_cast<engine::CircuitType>(-std::get<1>(key))) + " | " +
              fmt("%g", std::get<2>(key)) + " | " +
              regimeName(static_cast<Regime>(std::get<3>(key))) + " | " + fmt("%.4f", l.percent) +
              " | " + fmt("%+.3f", l.volts) + " | " + fmt("%.1f", l.current) + " | ";

@@ -42,7 +42,7 @@ constexpr double kWidening = 4;
 // The continuous point near the boundary, as a multiple of the boundary current.
 constexpr double kNearBoundary = 1.1;
 
-const char* circuitTag(std::uint8_t circuit) {
+const char* circuitTag(engine::CircuitType circuit) {
     return circuit == engine::tcNul ? "zero" : "bridge";
 }
 
@@ -159,7 +159,7 @@ std::string caseTag(const ValidationCase& c) {
 ValidationPlan quickPlan() {
     ValidationPlan plan;
     for (const ValidationCase& c : fullPlan().cases) {
-        auto pick = [&](const char* set, std::uint8_t circuit, double alpha) {
+        auto pick = [&](const char* set, engine::CircuitType circuit, double alpha) {
             return c.set == set && c.circuit == circuit && c.alphaDeg == alpha;
         };
         ValidationCase q = c;
@@ -184,10 +184,10 @@ ValidationPlan fullPlan() {
     struct Region {
         const char* set;
         std::vector<std::pair<std::string, double>> changes;
-        std::vector<std::pair<std::uint8_t, std::vector<double>>> angles; // by circuit
+        std::vector<std::pair<engine::CircuitType, std::vector<double>>> angles; // by circuit
         Limits limits;
     };
-    const std::uint8_t bridge = engine::tcMost, zero = engine::tcNul;
+    const engine::CircuitType bridge = engine::tcMost, zero = engine::tcNul;
     // The limits of each region are its envelope measured over the whole plan,
     // with a margin (the README's table of the run).
     const Region regions[] = {
@@ -242,7 +242,7 @@ ValidationPlan fullPlan() {
     return plan;
 }
 
-State stateInCircuit(const State& base, std::uint8_t circuit) {
+State stateInCircuit(const State& base, engine::CircuitType circuit) {
     State s = base;
     s.params.TypeCirCuit = circuit;
     engine::setCircuitConstants(s.params);

@@ -37,7 +37,7 @@ struct ValidationCase {
     // table), and a short name for them in the tables.
     std::string set = "defaults";
     std::vector<std::pair<std::string, double>> changes;
-    std::uint8_t circuit = engine::tcMost; // TypeCirCuit
+    engine::CircuitType circuit = engine::tcMost; // TypeCirCuit
     double alphaDeg = 30;
     // Targets as fractions: of the way from the smallest to the boundary
     // current (discontinuous), and of the overload current Im (continuous).
@@ -90,7 +90,7 @@ Explanation explainDeviation(const engine::Parameters& p, double alphaDeg, doubl
 
 struct ComparedPoint {
     size_t caseIndex = 0; // in ValidationReport::cases
-    std::uint8_t circuit = engine::tcMost;
+    engine::CircuitType circuit = engine::tcMost;
     double alphaDeg = 0, backEmf = 0;
     bool simulated = false; // false: `problem` says why
     std::string problem;
@@ -107,7 +107,7 @@ struct ComparedPoint {
 
 struct BoundaryResult {
     size_t caseIndex = 0;
-    std::uint8_t circuit = engine::tcMost;
+    engine::CircuitType circuit = engine::tcMost;
     double alphaDeg = 0;
     double modelCurrent = 0;
     bool found = false;
@@ -136,7 +136,7 @@ double deviationPercent(double simulated, double model);
 std::vector<std::string> validationFailures(const ValidationReport& report);
 
 // The state of the parameter set in another circuit, with its factors.
-engine::State stateInCircuit(const engine::State& base, std::uint8_t circuit);
+engine::State stateInCircuit(const engine::State& base, engine::CircuitType circuit);
 // ... and with the case's changes; fails when a change names no parameter.
 os::Result<engine::State> stateOfCase(const engine::State& base, const ValidationCase& c);
 

@@ -79,7 +79,7 @@ TEST_F(EnergyRun, ModeTwoAtSixHundredAmperesHasNineteenRows) {
     expectEndedAtSentinels();
     EXPECT_EQ(state_.results.tmax[1], 19);
     EXPECT_EQ(state_.run.Idz, 600);
-    EXPECT_EQ(state_.run.WhatGiven, 3);
+    EXPECT_EQ(state_.run.WhatGiven, engine::kGivenCurrent);
     EXPECT_TRUE(graphsShown_.empty());
 }
 

@@ -66,7 +66,7 @@ TEST_F(ExternalRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
     EXPECT_EQ(backend_.suspendCount(), 1);
     EXPECT_EQ(backend_.resumeCount(), 1);
     EXPECT_EQ(state_.results.tmax[1], 50);
-    EXPECT_EQ(state_.run.WhatGiven, 2);
+    EXPECT_EQ(state_.run.WhatGiven, engine::kGivenAngles);
     EXPECT_EQ(state_.run.HowPoints, 25);
 }
 
@@ -75,7 +75,7 @@ TEST_F(ExternalRun, OneAngleThroughTableAndFinalSelectionToTheGraph) {
 TEST_F(ExternalRun, OfferedCountAndValuesPassTheirOwnChecks) {
     state_.run.HowValues = 8;
     state_.params.U1 = 30, state_.params.U0 = 9.99; // Umax = 3.476954 V
-    state_.run.WhatGiven = 1;
+    state_.run.WhatGiven = engine::kGivenVoltages;
     const double last[] = {3.476, 1.5, 0.125, 0, -3.4765};
     for (int k = 0; k < 5; ++k) state_.run.zna[19 + k] = last[k];
     key(tv::kbEnter); // "Задано напряжение на нагрузке"

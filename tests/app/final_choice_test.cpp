@@ -54,12 +54,12 @@ TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
     key(tv::kbRight); // "Отмена"
     key(tv::kbEnter);
     pushSentinels();
-    EXPECT_EQ(executeFinalSelect(run_, {engine::gsOut, 0}), tv::cmCancel);
+    EXPECT_EQ(executeFinalSelect(run_, {engine::gsOut, {}}), tv::cmCancel);
     expectEndedAtSentinels();
     EXPECT_TRUE(graphsShown_.empty());
 
     std::string one;
-    for (const std::string& line : sourceDataPrintLines(state_.params, {engine::gsOut, 0}))
+    for (const std::string& line : sourceDataPrintLines(state_.params, {engine::gsOut, {}}))
         one += text::cp866ToUtf8(line) + "\n";
     EXPECT_EQ(readFile(paper_), one + one);
 }
@@ -67,7 +67,7 @@ TEST_F(FinalSelect, ShowsFiveSourceLinesAndPrintsTwiceWithoutClosing) {
 TEST(SourceDataPrintLines, MarginColonColumnAndTwoEmptyLines) {
     engine::State state;
     engine::SetDefaultValues(state);
-    auto lines = sourceDataPrintLines(state.params, {engine::gsOut, 0});
+    auto lines = sourceDataPrintLines(state.params, {engine::gsOut, {}});
     // Seven lines: the transformer line takes two, then one empty line.
     ASSERT_EQ(lines.size(), 7u);
     for (const auto& line : lines) EXPECT_EQ(line.substr(0, 5), "     ");

@@ -146,7 +146,7 @@ TEST_F(KeyLoopTest, GraphScreenThatCannotOpenIsReported) {
 }
 
 TEST_F(KeyLoopTest, SelectionWithoutAPlotShowsNothing) {
-    state_.run.GraphSelect = {0, 0};
+    state_.run.GraphSelect = {};
     const tolv::os::Result<> result = run({13});
     EXPECT_FALSE(result);
     EXPECT_TRUE(log_.events.empty());

@@ -9,7 +9,7 @@ namespace tolv::fixtures {
 
 // The defaults with `circuit` (tcNul or tcMost) and its constants; the
 // factors are left to the caller.
-inline engine::State defaultState(std::uint8_t circuit) {
+inline engine::State defaultState(engine::CircuitType circuit) {
     engine::State s;
     engine::SetDefaultValues(s);
     s.params.TypeCirCuit = circuit;

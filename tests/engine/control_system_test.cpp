@@ -29,7 +29,7 @@ TEST(ControlVoltage, BothReferenceShapes) {
     Parameters p;
     p.Uon = 10, p.Ucm = -10;
     struct Case {
-        std::uint8_t shape;
+        BasicVoltage shape;
         double alpha, expected;
     };
     const Case cases[] = {

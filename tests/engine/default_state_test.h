@@ -16,7 +16,7 @@ protected:
 
     // `circuit` (tcNul or tcMost) with its constants; the factors are left as
     // they were.
-    void useCircuit(std::uint8_t circuit) {
+    void useCircuit(engine::CircuitType circuit) {
         s.params.TypeCirCuit = circuit;
         engine::setCircuitConstants(s.params);
     }

@@ -135,7 +135,7 @@ TEST_F(EnergyRandomRuns, CurvesOfGivenValues) {
         if (!accepted(s)) continue;
         const EnergyMode mode =
             whole(0, 1) ? EnergyMode::allFromCurrent : EnergyMode::kpdFromCurrent;
-        const std::uint8_t kind = whole(0, 1) ? kGivenVoltages : kGivenAngles;
+        const GivenKind kind = whole(0, 1) ? kGivenVoltages : kGivenAngles;
         prepareEnergyRun(s);
         chooseGivenKind(s, kind);
         writeEnergyFrame(s, mode);

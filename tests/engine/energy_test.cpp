@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/default_state.h"
 #include "engine/control_system.h"
 #include "engine/energy.h"
+#include "engine/factors.h"
 #include "engine/given_values.h"
 #include "engine/parameter_set.h"
 #include "engine/table_store.h"
@@ -19,7 +21,7 @@ using tolv::text::cp866ToUtf8;
 
 namespace {
 
-State defaults(std::uint8_t circuit) {
+State defaults(CircuitType circuit) {
     return tolv::fixtures::defaultState(circuit);
 }
 
@@ -31,7 +33,7 @@ struct CurveRun {
     std::vector<std::vector<std::string>> tables; // UTF-8, per computed curve
 };
 
-void startRun(State& s, EnergyMode mode, std::uint8_t kind, const std::vector<double>& values,
+void startRun(State& s, EnergyMode mode, GivenKind kind, const std::vector<double>& values,
               int points) {
     prepareEnergyRun(s);
     chooseGivenKind(s, kind);
@@ -52,7 +54,7 @@ std::vector<std::string> utf8Table(const State& s) {
     return lines;
 }
 
-CurveRun runCurves(State s, EnergyMode mode, std::uint8_t kind, const std::vector<double>& values,
+CurveRun runCurves(State s, EnergyMode mode, GivenKind kind, const std::vector<double>& values,
                    int points = 25) {
     CurveRun run;
     startRun(s, mode, kind, values, points);
@@ -103,6 +105,17 @@ TEST(EnergyCurve, ZeroCircuitAt30DegreesInBothModes) {
         expectRel(r.a_[1], 30, 1e-15, "a_");
         expectRel(r.Ca_[1], std::cos(M_PI / 6), 1e-12, "Ca_");
     }
+}
+
+// The run keeps its least current and its count-down in its own values; the
+// factors stay as the parameters give them, bit for bit.
+TEST(EnergyCurve, CurvesLeaveTheFactorsAsDerived) {
+    CurveRun run = runCurves(defaults(tcNul), EnergyMode::kpdFromCurrent, kGivenAngles, {20, 40});
+    ASSERT_EQ(run.outcomes.back(), Outcome::ok);
+    const Factors derived = derivedFactors(run.s.params);
+    EXPECT_EQ(std::memcmp(&run.s.factors, &derived, sizeof derived), 0);
+    EXPECT_EQ(run.s.work.Iyg, kEnergyLeastCurrent);
+    EXPECT_NE(run.s.work.Imin, derived.Imin);
 }
 
 TEST(EnergyCurve, BridgeAt30DegreesMakesNoSearch) {
@@ -427,7 +440,7 @@ TEST(EnergyCurve, SearchOfMillionsOfPassesIsFinished) {
     State every = s;
     ASSERT_EQ(computeEnergyCurve(s, EnergyMode::kpdFromCurrent, 1), Outcome::ok);
     EXPECT_GT(s.work.Igr, 0.005 * 2e6);
-    EXPECT_GT(s.work.Imint, s.factors.Iyg);
+    EXPECT_GT(s.work.Imint, s.work.Iyg);
     EXPECT_LT(s.work.Imint, s.factors.Im);
     EXPECT_EQ(s.results.tmax[1], 26);
     ASSERT_EQ(computeEnergyCurve(every, EnergyMode::kpdFromCurrent, 1, SearchPasses::everyOne),
@@ -439,10 +452,13 @@ TEST(EnergyCurve, SearchOfMillionsOfPassesIsFinished) {
 
 TEST(EnergyRun, GraphSelectionOfEachMode) {
     State s;
-    for (int mode = 0; mode <= 2; ++mode) {
-        finishEnergyRun(s, EnergyMode(mode));
+    const std::pair<EnergyMode, EnergyGraph> cases[] = {{EnergyMode::kpdFromCurrent, gsEnergKPD},
+                                                        {EnergyMode::allFromCurrent, gsEnergFromI},
+                                                        {EnergyMode::allFromVoltage, gsEnergFromU}};
+    for (const auto& [mode, graph] : cases) {
+        finishEnergyRun(s, mode);
         EXPECT_EQ(s.run.GraphSelect.main, gsEnerg);
-        EXPECT_EQ(s.run.GraphSelect.sub, mode + 1);
+        EXPECT_EQ(s.run.GraphSelect.sub, graph) << int(mode);
     }
 }
 
@@ -462,53 +478,69 @@ TEST(EnergyHeader, LinesOfEachCommand) {
     using Action = HeaderCommand::Action;
     struct Case {
         int number;
-        std::uint8_t whatGiven, howValues;
+        GivenKind whatGiven;
+        std::uint8_t howValues;
         Action action;
         bool grow;
         std::vector<std::pair<int, std::string>> lines;
     } cases[] = {
-        {shStart, 2, 1, Action::create, false, {{1, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"}}},
+        {shStart,
+         kGivenAngles,
+         1,
+         Action::create,
+         false,
+         {{1, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК"}}},
         {shKPDStart,
-         2,
+         kGivenAngles,
          1,
          Action::change,
          false,
          {{1, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД=f(I)"}}},
         {shCharFromIStart,
-         2,
+         kGivenAngles,
          1,
          Action::change,
          false,
          {{1, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  КПД, cos F, Nu, X = f(I)"}}},
-        {shKPDNo2, 1, 1, Action::change, true, {{2, "ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"}}},
-        {shCharFromINo2, 2, 1, Action::change, true, {{2, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"}}},
-        {shKPDNo3, 2, 1, Action::change, true, {{3, "ДЛЯ 1 ЗНАЧЕНИЯ :"}}},
-        {shKPDNo3, 2, 3, Action::change, true, {{3, "ДЛЯ 3 ЗНАЧЕНИЙ :"}}},
-        {shKPDNo4, 2, 1, Action::change, true, {{4, " 30."}}},
-        {shCharFromINo3,
+        {shKPDNo2,
+         kGivenVoltages,
          1,
+         Action::change,
+         true,
+         {{2, "ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ"}}},
+        {shCharFromINo2,
+         kGivenAngles,
+         1,
+         Action::change,
+         true,
+         {{2, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ"}}},
+        {shKPDNo3, kGivenAngles, 1, Action::change, true, {{3, "ДЛЯ 1 ЗНАЧЕНИЯ :"}}},
+        {shKPDNo3, kGivenAngles, 3, Action::change, true, {{3, "ДЛЯ 3 ЗНАЧЕНИЙ :"}}},
+        {shKPDNo4, kGivenAngles, 1, Action::change, true, {{4, " 30."}}},
+        {shCharFromINo3,
+         kGivenVoltages,
          1,
          Action::change,
          false,
          {{2, "ПРИ ЗАДАННОМ НАПРЯЖЕНИИ НА НАГРУЗКЕ  Un = 30 В"}}},
         {shCharFromINo3,
-         2,
+         kGivenAngles,
          1,
          Action::change,
          false,
          {{2, "ПРИ ЗАДАННОМ УГЛЕ УПРАВЛЕНИЯ  A = 30 гр."}}},
         {shCharFromUNo2,
-         3,
+         kGivenCurrent,
          1,
          Action::change,
          true,
          {{1, "РАСЧЕТ ЭНЕРГЕТИЧЕСКИХ ХАРАКТЕРИСТИК  G, cos F, Nu, X = f(U)"},
           {2, "ПРИ ЗАДАННОМ ТОКЕ НАГРУЗКИ"}}},
-        {shShow, 2, 1, Action::show, false, {}},
-        {shHide, 2, 1, Action::hide, false, {}},
-        {shDelete, 2, 1, Action::destroy, false, {}},
-        {4, 3, 1, Action::none, false, {}},
-        {shCharFromUNo3, 3, 1, Action::none, false, {}},
+        {shShow, kGivenAngles, 1, Action::show, false, {}},
+        {shHide, kGivenAngles, 1, Action::hide, false, {}},
+        {shDelete, kGivenAngles, 1, Action::destroy, false, {}},
+        {4, kGivenCurrent, 1, Action::none, false, {}},
+        {shCharFromUNo3, kGivenCurrent, 1, Action::none, false, {}},
     };
     for (const Case& c : cases) {
         run.WhatGiven = c.whatGiven;

@@ -34,7 +34,7 @@ TEST(ExternalSweep, EveryRunEndsWithFiniteResults) {
         }
         CalculateFactors(s);
         ASSERT_TRUE(factorsFinite(s.factors));
-        const std::uint8_t kind = unit(rng) < 0.5 ? kGivenVoltages : kGivenAngles;
+        const GivenKind kind = unit(rng) < 0.5 ? kGivenVoltages : kGivenAngles;
         chooseGivenKind(s, kind);
         s.run.HowValues = static_cast<std::uint8_t>(1 + rng() % 5);
         s.run.HowPoints = static_cast<std::uint8_t>(4 + rng() % 22);

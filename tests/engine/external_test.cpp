@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "default_state_test.h"
@@ -23,7 +24,7 @@ namespace {
 // The default parameter set in a circuit, with one or more given values.
 class ExternalRun : public tolv::fixtures::DefaultStateTest {
 protected:
-    void useCircuit(std::uint8_t circuit) {
+    void useCircuit(CircuitType circuit) {
         DefaultStateTest::useCircuit(circuit);
         CalculateFactors(s);
     }
@@ -118,6 +119,24 @@ TEST_F(ExternalRun, ZeroCircuitSearchesTheSmallestCurrent) {
     EXPECT_NEAR(s.results.It_[1][1], s.work.Imint, 0.005);
     EXPECT_EQ(s.results.tmax[1], 50);
     expectRel(s.results.It_[1][50], 1480, 1e-9, "last current");
+}
+
+// A run reads the factors and keeps what it changes as it goes (the least
+// current, where the count-down ended, each point's cosine) as its own values:
+// after curves with and without a search the factors are still those the
+// parameters give, bit for bit.
+TEST_F(ExternalRun, CurvesLeaveTheFactorsAsDerived) {
+    useCircuit(tcNul);
+    ASSERT_EQ(runAngles({10, 30, 70}), Outcome::ok);
+    const Factors derived = derivedFactors(s.params);
+    EXPECT_EQ(std::memcmp(&s.factors, &derived, sizeof derived), 0);
+    EXPECT_EQ(s.work.Iyg, kExternalLeastCurrent);
+    // The curve at 70 degrees (above 180/m) makes no search and leaves the Imin
+    // where the search of the curve at 30 degrees ended.
+    const double afterSearch = s.work.Imin;
+    EXPECT_NE(afterSearch, derived.Imin);
+    ASSERT_EQ(runAngles({10, 30}), Outcome::ok);
+    EXPECT_EQ(s.work.Imin, afterSearch);
 }
 
 // The zero circuit's curve at 30 degrees, rows written out here: worked out once,

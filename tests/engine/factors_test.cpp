@@ -15,7 +15,7 @@ void expectFive(double actual, double expected, const char* name) {
     EXPECT_NEAR(actual, expected, std::fabs(expected) * 5e-5) << name;
 }
 
-State defaults(std::uint8_t circuit) {
+State defaults(CircuitType circuit) {
     State s = tolv::fixtures::defaultState(circuit);
     CalculateFactors(s);
     return s;

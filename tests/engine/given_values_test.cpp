@@ -39,7 +39,7 @@ std::string utf8(const std::string& s) {
 
 TEST(GivenDefaults, HalvedWhileAboveTheBound) {
     struct Case {
-        std::uint8_t kind;
+        GivenKind kind;
         double bound;
         std::vector<double> expected;
     };
@@ -66,7 +66,7 @@ TEST(GivenDefaults, HalvedWhileAboveTheBound) {
 
 TEST(GivenDefaults, LoadedOnlyWhenTheKindChanges) {
     State s = bridgeDefaults();
-    EXPECT_EQ(s.run.WhatGiven, 0);
+    EXPECT_EQ(s.run.WhatGiven, GivenKind::none);
     s.run.zna[19] = 99;
     EXPECT_TRUE(chooseGivenKind(s, kGivenVoltages)); // 0 at start-up differs
     EXPECT_EQ(given(s), (std::vector<double>{30, -30, 15, -15, 0}));
@@ -88,7 +88,7 @@ TEST(GivenCheck, FirstFailingLineIsReported) {
     s.run.HowValues = 3;
     using K = GivenValueFault::Kind;
     struct Case {
-        std::uint8_t kind;
+        GivenKind kind;
         GivenTexts lines;
         std::optional<K> fault;
         int line;
@@ -286,7 +286,7 @@ TEST(GivenDialogTexts, TitlesAndLabels) {
 // range "between 344.77 and -344.77".
 TEST(GivenCheck, RangeThatAdmitsNothing) {
     struct Case {
-        std::uint8_t kind;
+        GivenKind kind;
         double bound, Igr, Im;
         const char* reason;
     } cases[] = {

@@ -15,7 +15,7 @@ using tolv::text::cp866ToUtf8;
 TEST(ModelRange, EnergyPointLimits) {
     struct Case {
         const char* name;
-        std::uint8_t circuit;
+        CircuitType circuit;
         double Vu, Xi, Gam, KPD;
         std::uint16_t faults;
     };

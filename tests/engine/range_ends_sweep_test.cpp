@@ -50,7 +50,7 @@ template <typename Row> void expectFiniteRow(const Row& row, int tmax, const std
 }
 
 // The given values a user can take: the defaults of the kind, both bounds and 0.
-std::vector<GivenTexts> givenTextSets(State& s, std::uint8_t kind) {
+std::vector<GivenTexts> givenTextSets(State& s, GivenKind kind) {
     const ValueRange range = givenValueRange(s, kind);
     std::vector<GivenTexts> sets;
     if (!(range.MinVal <= range.MaxVal)) return sets; // the dialog admits nothing
@@ -67,7 +67,7 @@ std::vector<GivenTexts> givenTextSets(State& s, std::uint8_t kind) {
 }
 
 void externalRuns(State s, Counts& n) {
-    for (std::uint8_t kind : {kGivenVoltages, kGivenAngles}) {
+    for (GivenKind kind : {kGivenVoltages, kGivenAngles}) {
         CalculateFactors(s);
         chooseGivenKind(s, kind);
         for (const GivenTexts& texts : givenTextSets(s, kind)) {
@@ -100,7 +100,7 @@ void externalRuns(State s, Counts& n) {
 
 void energyRuns(State s, Counts& n) {
     for (EnergyMode mode : {EnergyMode::kpdFromCurrent, EnergyMode::allFromCurrent}) {
-        for (std::uint8_t kind : {kGivenVoltages, kGivenAngles}) {
+        for (GivenKind kind : {kGivenVoltages, kGivenAngles}) {
             prepareEnergyRun(s);
             chooseGivenKind(s, kind);
             for (const GivenTexts& given : givenTextSets(s, kind)) {
@@ -207,7 +207,8 @@ void runAll(State s, Counts& n, const std::string& what) {
     }
     CalculateFactors(s);
     ASSERT_TRUE(factorsFinite(s.factors));
-    for (TGraphSelect where : {TGraphSelect{gsOut, 0}, TGraphSelect{gsAdjust, gsAdjustFromVoltage}})
+    for (TGraphSelect where :
+         {TGraphSelect{gsOut, {}}, TGraphSelect{gsAdjust, gsAdjustFromVoltage}})
         for (bool graph : {false, true}) {
             SourceData sheet;
             PrepareSourceData(sheet, s.params, where, graph);
@@ -218,7 +219,7 @@ void runAll(State s, Counts& n, const std::string& what) {
     regulationRuns(s, n);
 }
 
-State withCircuit(std::uint8_t circuit, std::uint8_t shape) {
+State withCircuit(CircuitType circuit, BasicVoltage shape) {
     State s;
     SetDefaultValues(s);
     s.params.TypeCirCuit = circuit;
@@ -238,8 +239,8 @@ void printCounts(const char* name, const Counts& n) {
 // each of them.
 TEST(RangeEndsSweep, EveryRowAloneAndAllTogether) {
     Counts n;
-    for (std::uint8_t circuit : {tcNul, tcMost}) {
-        const std::uint8_t shape = circuit == tcNul ? tvCos : tvPila;
+    for (CircuitType circuit : {tcNul, tcMost}) {
+        const BasicVoltage shape = circuit == tcNul ? tvCos : tvPila;
         for (int row : kParameterRows) {
             const ValueRange range = *rangeOfRow(row);
             std::vector<double> values = {0.0, range.MaxVal};

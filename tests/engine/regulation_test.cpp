@@ -41,7 +41,7 @@ protected:
 
 struct CurveCase {
     const char* name;
-    std::uint8_t circuit;
+    CircuitType circuit;
     double I; // < 0: the run's Igr
     double Alfat;
     double Amax;
@@ -155,8 +155,8 @@ TEST_F(RegulationRun, AllFourCurvesOfTheRun) {
 // its voltages fall as the angle grows. In both circuits the smallest angle lies
 // between that of 1 A and 180/m.
 TEST_F(RegulationRun, LeastCurrentIsTheLimitOfTheCurvesAboveIt) {
-    for (const std::uint8_t circuit : {tcNul, tcMost}) {
-        SCOPED_TRACE(circuit);
+    for (const CircuitType circuit : {tcNul, tcMost}) {
+        SCOPED_TRACE(static_cast<int>(circuit));
         useCircuit(circuit);
         start(0.01);
         ASSERT_EQ(curveAt(1), Outcome::ok);

@@ -119,13 +119,11 @@ TEST(PassSkipping, TakesUpThePassesWhereEveryPassLeadsThere) {
 
 void expectSameBits(const State& a, const State& b) {
     const WorkingValues &u = a.work, &v = b.work;
-    const double pairs[][2] = {{u.l, v.l},         {u.lmin, v.lmin},
-                               {u.lmax, v.lmax},   {u.Egr, v.Egr},
-                               {u.Igr, v.Igr},     {u.Igr1, v.Igr1},
-                               {u.Imint, v.Imint}, {u.Imine, v.Imine},
-                               {u.It, v.It},       {u.E1min, v.E1min},
-                               {u.Amin, v.Amin},   {u.vIpr, v.vIpr},
-                               {u.vInep, v.vInep}, {a.factors.Imin, b.factors.Imin}};
+    const double pairs[][2] = {{u.l, v.l},         {u.lmin, v.lmin},   {u.lmax, v.lmax},
+                               {u.Egr, v.Egr},     {u.Igr, v.Igr},     {u.Igr1, v.Igr1},
+                               {u.Imint, v.Imint}, {u.Imine, v.Imine}, {u.It, v.It},
+                               {u.E1min, v.E1min}, {u.Amin, v.Amin},   {u.vIpr, v.vIpr},
+                               {u.vInep, v.vInep}, {u.Imin, v.Imin}};
     for (std::size_t i = 0; i < std::size(pairs); ++i)
         EXPECT_EQ(bits(pairs[i][0]), bits(pairs[i][1])) << "working value " << i;
     const ResultArrays &r = a.results, &s = b.results;

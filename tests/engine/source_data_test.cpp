@@ -12,7 +12,7 @@ using tolv::text::utf8ToCp866;
 
 namespace {
 
-constexpr TGraphSelect kOut{gsOut, 0};
+constexpr TGraphSelect kOut{gsOut, {}};
 constexpr TGraphSelect kRegulFromVoltage{gsAdjust, gsAdjustFromVoltage};
 
 Parameters defaults() {
@@ -146,7 +146,7 @@ TEST(SourceData, EveryValueReadsBackAndEveryLineFits) {
 }
 
 TEST(SourceData, ControlSystemLinesOnlyForRegulationAgainstControlVoltage) {
-    const TGraphSelect others[] = {{gsOut, 0},
+    const TGraphSelect others[] = {{gsOut, {}},
                                    {gsEnerg, gsEnergFromU},
                                    {gsAdjust, gsAdjustFromAngle},
                                    {gsEnerg, gsAdjustFromVoltage}};
@@ -156,9 +156,11 @@ TEST(SourceData, ControlSystemLinesOnlyForRegulationAgainstControlVoltage) {
         lines[7] = "left from before";
         PrepareSourceData(lines, defaults(), where, false);
         // Six lines (the transformer line takes two), the rest emptied.
-        EXPECT_EQ(lines[6].find(cp("Нагрузка")), 0u) << int(where.main) << "/" << int(where.sub);
+        EXPECT_EQ(lines[6].find(cp("Нагрузка")), 0u)
+            << int(where.main) << "/" << int(where.sub.code());
         for (int i = 7; i <= 10; ++i)
-            EXPECT_EQ(lines[i], "") << int(where.main) << "/" << int(where.sub) << " line " << i;
+            EXPECT_EQ(lines[i], "")
+                << int(where.main) << "/" << int(where.sub.code()) << " line " << i;
     }
 }
 
@@ -174,7 +176,7 @@ TEST(SourceData, UnknownCircuitCodeKeepsTheFirstLine) {
     SourceData lines;
     lines[1] = "kept";
     Parameters p = defaults();
-    p.TypeCirCuit = 7;
+    p.TypeCirCuit = static_cast<CircuitType>(7); // as a stored file may hold it
     PrepareSourceData(lines, p, kOut, false);
     EXPECT_EQ(lines[1], "kept");
 }

@@ -35,7 +35,7 @@ protected:
     // One given value: 220 V at no load down to 150 V; limiting curve from -100 V.
     void oneCurve() {
         state_.run.HowValues = 1;
-        state_.run.WhatGiven = 2;
+        state_.run.WhatGiven = engine::kGivenAngles;
         state_.factors.Im = 1480;
         setCurve(1, {{0, 220}, {500, 200}, {1480, 150}}, 30);
         setLimiting({-100, -150, -120});
@@ -98,7 +98,7 @@ TEST_F(ExternalPlotTest, PointsLandWhereTheValueToPixelRuleSays) {
 
 TEST_F(ExternalPlotTest, CurvesTakeTheSixColoursInOrder) {
     state_.run.HowValues = 5;
-    state_.run.WhatGiven = 2;
+    state_.run.WhatGiven = engine::kGivenAngles;
     state_.factors.Im = 1480;
     // Level curves at separate voltages, so that none crosses another at x = 75.
     const double U[] = {200, 150, 100, 50, 20};
@@ -117,7 +117,7 @@ TEST_F(ExternalPlotTest, CurvesTakeTheSixColoursInOrder) {
 
 TEST_F(ExternalPlotTest, LegendStandsAt560WithADashedLeaderFromTheLastPoint) {
     state_.run.HowValues = 1;
-    state_.run.WhatGiven = 1; // legend of curve 1 at y = 124
+    state_.run.WhatGiven = engine::kGivenVoltages; // legend of curve 1 at y = 124
     state_.factors.Im = 1480;
     // On -200 ... 250 V, a curve level at the pixel row y = 128 from 500 A to its end at
     // x = 300 (1000 A).
@@ -144,10 +144,10 @@ TEST_F(ExternalPlotTest, LegendStandsAt560WithADashedLeaderFromTheLastPoint) {
 }
 
 TEST_F(ExternalPlotTest, LegendRowsFollowTheKindOfGivenValues) {
-    for (int what : {1, 2}) {
+    for (engine::GivenKind what : {engine::kGivenVoltages, engine::kGivenAngles}) {
         state_ = engine::State{};
         state_.run.HowValues = 5;
-        state_.run.WhatGiven = static_cast<std::uint8_t>(what);
+        state_.run.WhatGiven = what;
         state_.factors.Im = 100;
         for (int k = 1; k <= 5; ++k) setCurve(k, {{0, 10.0 * k}, {50, 10.0 * k}}, k);
         setLimiting({-5, -5});
@@ -156,10 +156,10 @@ TEST_F(ExternalPlotTest, LegendRowsFollowTheKindOfGivenValues) {
         plot.draw(graphics_);
         const int colours[] = {12, 13, 1, 10, 7};
         for (int k = 1; k <= 5; ++k) {
-            const int y = what == 1 ? 100 + 24 * k : 150 - 24 * k;
+            const int y = what == engine::kGivenVoltages ? 100 + 24 * k : 150 - 24 * k;
             // The text starts in its box: some ink of the curve's colour in y ... y + 10.
             EXPECT_GT(countColour(563, y, 639, y + 10, colours[k - 1]), 5)
-                << "WhatGiven " << what << " curve " << k << " (" << savePicture() << ")";
+                << "WhatGiven " << int(what) << " curve " << k << " (" << savePicture() << ")";
         }
     }
 }
@@ -218,7 +218,7 @@ TEST_F(ExternalPlotTest, AxisLabelsShowTheZoomedBounds) {
 
 TEST_F(ExternalPlotTest, PointsRightOfThePanelRepeatTheLastPointInside) {
     state_.run.HowValues = 1;
-    state_.run.WhatGiven = 2;
+    state_.run.WhatGiven = engine::kGivenAngles;
     state_.factors.Im = 37;
     setCurve(1, {{0, 100}, {20, 100}, {30, 50}, {37, 40}}, 30);
     setLimiting({-50, -50, -50, -50});
@@ -251,7 +251,7 @@ TEST_F(ExternalPlotTest, PreviousPointCarriesOverBetweenShowings) {
     unit_.outPrevious = {400, 100};
     state_ = engine::State{};
     state_.run.HowValues = 1;
-    state_.run.WhatGiven = 2;
+    state_.run.WhatGiven = engine::kGivenAngles;
     state_.factors.Im = 10;
     setCurve(1, {{50, 60}, {80, 40}}, 30);
     setLimiting({-50, -50});

@@ -21,8 +21,8 @@ protected:
     // An external run of one level curve, low enough to keep clear of the grid checks.
     ExternalPlot& external(bool colours) {
         state_.run.HowValues = 1;
-        state_.run.WhatGiven = 2;
-        state_.run.GraphSelect = {engine::gsOut, 0};
+        state_.run.WhatGiven = engine::kGivenAngles;
+        state_.run.GraphSelect = {engine::gsOut, {}};
         state_.factors.Im = 100;
         auto& r = state_.results;
         r.It_[1][1] = 0, r.It_[1][2] = 100;
@@ -84,7 +84,7 @@ TEST_F(FrameTest, ColourModePromptAndScaleHintInRed) {
 }
 
 TEST_F(FrameTest, BlackAndWhiteModeWritesTheGraphScreenSourceData) {
-    state_.run.GraphSelect = {engine::gsOut, 0};
+    state_.run.GraphSelect = {engine::gsOut, {}};
     external(false);
     const std::string lines[] = {
         "Схема трёхфазная мостовая",

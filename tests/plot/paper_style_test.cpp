@@ -99,7 +99,7 @@ class PaperCanvas : public plot::test_support::PlotFixture {};
 // the paper's colours.
 TEST_F(PaperCanvas, ReplayedDrawingGivesTheScreensPixels) {
     const engine::TGraphSelect selections[] = {
-        {engine::gsOut, 0},
+        {engine::gsOut, {}},
         {engine::gsEnerg, engine::gsEnergKPD},
         {engine::gsEnerg, engine::gsEnergFromU},
         {engine::gsAdjust, engine::gsAdjustFromAngle},
@@ -115,8 +115,8 @@ TEST_F(PaperCanvas, ReplayedDrawingGivesTheScreensPixels) {
             draw::Canvas again;
             draw::Graphics(again, graphics_.fonts()).replay(drawing);
             EXPECT_TRUE(again == canvas_)
-                << int(select.main) << "/" << int(select.sub) << (colours ? " colour" : " bw")
-                << "; picture written to " << savePicture();
+                << int(select.main) << "/" << int(select.sub.code())
+                << (colours ? " colour" : " bw") << "; picture written to " << savePicture();
         }
 }
 

@@ -80,9 +80,9 @@ protected:
     // scale ends at 40 A.
     void externalRun() {
         auto& r = state_.results;
-        state_.run.GraphSelect = {engine::gsOut, 0};
+        state_.run.GraphSelect = {engine::gsOut, {}};
         state_.run.HowValues = 1;
-        state_.run.WhatGiven = 2;
+        state_.run.WhatGiven = engine::kGivenAngles;
         state_.factors.Im = 37;
         r.tmax[1] = 2;
         r.It_[1][1] = 0, r.It_[1][2] = 37;

@@ -15,7 +15,7 @@ namespace {
 using namespace tolv;
 
 struct Case {
-    std::uint8_t circuit;
+    engine::CircuitType circuit;
     double alpha;
 };
 

@@ -46,14 +46,14 @@ double elementValue(const std::string& netlist, const std::string& name) {
     return NAN;
 }
 
-engine::State stateOf(std::uint8_t circuit) {
+engine::State stateOf(engine::CircuitType circuit) {
     engine::State s = fixtures::defaultState(circuit);
     engine::CalculateFactors(s);
     return s;
 }
 
 struct FiringCase {
-    std::uint8_t circuit;
+    engine::CircuitType circuit;
     double alpha;
     std::vector<std::string> order; // valves by rising firing instant
     double firstDeg;                // the earliest firing instant within a period
@@ -121,7 +121,7 @@ TEST(Netlist, ZeroCircuitReturnsToTheStarPoint) {
 }
 
 TEST(Netlist, TransientLastsADozenTimeConstantsBeforeTheWindows) {
-    for (std::uint8_t circuit : {engine::tcNul, engine::tcMost}) {
+    for (engine::CircuitType circuit : {engine::tcNul, engine::tcMost}) {
         engine::State s = stateOf(circuit);
         const double tau =
             (s.params.n * s.params.Xa / (2 * M_PI * 50) + s.params.Lp + s.params.L4) / s.factors.rs;

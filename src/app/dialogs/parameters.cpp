@@ -98,8 +98,8 @@ void TSelectParams::ChangeParamValue() {
 bool TSelectParams::GlobalVerifyParams() {
     engine::Parameters& p = state_.params;
     engine::loadParameterVariables(state_);
-    p.TypeCirCuit = static_cast<std::uint8_t>(circuit_->value() + 1);
-    p.TypeBasicVoltage = static_cast<std::uint8_t>(shape_->value() + 1);
+    p.TypeCirCuit = static_cast<engine::CircuitType>(circuit_->value() + 1);
+    p.TypeBasicVoltage = static_cast<engine::BasicVoltage>(shape_->value() + 1);
     engine::setCircuitConstants(p);
     tv::Application* app = application();
     if (!engine::controlVoltagesAgree(p)) {

@@ -3,7 +3,7 @@
 // and "~Г~рафики" (the graph of the run), "Печать" (the sheet to the printer; the
 // dialog stays open) and "Отмена". Left and Right move the focus.
 //
-//     executeFinalSelect(run, engine::TGraphSelect{engine::gsOut, 0});
+//     executeFinalSelect(run, engine::TGraphSelect{engine::gsOut, {}});
 #include "app/runs/run_context.h"
 #include "engine/source_data.h"
 #include "tv/dialog.h"

@@ -16,7 +16,7 @@ os::Result<> show(plot::Plot& plot, plot::GraphUnit& unit, std::unique_ptr<show:
 }
 
 os::Result<> showMain(engine::State& state, plot::GraphUnit& unit,
-                      std::unique_ptr<show::Display> display, std::uint8_t main) {
+                      std::unique_ptr<show::Display> display, engine::GraphKind main) {
     auto plot = plot::makePlot(state, unit, {main, state.run.GraphSelect.sub});
     if (!plot) return os::failure("no graph for this selection");
     return show(*plot, unit, std::move(display));

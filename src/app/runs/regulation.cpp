@@ -70,7 +70,7 @@ void RegulationRun::ServeHeader(int Number) {
         return;
     }
     case texts::shWithArgument: {
-        std::string t3 = texts::headerArgumentLine(state_.run.GraphSelect.sub);
+        std::string t3 = texts::headerArgumentLine(state_.run.GraphSelect.sub.adjust());
         fitHeader(t3, 3);
         header_.setLine(3, t3);
         return;

@@ -27,8 +27,8 @@ void TProg::EnterData() {
     } else {
         state_.DataChanged = true;
     }
-    p.TypeCirCuit = static_cast<std::uint8_t>(std::get<int>(Mar[0]) + 1);
-    p.TypeBasicVoltage = static_cast<std::uint8_t>(std::get<int>(Mar[1]) + 1);
+    p.TypeCirCuit = static_cast<engine::CircuitType>(std::get<int>(Mar[0]) + 1);
+    p.TypeBasicVoltage = static_cast<engine::BasicVoltage>(std::get<int>(Mar[1]) + 1);
 }
 
 } // namespace tolv::app
