@@ -24,6 +24,18 @@ function openPage(url, extra) {
                      {maxBuffer: 1 << 28, timeout: 120000, env: {...process.env, TMPDIR: scratch}});
 }
 
+// The page's document once it has computed its run. On a loaded machine chromium can
+// dump the document before the module has compiled, within its time budget: the page
+// is then opened again, up to three times.
+function readyDom(url) {
+    let dom = '';
+    for (let attempt = 0; attempt < 3; ++attempt) {
+        dom = openPage(url, ['--dump-dom']).stdout.toString();
+        if (/data-ready="\d+"/.test(dom)) break;
+    }
+    return dom;
+}
+
 function unescapeHtml(text) {
     return text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"')
         .replace(/&#39;/g, "'").replace(/&nbsp;/g, '\u00a0').replace(/&amp;/g, '&');
@@ -46,8 +58,7 @@ function main() {
     for (const [request, n, language] of kRequests.flatMap((r, n) => [[r, n, 'ru'], [r, n, 'en']])) {
         const native = {TOLV_LANG: language};
         const fragment = encodeURIComponent(JSON.stringify(request));
-        const run = openPage(`${index}?lang=${language}#${fragment}`, ['--dump-dom']);
-        const dom = run.stdout.toString();
+        const dom = readyDom(`${index}?lang=${language}#${fragment}`);
         fs.writeFileSync(path.join(scratch, `page-${n}-${language}.html`), dom);
         checks.expect(/data-ready="\d+"/.test(dom), `request ${n} ${language}: the page did not become ready`);
         // The words of the same request on the command line.
@@ -85,7 +96,13 @@ function main() {
 
         // The link the page wrote reproduces the request.
         const link = /<a id="permalink" href="([^"]*)"/.exec(dom);
-        const linked = link ? JSON.parse(decodeURIComponent(unescapeHtml(link[1]).split('#')[1] ?? 'null')) : null;
+        const fragmentOf = (href) => decodeURIComponent(unescapeHtml(href).split('#')[1] ?? '');
+        let linked = null;
+        try {
+            linked = link ? JSON.parse(fragmentOf(link[1])) : null;
+        } catch (e) {
+            linked = null;
+        }
         checks.expect(linked !== null, `request ${n} ${language}: no link to the run`);
         if (linked) {
             const answer = (r) => runNative(tolv, ['batch'], JSON.stringify(r) + '\n').out;
@@ -94,8 +111,8 @@ function main() {
     }
 
     // A refused value is explained beside its field in the dialog's words.
-    const refused = openPage(index + '?lang=ru#' + encodeURIComponent(JSON.stringify(
-        {run: 'out', given: 'angle', set: {U1: '1000'}})), ['--dump-dom']).stdout.toString();
+    const refused = readyDom(index + '?lang=ru#' + encodeURIComponent(JSON.stringify(
+        {run: 'out', given: 'angle', set: {U1: '1000'}})));
     checks.expect(refused.includes('Недопустимое значение !!! Значение должно быть между -999.99 и 999.99 !'),
                   'the refused U1 is not explained in the words of the value dialog');
 
