@@ -6,6 +6,7 @@
 // allow, centred in the window; the axis numbers must read exactly even where the
 // window is smaller than the canvas.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -120,6 +121,7 @@ protected:
             window = settled;
         x("xdotool windowfocus " + window);
         readSize();
+        waitUntilTheProgramReadsKeys();
         if (beforeKeys) beforeKeys();
         const char* steps[] = {"key Return", "key F7",     "key Down",   "key Down",  "key Return",
                                "type 600",   "key Return", "key Return", "key Return"};
@@ -128,6 +130,33 @@ protected:
             // Slow enough for a sanitizer build under a loaded machine.
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         }
+    }
+
+    // Keys typed before the program has taken its terminal over are dropped with the
+    // terminal's line settings: on a loaded machine the program can start after the
+    // window has settled. It reads keys once its terminal has left line editing, which
+    // another process can see on the terminal device.
+    void waitUntilTheProgramReadsKeys() {
+        namespace fs = std::filesystem;
+        for (int i = 0; i < 600; ++i) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+                const std::string pid = entry.path().filename().string();
+                if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+                std::ifstream comm(entry.path() / "comm");
+                std::string name;
+                if (!std::getline(comm, name) || name != "tolv") continue;
+                if (!fs::equivalent(fs::read_symlink(entry.path() / "cwd", ec), folder_->dir(), ec))
+                    continue;
+                const fs::path terminal = fs::read_symlink(entry.path() / "fd" / "0", ec);
+                if (ec || terminal.string().rfind("/dev/pts/", 0) != 0) continue;
+                if (runShell("stty -F " + terminal.string() + " -a").output.find("-icanon") !=
+                    std::string::npos)
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // Not seen (the program runs elsewhere, as inside tmux): the keys go as before.
     }
 
     // The bounding box of the panel's colour `panel` on the screen, once it has stayed
