@@ -13,6 +13,7 @@
 
 #include "app/printing/printer.h"
 #include "common/file_bytes.h"
+#include "common/scratch_folder.h"
 #include "text/literal.h"
 
 namespace fs = std::filesystem;
@@ -31,10 +32,7 @@ void writeScript(const fs::path& p, const std::string& body) {
 class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tolv_printer_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = tolv::fixtures::freshScratchFolder("tolv_printer");
         fs::create_directories(dir_ / "bin");
         const char* path = std::getenv("PATH");
         oldPath_ = path ? path : "";
@@ -43,7 +41,7 @@ protected:
     void TearDown() override {
         ::setenv("PATH", oldPath_.c_str(), 1);
         ::unsetenv("TOLV_PRINTER");
-        fs::remove_all(dir_);
+        tolv::fixtures::removeScratchFolder(dir_);
     }
     // Only our own bin folder on PATH (plus /bin for the scripts' shell).
     void onlyOurBin() { ::setenv("PATH", (dir_ / "bin").c_str(), 1); }

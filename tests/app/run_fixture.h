@@ -4,13 +4,13 @@
 // only records what it was asked to show.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/runs/run_context.h"
+#include "common/scratch_folder.h"
 #include "engine/parameter_set.h"
 #include "screen_check.h"
 #include "tv/application.h"
@@ -36,13 +36,7 @@ private:
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: a case of a parameterised test is named "Name/3".
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tolv_run_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = tolv::fixtures::freshScratchFolder("tolv_run");
         paper_ = dir_ / "paper.txt";
         ::setenv("TOLV_PRINTER", paper_.c_str(), 1);
         engine::SetDefaultValues(state_);
@@ -50,7 +44,7 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("TOLV_PRINTER");
-        std::filesystem::remove_all(dir_);
+        tolv::fixtures::removeScratchFolder(dir_);
     }
 
     // Types a text (UTF-8) and presses Enter.

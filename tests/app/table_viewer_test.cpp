@@ -11,6 +11,7 @@
 #include "app/views/result_rows.h"
 #include "app/views/result_table.h"
 #include "common/file_bytes.h"
+#include "common/scratch_folder.h"
 #include "common/screen_block.h"
 #include "engine/table_store.h"
 #include "text/cp866.h"
@@ -52,17 +53,13 @@ void fillStore(engine::TableStore& t, int rows) {
 class TableViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tolv_viewer_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = tolv::fixtures::freshScratchFolder("tolv_viewer");
         paper_ = dir_ / "paper.txt";
         ::setenv("TOLV_PRINTER", paper_.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("TOLV_PRINTER");
-        fs::remove_all(dir_);
+        tolv::fixtures::removeScratchFolder(dir_);
     }
     // Screen row of the viewer at (1, 1)-(78, 22) on the desktop (desktop row 0 is
     // screen row 1).

@@ -17,6 +17,7 @@
 
 #include "cli/run_tolv.h"
 #include "common/required_tool.h"
+#include "common/scratch_folder.h"
 
 using tolv::testing::RunSetup;
 using tolv::testing::runTolvIn;
@@ -29,8 +30,7 @@ class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         TOLV_REQUIRE_ROOT("only root can mount the small file system that is filled up");
-        dir_ = fs::temp_directory_path() / ("tolv-full-disk-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = tolv::fixtures::freshScratchFolder("tolv-full-disk");
         fs::create_directories(disk());
         ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
         // Nothing mounted here reaches the machine's own mount table.
@@ -44,8 +44,7 @@ protected:
     }
     void TearDown() override {
         if (mounted_) ::umount2(disk().c_str(), MNT_DETACH);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        tolv::fixtures::removeScratchFolder(dir_);
     }
 
     fs::path disk() const { return dir_ / "disk"; }

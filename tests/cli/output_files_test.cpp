@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cli/run_tolv.h"
+#include "common/scratch_folder.h"
 
 using tolv::testing::linesOf;
 using tolv::testing::RunSetup;
@@ -23,17 +24,8 @@ namespace {
 
 class CliOutputFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tolv-cliout-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { dir = tolv::fixtures::freshScratchFolder("tolv-cliout"); }
+    void TearDown() override { tolv::fixtures::removeScratchFolder(dir); }
     std::string at(const std::string& name) const { return (dir / name).string(); }
     static void put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;

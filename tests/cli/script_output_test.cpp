@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/run_tolv.h"
+#include "common/scratch_folder.h"
 #include "common/shell_command.h"
 
 using tolv::testing::linesOf;
@@ -45,17 +46,8 @@ Json jsonOf(std::vector<std::string> args, int exitCode = 0) {
 
 class ScriptOutput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tolv-script-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { dir = tolv::fixtures::freshScratchFolder("tolv-script"); }
+    void TearDown() override { tolv::fixtures::removeScratchFolder(dir); }
     std::string at(const std::string& name) const { return (dir / name).string(); }
     // A shell pipeline run inside the scratch folder, `tolv` being the built program.
     std::string shell(const std::string& pipeline, int* exitCode = nullptr) const {

@@ -9,6 +9,7 @@
 
 #include "common/default_data_file.h"
 #include "common/file_bytes.h"
+#include "common/scratch_folder.h"
 #include "engine/data_file.h"
 #include "engine/parameter_set.h"
 #include "text/cp866.h"
@@ -48,17 +49,10 @@ std::string withLines(std::initializer_list<std::pair<int, std::string>> lines) 
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tolv-data-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = tolv::fixtures::freshScratchFolder("tolv-data");
         SetDefaultValues(state);
     }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { tolv::fixtures::removeScratchFolder(dir); }
     fs::path dir;
     State state;
 };

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "common/file_bytes.h"
+#include "common/scratch_folder.h"
 #include "os/output_file.h"
 #include "os/terminal_guard.h"
 
@@ -30,18 +31,8 @@ namespace {
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tolv-out-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { dir = tolv::fixtures::freshScratchFolder("tolv-out"); }
+    void TearDown() override { tolv::fixtures::removeScratchFolder(dir); }
     static void put(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }

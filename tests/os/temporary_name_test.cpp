@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/file_bytes.h"
+#include "common/scratch_folder.h"
 #include "os/output_file.h"
 
 namespace fs = std::filesystem;
@@ -50,18 +51,14 @@ const char* nameOf(Plant kind) {
 class TemporaryNameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tolv-tmpname-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = tolv::fixtures::freshScratchFolder("tolv-tmpname");
         fs::create_directories(dir / "elsewhere");
         std::ofstream(victim(), std::ios::binary) << "victim";
         calls = 0;
     }
     void TearDown() override {
         tolv::os::setTemporaryNameSource(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        tolv::fixtures::removeScratchFolder(dir);
     }
     fs::path victim() const { return dir / "elsewhere" / "victim"; }
     fs::path nowhere() const { return dir / "elsewhere" / "nowhere"; }
