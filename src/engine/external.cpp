@@ -103,20 +103,24 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
     // a step too small to advance the current.
     const int rangePoints = run.HowPoints;
 
-    // 11. Discontinuous range.
+    // 11. Discontinuous range. A point at current I and back-EMF E1 is stored with its
+    // voltages and the values every point has; false when any of them is not finite.
+    const auto storeDiscontinuousPoint = [&](double I, double E1) {
+        const double Udv = E1 - f.U2 + p.R4 * I;
+        const double Upr = E1 - f.U2 + f.r3 * I;
+        if (!finite(I) || !finite(E1) || !finite(Udv) || !finite(Upr)) return false;
+        r.It_[k][j] = I, r.E1[k][j] = E1, r.Udv[k][j] = Udv, r.Upr[k][j] = Upr;
+        if (!commonPointValues(state, k, j)) return false;
+        ++j;
+        return true;
+    };
     if (w.Igr <= w.Iyg) {
         w.Igr = 0;
     } else if (w.vIpr > 0 && searched && w.Igr1 - w.Imint < kPointTolerance) {
         // A range narrower than the tolerance of the point bisections: they would
         // all end at one current, which may lie below the range. Its one point
         // is the one the minimum-current search ended at.
-        const double I = w.Imint, E1 = w.E1min;
-        const double Udv = E1 - f.U2 + p.R4 * I;
-        const double Upr = E1 - f.U2 + f.r3 * I;
-        if (!finite(I) || !finite(E1) || !finite(Udv) || !finite(Upr)) return invalid(state);
-        r.It_[k][j] = I, r.E1[k][j] = E1, r.Udv[k][j] = Udv, r.Upr[k][j] = Upr;
-        if (!commonPointValues(state, k, j)) return invalid(state);
-        ++j;
+        if (!storeDiscontinuousPoint(w.Imint, w.E1min)) return invalid(state);
     } else if (w.vIpr > 0) {
         w.It = w.Imint;
         for (int n = 0; w.It <= w.Igr1 + w.vIpr / 2 && n < rangePoints; ++n) {
@@ -132,12 +136,7 @@ Outcome computeExternalCurve(State& state, int k, SearchPasses passes) {
                 else
                     w.lmax = w.l;
             }
-            const double Udv = E1 - f.U2 + p.R4 * I;
-            const double Upr = E1 - f.U2 + f.r3 * I;
-            if (!finite(I) || !finite(E1) || !finite(Udv) || !finite(Upr)) return invalid(state);
-            r.It_[k][j] = I, r.E1[k][j] = E1, r.Udv[k][j] = Udv, r.Upr[k][j] = Upr;
-            if (!commonPointValues(state, k, j)) return invalid(state);
-            ++j;
+            if (!storeDiscontinuousPoint(I, E1)) return invalid(state);
             w.It = w.It + w.vIpr;
         }
     }

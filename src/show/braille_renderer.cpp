@@ -17,19 +17,6 @@ constexpr std::uint8_t kPanel = 8;
 // The bit of the dot at (dx, dy) of a cell in the Braille pattern's code point.
 constexpr int kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 struct Cell {
     std::string glyph = " "; // UTF-8
     int colour = -1;         // -1: the terminal's black
@@ -71,7 +58,7 @@ std::string BrailleRenderer::render(const draw::Drawing& drawing, const draw::Pa
                 if (count[c] > count[colour]) colour = c;
             Cell& cell = cells[static_cast<std::size_t>(row) * columns + column];
             cell.glyph.clear();
-            appendUtf8(cell.glyph, 0x2800 + static_cast<char32_t>(bits));
+            text::appendUtf8(cell.glyph, 0x2800 + static_cast<char32_t>(bits));
             cell.colour = colour;
         }
     // Texts over the dots, each at the cell of its box's top-left corner.
