@@ -44,14 +44,7 @@ Limited runAsUserWithProcesses(uid_t uid, int processes, const fs::path& folder,
         // In the sanitizer build: the leak check at the end needs a thread of its own,
         // which the limit does not allow.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<char*> argv;
-        std::string binary = TOLV_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies(args);
-        for (auto& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
+        tolv::testing::execTolv(args);
     }
     Limited r;
     ::waitpid(child, &r.status, 0);

@@ -92,6 +92,19 @@ struct LimitedRun : RunResult {
     bool timedOut = false;
 };
 
+// In a child process: becomes the built program with `args`; exit code 127 when it
+// cannot be started.
+[[noreturn]] inline void execTolv(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string binary = TOLV_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies(args);
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+}
+
 inline LimitedRun runTolvIn(const std::vector<std::string>& args, const RunSetup& setup) {
     LimitedRun r;
     int out[2], err[2];
@@ -120,14 +133,7 @@ inline LimitedRun runTolvIn(const std::vector<std::string>& args, const RunSetup
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (setup.umask >= 0) ::umask(static_cast<mode_t>(setup.umask));
-        std::vector<char*> argv;
-        std::string binary = TOLV_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies(args);
-        for (auto& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
+        execTolv(args);
     }
     ::close(out[1]);
     ::close(err[1]);
