@@ -19,6 +19,7 @@
 
 #include "cli/run_tolv.h"
 #include "common/file_bytes.h"
+#include "common/png_pixels.h"
 #include "common/shell_command.h"
 
 namespace {
@@ -43,14 +44,7 @@ struct Raster {
 
 Raster readPng(const std::filesystem::path& path) {
     Raster r;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return r;
-    image.format = PNG_FORMAT_RGB;
-    r.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, r.rgb.data(), 0, nullptr)) return r;
-    r.width = static_cast<int>(image.width);
-    r.height = static_cast<int>(image.height);
+    if (!tolv::fixtures::readPngRgb(path, r.width, r.height, r.rgb)) return r;
     // The text chunks, through libpng's own reader.
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/png_pixels.h"
 #include "common/required_tool.h"
 #include "draw/cairo_output.h"
 #include "draw/graphics.h"
@@ -35,14 +36,7 @@ struct Raster {
 
 Raster readPng(const std::filesystem::path& path) {
     Raster r;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return r;
-    image.format = PNG_FORMAT_RGB;
-    r.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, r.rgb.data(), 0, nullptr)) return r;
-    r.width = static_cast<int>(image.width);
-    r.height = static_cast<int>(image.height);
+    tolv::fixtures::readPngRgb(path, r.width, r.height, r.rgb);
     return r;
 }
 

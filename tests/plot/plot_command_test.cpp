@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/run_tolv.h"
+#include "common/png_pixels.h"
 
 using tolv::testing::runTolv;
 
@@ -34,15 +35,7 @@ struct Picture {
 
 Picture readPng(const std::string& path) {
     Picture pic;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
-    image.format = PNG_FORMAT_RGB;
-    pic.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) {
-        pic.width = static_cast<int>(image.width);
-        pic.height = static_cast<int>(image.height);
-    }
+    tolv::fixtures::readPngRgb(path, pic.width, pic.height, pic.rgb);
     return pic;
 }
 
